@@ -1,0 +1,5 @@
+#include "app/Version.h"
+
+namespace zorvik {
+const char* GameVersion() { return ZORVIK_VERSION; }
+}  // namespace zorvik

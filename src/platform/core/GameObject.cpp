@@ -1,0 +1,110 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/World.h"
+
+namespace zorvik {
+
+GameObject::GameObject(std::string name, Scene* scene) : scene_(scene) {
+    name_ = std::move(name);
+    auto t = std::make_unique<Transform>();
+    t->owner_ = this;
+    transform_ = t.get();
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Components go in reverse order of attachment; the Transform is last.
+    while (!components_.empty()) components_.pop_back();
+}
+
+GameObject& GameObject::Create(std::string name, Transform* parent) {
+    World& world = World::Current();
+    Scene& scene = parent ? *parent->gameObject().scene() : world.activeScene();
+    GameObject& go = scene.Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), &scene)));
+    if (parent) go.transform().SetParent(parent, false);
+    return go;
+}
+
+namespace {
+GameObject* FindIn(const Scene& scene, std::string_view nameOrPath) {
+    std::size_t slash = nameOrPath.find('/');
+    std::string_view first = nameOrPath.substr(0, slash);
+    for (const auto& o : scene.objects()) {
+        if (!o->activeInHierarchy() || o->name() != first) continue;
+        if (slash == std::string_view::npos) return o.get();   // a plain name matches at any depth
+        if (o->transform().parent()) continue;                 // a path starts at a root
+        Transform* t = o->transform().Find(nameOrPath.substr(slash + 1));
+        if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+    }
+    return nullptr;
+}
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    if (nameOrPath.empty()) return nullptr;
+    if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+    World& w = World::Current();
+    if (GameObject* g = FindIn(w.activeScene(), nameOrPath)) return g;
+    return FindIn(w.persistentScene(), nameOrPath);
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    GameObject* found = nullptr;
+    World::Current().ForEachObject([&](const GameObject& o) {
+        if (!found && o.activeInHierarchy() && o.CompareTag(tag)) found = const_cast<GameObject*>(&o);
+    });
+    return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    World::Current().ForEachObject([&](const GameObject& o) {
+        if (o.activeInHierarchy() && o.CompareTag(tag)) out.push_back(const_cast<GameObject*>(&o));
+    });
+    return out;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = value;
+    bool now = activeInHierarchy();
+    if (was != now && scene_ && scene_->isLive()) World::Current().OnActiveChanged(*this, now);
+}
+
+void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
+    bool now = activeInHierarchy();
+    if (wasActiveInHierarchy != now && scene_ && scene_->isLive()) World::Current().OnActiveChanged(*this, now);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner_ = this;
+    components_.push_back(std::move(component));
+    c.OnAttached();
+    if (scene_ && scene_->isLive()) World::Current().OnAttached(c);
+}
+
+bool GameObject::SendMessage(std::string_view method) {
+    bool any = false;
+    // Index walk: a receiver may add components.
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) any |= b->ReceiveMessage(method);
+    return any;
+}
+
+bool GameObject::BroadcastMessage(std::string_view method) {
+    if (!activeInHierarchy()) return false;
+    bool any = SendMessage(method);
+    for (std::size_t i = 0; i < transform_->children().size(); ++i)
+        any |= transform_->children()[i]->gameObject().BroadcastMessage(method);
+    return any;
+}
+
+}  // namespace zorvik

@@ -1,0 +1,112 @@
+#pragma once
+// GameObject: a named node of a scene with a Transform and components.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
+
+namespace zorvik {
+
+class Scene;
+
+class GameObject final : public Object {
+public:
+    // A new active object in the active scene (or under `parent`, in its scene).
+    static GameObject& Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // Finds an active object by name, or by a path from a root ("Canvas/Panel/Button").
+    static GameObject* Find(std::string_view nameOrPath);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    ~GameObject() override;
+
+    Transform& transform() const { return *transform_; }
+    Scene* scene() const { return scene_; }
+
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+
+    template <class T>
+    T& AddComponent() {
+        auto c = std::make_unique<T>();
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : transform_->children())
+            if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        GetComponents<T>(out);
+        for (Transform* child : transform_->children())
+            child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (Transform* t = transform_; t; t = t->parent())
+            if (T* c = t->gameObject().GetComponent<T>()) return c;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Calls the method exposed under `method` on every behaviour of this object.
+    // Returns whether any received it.
+    bool SendMessage(std::string_view method);
+    // The same on this object and all its active descendants.
+    bool BroadcastMessage(std::string_view method);
+
+private:
+    friend class World;
+    friend class Scene;
+    friend class Transform;
+    GameObject(std::string name, Scene* scene);
+    void OnParentChanged(bool wasActiveInHierarchy);
+    void Attach(std::unique_ptr<Component> component);
+
+    Transform* transform_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool pendingDestroy_ = false;
+    std::size_t sceneIndex_ = 0;
+};
+
+template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+
+}  // namespace zorvik

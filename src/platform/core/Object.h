@@ -1,0 +1,59 @@
+#pragma once
+// The base of everything in a scene. Each live object owns a slot in a handle
+// table; a handle names the slot and the slot's generation, so a handle to a
+// destroyed object answers "gone" instead of reaching a reused slot.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zorvik {
+
+struct ObjectHandle {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;  // 0 never names a live object
+    constexpr bool operator==(const ObjectHandle&) const = default;
+};
+
+class Object {
+public:
+    Object();
+    Object(const Object& other);             // a copy gets a slot of its own
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    ObjectHandle Handle() const { return handle_; }
+    std::int64_t GetInstanceID() const { return instanceId_; }
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string n) { name_ = std::move(n); }
+
+    // Looks a handle up: the object, or null once it has been destroyed.
+    static Object* Resolve(ObjectHandle h) {
+        if (h.generation == 0 || h.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[h.index];
+        return s.generation == h.generation ? s.object : nullptr;
+    }
+    // Number of live objects, for leak checks in tests.
+    static std::size_t LiveCount() { return liveCount_; }
+
+protected:
+    std::string name_;
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    void Register();
+
+    ObjectHandle handle_;
+    std::int64_t instanceId_ = 0;
+
+    static std::vector<Slot> slots_;
+    static std::vector<std::uint32_t> freeSlots_;
+    static std::size_t liveCount_;
+    static std::int64_t nextInstanceId_;
+};
+
+}  // namespace zorvik

@@ -1,0 +1,167 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+
+namespace zorvik {
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+void Transform::MarkDirty() {
+    worldDirty_ = true;
+    ++version_;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+    localRotation_ = q.Normalized();
+    MarkDirty();
+}
+void Transform::SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    MarkDirty();
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    if (worldDirty_) {
+        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        worldDirty_ = false;
+    }
+    return world_;
+}
+
+Vector3 Transform::position() const {
+    const Matrix4x4& m = localToWorldMatrix();
+    return {m.m[3][0], m.m[3][1], m.m[3][2]};
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = localScale_;
+    for (Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale_);
+    return s;
+}
+
+void Transform::SetPosition(Vector3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(Quaternion q) {
+    SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::Translate(Vector3 delta, Space relativeTo) {
+    if (relativeTo == Space::World)
+        SetPosition(position() + delta);
+    else
+        SetPosition(position() + TransformDirection(delta));
+}
+
+void Transform::Rotate(Vector3 eulers, Space relativeTo) {
+    Quaternion q = Quaternion::Euler(eulers);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
+}
+
+void Transform::Rotate(Vector3 axis, float angle, Space relativeTo) {
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
+    else
+        SetRotation(Quaternion::AngleAxis(angle, axis) * rotation());
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
+    SetRotation(Quaternion::LookRotation(worldTarget - position(), worldUp));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_ || newParent == this) return;
+    if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::find(sib.begin(), sib.end(), this));
+    }
+    bool wasActive = gameObject().activeInHierarchy();
+    parent_ = newParent;
+    if (newParent) newParent->children_.push_back(this);
+    if (worldPositionStays) {
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
+        localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * wr : wr;
+        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+        localScale_ = {ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0};
+    }
+    MarkDirty();
+    gameObject().OnParentChanged(wasActive);
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* t = this;
+    while (!path.empty()) {
+        std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : t->children_)
+            if (c->gameObject().name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        t = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return t == this ? nullptr : const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& sib = parent_->children_;
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::find(sib.begin(), sib.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(sib.size()));
+    sib.insert(sib.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+void Transform::DetachChildren() {
+    while (!children_.empty()) children_.back()->SetParent(nullptr, true);
+}
+
+}  // namespace zorvik

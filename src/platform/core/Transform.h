@@ -1,0 +1,93 @@
+#pragma once
+// Transform: position, rotation and scale of an object relative to its parent,
+// and the hierarchy itself. World values are derived and cached.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector.h"
+
+namespace zorvik {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+    ZV_COMPONENT(Transform)
+public:
+    Transform() = default;
+    Transform(const Transform& other);   // copies local values, not the hierarchy
+    ~Transform() override = default;
+
+    Vector3 localPosition() const { return localPosition_; }
+    Quaternion localRotation() const { return localRotation_; }
+    Vector3 localScale() const { return localScale_; }
+    Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalPosition(Vector3 p);
+    void SetLocalRotation(Quaternion q);
+    void SetLocalScale(Vector3 s);
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+    Vector3 lossyScale() const;
+    void SetPosition(Vector3 p);
+    void SetRotation(Quaternion q);
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    void SetPositionAndRotation(Vector3 p, Quaternion q) { SetPosition(p); SetRotation(q); }
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+
+    const Matrix4x4& localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+    Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vector3 TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+
+    void Translate(Vector3 delta, Space relativeTo = Space::Self);
+    void Rotate(Vector3 eulers, Space relativeTo = Space::Self);
+    void Rotate(Vector3 axis, float angle, Space relativeTo = Space::Self);
+    void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    Transform& root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform& GetChild(int index) const { return *children_.at(static_cast<std::size_t>(index)); }
+    const std::vector<Transform*>& children() const { return children_; }
+    // A child by name, or a path of names joined by '/'.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    void DetachChildren();
+
+    // Bumped whenever this transform or an ancestor moves.
+    std::uint64_t version() const { return version_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    void MarkDirty();
+
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    mutable Matrix4x4 world_;
+    mutable bool worldDirty_ = true;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace zorvik

@@ -1,0 +1,33 @@
+#pragma once
+// Column-major 4x4 matrix (m[column][row]), as GL expects it.
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector.h"
+
+namespace zorvik {
+
+struct Matrix4x4 {
+    float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+    static Matrix4x4 identity() { return {}; }
+    static Matrix4x4 Translate(Vector3 t);
+    static Matrix4x4 Rotate(Quaternion q);
+    static Matrix4x4 Scale(Vector3 s);
+    static Matrix4x4 TRS(Vector3 t, Quaternion r, Vector3 s);
+    static Matrix4x4 Perspective(float fovYDeg, float aspect, float zNear, float zFar);
+    static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
+
+    float operator()(int row, int col) const { return m[col][row]; }
+    float& operator()(int row, int col) { return m[col][row]; }
+
+    Matrix4x4 operator*(const Matrix4x4& o) const;
+    Vector4 operator*(Vector4 v) const;
+    Vector3 MultiplyPoint(Vector3 p) const;       // with perspective divide
+    Vector3 MultiplyPoint3x4(Vector3 p) const;    // affine only
+    Vector3 MultiplyVector(Vector3 v) const;
+    Matrix4x4 Inverse() const;
+    float Determinant() const;
+    const float* Data() const { return &m[0][0]; }
+};
+
+}  // namespace zorvik
