@@ -2,6 +2,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 
 namespace zorvik {
 
@@ -49,6 +50,7 @@ void Engine::Frame(float unscaledDelta) {
     world_.routines().ResumeEndOfFrame();
     world_.EndFrame();
     for (auto& m : modules_) m->EndFrame();
+    Input::EndFrame();
 }
 
 void Engine::RunFrames(int frames, float step) {

@@ -1,0 +1,100 @@
+#pragma once
+// Input state for the current frame. A backend (the SDL window, a bot, a
+// script or a test) feeds events between frames; game code reads.
+//
+// The primary pointer (mouse button 0 or the first touch) is the tap. Screen
+// positions are in pixels with the origin at the bottom left.
+
+#include <array>
+#include <cstdint>
+
+#include "platform/math/Vector.h"
+
+namespace zorvik {
+
+enum class KeyCode : std::uint8_t {
+    None,
+    Space,
+    Return,
+    Escape,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    M,
+    S,
+    F11,
+    Backspace,
+    Delete,
+    Tab,
+    Home,
+    End,
+    Count
+};
+
+// Logical buttons of a game controller, named after the common layout.
+enum class GamepadButton : std::uint8_t { A, B, X, Y, LeftShoulder, RightShoulder, Start, Back, Count };
+
+class Input {
+public:
+    // ---- Reading (game code) ----
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);   // went down this frame
+    static bool GetMouseButtonUp(int button);
+    static Vector3 mousePosition() { return {state_.pointer.x, state_.pointer.y, 0}; }
+    static int touchCount() { return state_.touching ? 1 : 0; }
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    static bool GetButton(GamepadButton button);
+    static bool GetButtonDown(GamepadButton button);
+    static bool gamepadConnected() { return state_.gamepadConnected; }
+    // Text typed this frame (UTF-8), for text fields.
+    static const char* inputString() { return state_.text.data(); }
+
+    // ---- Feeding (backends) ----
+    // Called by the main loop after each frame: what went down or up in it is forgotten,
+    // so events fed before a frame are seen during that frame.
+    static void EndFrame();
+    static void PointerMoved(Vector2 position);
+    static void PointerPressed(int button, Vector2 position);
+    static void PointerReleased(int button, Vector2 position);
+    static void TouchBegan(Vector2 position);
+    static void TouchEnded(Vector2 position);
+    static void KeyPressed(KeyCode key);
+    static void KeyReleased(KeyCode key);
+    static void ButtonPressed(GamepadButton button);
+    static void ButtonReleased(GamepadButton button);
+    static void SetGamepadConnected(bool connected) { state_.gamepadConnected = connected; }
+    static void TextTyped(const char* utf8);
+    // Forgets everything (between tests, on focus loss).
+    static void Reset();
+
+private:
+    static constexpr int kMouseButtons = 3;
+    static constexpr int kKeys = static_cast<int>(KeyCode::Count);
+    static constexpr int kButtons = static_cast<int>(GamepadButton::Count);
+    struct ButtonState {
+        bool held = false, down = false, up = false;
+    };
+    struct State {
+        std::array<ButtonState, kMouseButtons> mouse{};
+        std::array<ButtonState, kKeys> keys{};
+        std::array<ButtonState, kButtons> pad{};
+        Vector2 pointer;
+        bool touching = false;
+        bool gamepadConnected = false;
+        std::array<char, 64> text{};
+    };
+    static void Press(ButtonState& b) {
+        if (!b.held) b.down = true;
+        b.held = true;
+    }
+    static void Release(ButtonState& b) {
+        if (b.held) b.up = true;
+        b.held = false;
+    }
+    static State state_;
+};
+
+}  // namespace zorvik
