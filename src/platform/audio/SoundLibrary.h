@@ -1,0 +1,25 @@
+#pragma once
+// Named clips available to the game ("jump", "coin", the music...). The audio
+// runtime fills it at start with clips synthesised in code.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/AudioClip.h"
+
+namespace zorvik {
+
+class SoundLibrary {
+public:
+    static void Add(AudioClipRef clip);
+    // The clip called `name`, or null.
+    static AudioClipRef Get(std::string_view name);
+    static bool Has(std::string_view name) { return static_cast<bool>(Get(name)); }
+    static void Clear();
+
+private:
+    static std::map<std::string, AudioClipRef, std::less<>>& Clips();
+};
+
+}  // namespace zorvik

@@ -1,0 +1,63 @@
+#include "platform/json/JsonText.h"
+
+namespace zorvik {
+
+int JsonNestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+            case '"': inString = true; break;
+            case '[':
+            case '{':
+                if (++depth > deepest) deepest = depth;
+                break;
+            case ']':
+            case '}': --depth; break;
+            default: break;
+        }
+    }
+    return deepest;
+}
+
+namespace {
+template <class J>
+std::optional<J> Parse(std::string_view text, JsonError* error, int maxDepth) {
+    if (JsonNestingDepth(text) > maxDepth) {
+        if (error) error->message = "JSON nested deeper than " + std::to_string(maxDepth) + " levels";
+        return std::nullopt;
+    }
+    J value = J::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded()) {
+        if (error) {
+            try {
+                (void)J::parse(text.begin(), text.end());
+                error->message = "invalid JSON";
+            } catch (const std::exception& e) {
+                error->message = e.what();
+            }
+        }
+        return std::nullopt;
+    }
+    return value;
+}
+}  // namespace
+
+std::optional<nlohmann::json> ParseJson(std::string_view text, JsonError* error, int maxDepth) {
+    return Parse<nlohmann::json>(text, error, maxDepth);
+}
+
+std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text, JsonError* error, int maxDepth) {
+    return Parse<nlohmann::ordered_json>(text, error, maxDepth);
+}
+
+}  // namespace zorvik

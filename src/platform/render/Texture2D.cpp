@@ -1,0 +1,38 @@
+#include "platform/render/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zorvik {
+
+Texture2D::~Texture2D() {
+    if (gpuHandle_ && deleter_) deleter_(gpuHandle_);
+}
+
+namespace {
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    pixels_[i] = ToByte(c.r);
+    pixels_[i + 1] = ToByte(c.g);
+    pixels_[i + 2] = ToByte(c.b);
+    pixels_[i + 3] = ToByte(c.a);
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
+}
+
+void Texture2D::Fill(Color c) {
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
+    Apply();
+}
+
+}  // namespace zorvik

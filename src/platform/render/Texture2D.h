@@ -1,0 +1,52 @@
+#pragma once
+// An RGBA8 image in memory, with the GPU copy kept in step lazily: whoever
+// draws it uploads when `dirty()` and clears the flag.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/Geometry.h"
+
+namespace zorvik {
+
+class Texture2D {
+public:
+    Texture2D(int width, int height) : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height) * 4, 0) {}
+    ~Texture2D();
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Row-major RGBA8, first row at the top.
+    std::vector<std::uint8_t>& pixels() { return pixels_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    void SetPixel(int x, int y, Color c);
+    Color GetPixel(int x, int y) const;
+    void Fill(Color c);
+    // Marks the pixels changed so the next draw uploads them.
+    void Apply() { dirty_ = true; }
+
+    bool dirty() const { return dirty_; }
+    std::uint32_t gpuHandle() const { return gpuHandle_; }
+    void SetGpuHandle(std::uint32_t handle) { gpuHandle_ = handle; dirty_ = false; }
+    std::uint64_t uploadCount() const { return uploads_; }
+    void CountUpload() { ++uploads_; }
+
+    // Deletes GPU copies; set by the renderer so textures can free theirs.
+    using GpuDeleter = void (*)(std::uint32_t handle);
+    static void SetGpuDeleter(GpuDeleter deleter) { deleter_ = deleter; }
+
+private:
+    int width_, height_;
+    std::vector<std::uint8_t> pixels_;
+    bool dirty_ = true;
+    std::uint32_t gpuHandle_ = 0;
+    std::uint64_t uploads_ = 0;
+    static inline GpuDeleter deleter_ = nullptr;
+};
+
+using Texture2DRef = std::shared_ptr<Texture2D>;
+
+}  // namespace zorvik
