@@ -40,7 +40,8 @@ std::optional<J> Parse(std::string_view text, JsonError* error, int maxDepth) {
     if (value.is_discarded()) {
         if (error) {
             try {
-                (void)J::parse(text.begin(), text.end());
+                J probe = J::parse(text.begin(), text.end());
+                (void)probe;
                 error->message = "invalid JSON";
             } catch (const std::exception& e) {
                 error->message = e.what();
