@@ -1,13 +1,241 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/core/World.h"
-#include "platform/runtime/Engine.h"
+#include "Probe.h"
 
 using namespace zorvik;
+using namespace zorvik::test;
+using ::testing::ElementsAre;
 
-TEST(Smoke, EngineRuns) {
-    Engine engine;
-    GameObject& go = GameObject::Create("a");
-    EXPECT_EQ(go.name(), "a");
-    engine.RunFrames(3);
+namespace {
+
+Probe& AddProbe(GameObject& go, std::string label) {
+    // Built so the label is in place before Awake, as scene values are.
+    Probe* p = nullptr;
+    World::Current().Build([&] {
+        p = &go.AddComponent<Probe>();
+        p->label = std::move(label);
+    });
+    return *p;
+}
+
+// Spawns a probe from inside Update, to check objects created mid-frame.
+class Spawner : public Behaviour {
+    ZV_COMPONENT(Spawner)
+public:
+    bool spawned = false;
+
+protected:
+    void Update() override {
+        if (spawned) return;
+        spawned = true;
+        Journal().push_back("spawn");
+        AddProbe(GameObject::Create("late"), "late");
+    }
+};
+
+class Reader : public Behaviour {
+    ZV_COMPONENT(Reader)
+public:
+    int value = 1;
+    int seenInAwake = 0;
+
+protected:
+    void Awake() override { seenInAwake = value; }
+};
+
+class Killer : public Behaviour {
+    ZV_COMPONENT(Killer)
+public:
+    Ref<GameObject> victim;
+
+protected:
+    void Update() override {
+        if (victim) DestroyImmediate(*victim);
+    }
+};
+
+class Counter : public Behaviour {
+    ZV_COMPONENT(Counter)
+public:
+    int count = 0;
+    int awakes = 0;
+
+protected:
+    void Awake() override { ++awakes; }
+};
+
+}  // namespace
+
+TEST_F(EngineTest, CallsAwakeEnableStartThenUpdatesEachFrame) {
+    AddProbe(GameObject::Create("a"), "a");
+    EXPECT_THAT(Journal(), ElementsAre("a.Awake", "a.OnEnable"));
+    Frame();
+    Frame();
+    EXPECT_THAT(Journal(), ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update",
+                                       "a.LateUpdate"));
+}
+
+TEST_F(EngineTest, ObjectCreatedDuringUpdateStartsBeforeItsFirstUpdate) {
+    GameObject::Create("spawner").AddComponent<Spawner>();
+    Frame();
+    Frame();
+    EXPECT_THAT(Journal(), ElementsAre("spawn", "late.Awake", "late.OnEnable", "late.Start", "late.Update",
+                                       "late.LateUpdate"));
+}
+
+TEST_F(EngineTest, ValuesSetDuringABuildAreSeenInAwake) {
+    Reader* r = nullptr;
+    World::Current().Build([&] {
+        r = &GameObject::Create("r").AddComponent<Reader>();
+        r->value = 42;
+    });
+    EXPECT_EQ(r->seenInAwake, 42);
+}
+
+TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    GameObject& go = GameObject::Create("doomed");
+    Probe& p = AddProbe(go, "d");
+    Ref<GameObject> ref(go);
+    Ref<Probe> probeRef(p);
+    Frame();
+    Journal().clear();
+    Destroy(go);
+    EXPECT_TRUE(ref);
+    Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(probeRef);
+    EXPECT_THAT(Journal(), ElementsAre("d.Update", "d.LateUpdate", "d.OnDisable", "d.OnDestroy"));
+}
+
+TEST_F(EngineTest, DestroyImmediateActsAtOnce) {
+    GameObject& parent = GameObject::Create("parent");
+    GameObject& child = GameObject::Create("child", &parent.transform());
+    AddProbe(child, "c");
+    Ref<GameObject> childRef(child);
+    DestroyImmediate(parent);
+    EXPECT_FALSE(childRef);
+    EXPECT_THAT(Journal(), ElementsAre("c.Awake", "c.OnEnable", "c.OnDisable", "c.OnDestroy"));
+}
+
+TEST_F(EngineTest, DeactivatingAParentDisablesChildrenAndStopsTheirUpdates) {
+    GameObject& parent = GameObject::Create("parent");
+    GameObject& child = GameObject::Create("child", &parent.transform());
+    AddProbe(child, "c");
+    Frame();
+    Journal().clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    Frame();
+    parent.SetActive(true);
+    EXPECT_THAT(Journal(), ElementsAre("c.OnDisable", "c.OnEnable"));
+}
+
+TEST_F(EngineTest, AwakeWaitsForTheFirstActivation) {
+    GameObject& go = GameObject::Create("sleeper");
+    go.SetActive(false);
+    AddProbe(go, "s");
+    EXPECT_TRUE(Journal().empty());
+    go.SetActive(true);
+    EXPECT_THAT(Journal(), ElementsAre("s.Awake", "s.OnEnable"));
+}
+
+TEST_F(EngineTest, DisabledBehaviourIsNotUpdatedAndStartWaitsForEnable) {
+    GameObject& go = GameObject::Create("x");
+    Probe* p = nullptr;
+    World::Current().Build([&] {
+        p = &go.AddComponent<Probe>();
+        p->label = "x";
+        p->SetEnabled(false);
+    });
+    Frame();
+    EXPECT_THAT(Journal(), ElementsAre("x.Awake"));
+    p->SetEnabled(true);
+    Frame();
+    EXPECT_THAT(Journal(), ElementsAre("x.Awake", "x.OnEnable", "x.Start", "x.Update", "x.LateUpdate"));
+}
+
+TEST_F(EngineTest, DestroyingDuringUpdateOfAnotherIsSafe) {
+    GameObject& k = GameObject::Create("k");
+    GameObject& v = GameObject::Create("v");
+    AddProbe(v, "v");
+    k.AddComponent<Killer>().victim = v;
+    Frame();
+    Frame();
+    EXPECT_EQ(Object::Resolve(v.Handle()), nullptr);
+}
+
+TEST_F(EngineTest, FindsByNamePathTagAndType) {
+    GameObject& root = GameObject::Create("Canvas");
+    GameObject& panel = GameObject::Create("Panel", &root.transform());
+    GameObject& button = GameObject::Create("Button", &panel.transform());
+    button.SetTag("Player");
+    AddProbe(button, "b");
+    EXPECT_EQ(GameObject::Find("Button"), &button);
+    EXPECT_EQ(GameObject::Find("Canvas/Panel/Button"), &button);
+    EXPECT_EQ(GameObject::Find("Panel/Button"), nullptr);  // paths start at a root
+    EXPECT_EQ(GameObject::FindWithTag("Player"), &button);
+    EXPECT_EQ(FindObjectOfType<Probe>(), button.GetComponent<Probe>());
+    EXPECT_EQ(root.transform().Find("Panel/Button"), &button.transform());
+    panel.SetActive(false);
+    EXPECT_EQ(GameObject::Find("Button"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+    EXPECT_EQ(FindObjectOfType<Probe>(), nullptr);
+    EXPECT_NE(FindObjectOfType<Probe>(true), nullptr);
+}
+
+TEST_F(EngineTest, TemplatesDoNotShareStateWithTheirCopies) {
+    GameObject& tpl = World::Current().CreateTemplate("Row");
+    tpl.AddComponent<Counter>().count = 5;
+    GameObject::Create("Slot", &tpl.transform()).transform().SetLocalPosition({1, 2, 3});
+    EXPECT_EQ(tpl.GetComponent<Counter>()->awakes, 0);  // templates never run
+
+    GameObject& a = Instantiate(tpl);
+    GameObject& b = Instantiate(tpl);
+    a.GetComponent<Counter>()->count = 9;
+    a.transform().GetChild(0).SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(b.GetComponent<Counter>()->count, 5);
+    EXPECT_EQ(tpl.GetComponent<Counter>()->count, 5);
+    EXPECT_EQ(b.transform().GetChild(0).localPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(a.GetComponent<Counter>()->awakes, 1);
+    EXPECT_EQ(World::Current().instantiateCount(), 2u);
+}
+
+TEST_F(EngineTest, ObjectsKeptAcrossASceneLoad) {
+    World& w = World::Current();
+    w.RegisterScene("A", [] { GameObject::Create("inA"); });
+    w.RegisterScene("B", [] { GameObject::Create("inB"); });
+    w.LoadSceneImmediate("A");
+    GameObject& keeper = GameObject::Create("keeper");
+    AddProbe(keeper, "k");
+    DontDestroyOnLoad(keeper);
+    Ref<GameObject> inA(GameObject::Find("inA"));
+    ASSERT_TRUE(inA);
+    w.LoadScene("B");
+    EXPECT_TRUE(inA);  // the load waits for the end of the frame
+    Frame();
+    EXPECT_FALSE(inA);
+    EXPECT_NE(GameObject::Find("inB"), nullptr);
+    EXPECT_EQ(GameObject::Find("keeper"), &keeper);
+    EXPECT_EQ(w.activeScene().name(), "B");
+}
+
+TEST_F(EngineTest, LoadingAnUnknownSceneIsLoggedAndIgnored) {
+    std::vector<std::string> errors;
+    auto previous = Debug::SetSink([&](LogLevel l, std::string_view m, const Object*) {
+        if (l == LogLevel::Error) errors.emplace_back(m);
+    });
+    World::Current().LoadScene("Nowhere");
+    Debug::SetSink(previous);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(EngineTest, RefTurnsFalseWhenTheSlotIsReused) {
+    GameObject* first = &GameObject::Create("first");
+    Ref<GameObject> stale(first);
+    DestroyImmediate(*first);
+    GameObject& second = GameObject::Create("second");  // likely reuses the slot
+    EXPECT_FALSE(stale);
+    EXPECT_TRUE(Ref<GameObject>(second));
 }
