@@ -1,0 +1,22 @@
+#pragma once
+// Counts heap allocations in a benchmark program by replacing the global
+// operator new. Include this in exactly one file of the program.
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace zorvik::bench {
+inline std::atomic<long long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    zorvik::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
