@@ -161,9 +161,10 @@ TEST_F(EngineTest, DestroyingDuringUpdateOfAnotherIsSafe) {
     GameObject& v = GameObject::Create("v");
     AddProbe(v, "v");
     k.AddComponent<Killer>().victim = v;
+    Ref<GameObject> victim(v);
     Frame();
     Frame();
-    EXPECT_EQ(Object::Resolve(v.Handle()), nullptr);
+    EXPECT_FALSE(victim);
 }
 
 TEST_F(EngineTest, FindsByNamePathTagAndType) {
