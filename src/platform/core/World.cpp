@@ -25,9 +25,21 @@ Behaviour* AsBehaviour(ObjectHandle h) { return dynamic_cast<Behaviour*>(Object:
 World::World() : active_(std::make_unique<Scene>("Untitled", Scene::Kind::Regular)) { current_ = this; }
 
 World::~World() {
-    // Tear down without lifecycle calls: the process or the test is ending.
-    active_.reset();
+    Clear();
     if (current_ == this) current_ = nullptr;
+}
+
+void World::Clear() {
+    for (Scene* s : {active_.get(), &persistent_, &templates_}) {
+        if (!s) continue;
+        for (const auto& o : s->objects())
+            for (auto it = o->components_.rbegin(); it != o->components_.rend(); ++it) (*it)->OnDetached();
+        while (!s->objects_.empty()) s->objects_.pop_back();
+    }
+    for (auto& t : ticks_) t.clear();
+    pendingStart_.clear();
+    heldWake_.clear();
+    destroyQueue_.clear();
 }
 
 World& World::Current() { return *current_; }

@@ -69,6 +69,9 @@ public:
     void EndFrame();                              // deferred destruction, then a pending scene load
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
+    // Deletes every object without lifecycle calls (engine shutdown); components
+    // still get OnDetached so the modules can let go of them.
+    void Clear();
 
     // ---- Lifecycle hooks used by GameObject and Behaviour ----
     void OnAttached(Component& component);

@@ -11,12 +11,15 @@ Engine* Engine::current_ = nullptr;
 Engine::Engine(EngineConfig config) {
     current_ = this;
     Time::Reset();
+    Input::Reset();
     Time::SetFixedDeltaTime(config.fixedDeltaTime);
     Random::InitState(config.seed);
     InstallStandardModules(*this);
 }
 
 Engine::~Engine() {
+    // Objects go first, while the modules they are registered with still exist.
+    world_.Clear();
     modules_.clear();
     if (current_ == this) current_ = nullptr;
 }
