@@ -240,3 +240,15 @@ TEST_F(EngineTest, RefTurnsFalseWhenTheSlotIsReused) {
     EXPECT_FALSE(stale);
     EXPECT_TRUE(Ref<GameObject>(second));
 }
+
+TEST_F(EngineTest, TimedDestroyWaitsAndIgnoresDeactivation) {
+    GameObject& go = GameObject::Create("timed");
+    Ref<GameObject> ref(go);
+    Destroy(go, 0.2f);
+    go.SetActive(false);
+    for (int i = 0; i < 11; ++i) Frame();  // 0.183 s
+    EXPECT_TRUE(ref);
+    Frame();
+    Frame();
+    EXPECT_FALSE(ref);
+}

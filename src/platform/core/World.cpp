@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace zorvik {
 
@@ -40,6 +41,7 @@ void World::Clear() {
     pendingStart_.clear();
     heldWake_.clear();
     destroyQueue_.clear();
+    timedDestroy_.clear();
 }
 
 World& World::Current() { return *current_; }
@@ -350,6 +352,14 @@ void World::Destroy(Object& object) {
     destroyQueue_.push_back(object.Handle());
 }
 
+void World::Destroy(Object& object, float delay) {
+    if (delay <= 0) {
+        Destroy(object);
+        return;
+    }
+    timedDestroy_.push_back({object.Handle(), Time::time() + delay});
+}
+
 void World::DestroyImmediate(Object& object) {
     if (dynamic_cast<Transform*>(&object)) {
         Debug::LogError("Destroying a Transform is not allowed; destroy its GameObject instead", &object);
@@ -416,6 +426,19 @@ void World::DestroyComponentNow(Component& component) {
 }
 
 void World::EndFrame() {
+    if (!timedDestroy_.empty()) {
+        double now = Time::time();
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < timedDestroy_.size(); ++r) {
+            TimedDestroy t = timedDestroy_[r];
+            if (now >= t.due) {
+                if (Object* o = Object::Resolve(t.object)) Destroy(*o);
+            } else if (Object::Resolve(t.object)) {
+                timedDestroy_[w++] = t;
+            }
+        }
+        timedDestroy_.resize(w);
+    }
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i)
         if (Object* o = Object::Resolve(destroyQueue_[i])) DestroyNow(*o);
     destroyQueue_.clear();

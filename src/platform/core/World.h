@@ -59,6 +59,9 @@ public:
 
     // ---- Destruction ----
     void Destroy(Object& object);                 // at the end of this frame
+    // At the end of the first frame at least `delay` seconds of game time later,
+    // whether or not the object is active meanwhile.
+    void Destroy(Object& object, float delay);
     void DestroyImmediate(Object& object);
 
     // ---- Frame phases (called by the main loop) ----
@@ -118,6 +121,11 @@ private:
     std::vector<ObjectHandle> heldWake_;
     int holdDepth_ = 0;
     std::vector<ObjectHandle> destroyQueue_;
+    struct TimedDestroy {
+        ObjectHandle object;
+        double due;
+    };
+    std::vector<TimedDestroy> timedDestroy_;
     std::deque<std::vector<ObjectHandle>> scratch_;  // deque: nested walks keep their references
     int scratchDepth_ = 0;
     std::uint64_t instantiateCount_ = 0;
@@ -128,6 +136,7 @@ private:
 // The usual free functions of the scene model, acting on the current world.
 inline void Destroy(Object& object) { World::Current().Destroy(object); }
 inline void Destroy(Object* object) { if (object) World::Current().Destroy(*object); }
+inline void Destroy(Object& object, float delay) { World::Current().Destroy(object, delay); }
 inline void DestroyImmediate(Object& object) { World::Current().DestroyImmediate(object); }
 inline void DontDestroyOnLoad(GameObject& object) { World::Current().DontDestroyOnLoad(object); }
 inline GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr) {
