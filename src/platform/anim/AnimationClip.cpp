@@ -11,6 +11,7 @@ Vector3 AnimationTrack::Evaluate(float time) const {
     auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *it;
     const Keyframe& a = *(it - 1);
+    if (property == AnimProperty::Active) return a.value;  // on or off, never in between
     float span = b.time - a.time;
     float u = span > 0 ? (time - a.time) / span : 1.0f;
     return Vector3::LerpUnclamped(a.value, b.value, u);

@@ -30,7 +30,7 @@ struct AnimationTrack {
     AnimProperty property = AnimProperty::LocalPosition;
     std::vector<Keyframe> keys;  // sorted by time
 
-    // Linear between keys, held before the first and after the last.
+    // Linear between keys (Active steps from key to key), held before the first and after the last.
     Vector3 Evaluate(float time) const;
 };
 

@@ -31,6 +31,7 @@ struct ClipOverride {
 // The override list of an animator, indexed by the original clip's name.
 class AnimationClipOverrides : public std::vector<ClipOverride> {
 public:
+    using std::vector<ClipOverride>::operator[];
     // The override slot of the clip named `name`; a new entry when there is none.
     ClipPtr& operator[](std::string_view name);
 };
