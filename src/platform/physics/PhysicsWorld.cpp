@@ -1,0 +1,463 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <numeric>
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/runtime/Engine.h"
+
+namespace zorvik {
+namespace {
+
+std::uint64_t Key(ObjectHandle h) { return (static_cast<std::uint64_t>(h.index) << 32) | h.generation; }
+ObjectHandle FromKey(std::uint64_t k) {
+    return {static_cast<std::uint32_t>(k >> 32), static_cast<std::uint32_t>(k & 0xFFFFFFFFu)};
+}
+template <class T>
+T* ResolveKey(std::uint64_t k) {
+    return dynamic_cast<T*>(Object::Resolve(FromKey(k)));
+}
+
+// Solid boxes closer than this still count as touching, so a body resting on a
+// floor does not flicker in and out of contact through rounding.
+constexpr float kContactSkin = 1e-3f;
+
+bool Overlaps(const Bounds& a, const Bounds& b, float skin) {
+    Vector3 a0 = a.min(), a1 = a.max(), b0 = b.min(), b1 = b.max();
+    return a0.x <= b1.x + skin && a1.x + skin >= b0.x && a0.y <= b1.y + skin && a1.y + skin >= b0.y &&
+           a0.z <= b1.z + skin && a1.z + skin >= b0.z;
+}
+
+// Depth of the overlap of two boxes along each axis (negative: apart).
+Vector3 OverlapDepth(const Bounds& a, const Bounds& b) {
+    Vector3 mn = Vector3::Max(a.min(), b.min()), mx = Vector3::Min(a.max(), b.max());
+    return mx - mn;
+}
+
+// The axis of least penetration and its unit direction from b towards a.
+Vector3 SeparatingNormal(const Bounds& a, const Bounds& b, Vector3 depth, int* axisOut = nullptr) {
+    int axis = 0;
+    for (int k = 1; k < 3; ++k)
+        if (depth[k] < depth[axis]) axis = k;
+    Vector3 n;
+    n[axis] = a.center[axis] >= b.center[axis] ? 1.0f : -1.0f;
+    if (axisOut) *axisOut = axis;
+    return n;
+}
+
+void Report(const Behaviour& b, const char* what, const std::exception& e) {
+    Debug::LogError(std::string(b.TypeName()) + "." + what + ": " + e.what(), &b);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    // A new engine starts with the default gravity, whatever the last one left.
+    Physics::gravity_ = Physics::kDefaultGravity;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : colliders_) {
+        c->world_ = nullptr;
+        c->slot_ = -1;
+    }
+    for (Rigidbody* b : bodies_) {
+        b->world_ = nullptr;
+        b->slot_ = -1;
+    }
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    return Engine::HasCurrent() ? Engine::Current().GetModule<PhysicsWorld>() : nullptr;
+}
+
+// ---- Registration -------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.world_) return;
+    c.world_ = this;
+    c.slot_ = static_cast<int>(colliders_.size());
+    c.cachedBody_ = nullptr;
+    c.chainKey_ = 0;
+    c.bodyVersion_ = 0;
+    colliders_.push_back(&c);
+    proxies_.emplace_back();
+    orderDirty_ = true;
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (c.world_ != this) return;
+    // The contacts of a collider that goes away end now, while it still exists:
+    // the other side hears of it from a collider it can still look at.
+    const std::uint64_t key = Key(c.Handle());
+    std::vector<Event> exits;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < contacts_.size(); ++r) {
+        if (contacts_[r].a == key || contacts_[r].b == key)
+            exits.push_back({contacts_[r], false});
+        else
+            contacts_[w++] = contacts_[r];
+    }
+    contacts_.resize(w);
+
+    std::size_t slot = static_cast<std::size_t>(c.slot_);
+    colliders_[slot] = colliders_.back();
+    colliders_[slot]->slot_ = static_cast<int>(slot);
+    colliders_.pop_back();
+    proxies_[slot] = proxies_.back();
+    proxies_.pop_back();
+    c.world_ = nullptr;
+    c.slot_ = -1;
+    orderDirty_ = true;
+
+    for (const Event& e : exits) {
+        // A pair whose enter is still waiting in this step's delivery was never announced.
+        bool unannounced = false;
+        if (delivering_)
+            for (std::size_t i = deliveryIndex_ + 1; i < events_.size() && !unannounced; ++i)
+                unannounced = events_[i].enter && events_[i].contact.SamePair(e.contact);
+        if (unannounced) continue;
+        bool survivorIsA = e.contact.a != key;
+        DeliverSide(e, survivorIsA, true);
+    }
+}
+
+void PhysicsWorld::RegisterBody(Rigidbody& b) {
+    if (b.world_) return;
+    b.world_ = this;
+    b.slot_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&b);
+    ++bodyVersion_;
+}
+
+void PhysicsWorld::UnregisterBody(Rigidbody& b) {
+    if (b.world_ != this) return;
+    std::size_t slot = static_cast<std::size_t>(b.slot_);
+    bodies_[slot] = bodies_.back();
+    bodies_[slot]->slot_ = static_cast<int>(slot);
+    bodies_.pop_back();
+    b.world_ = nullptr;
+    b.slot_ = -1;
+    ++bodyVersion_;
+    // Proxies may still name the body until the next refresh; forget it now.
+    for (Proxy& p : proxies_)
+        if (p.body == &b) {
+            p.body = nullptr;
+            p.live = false;
+        }
+}
+
+// ---- The step -------------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(float dt) {
+    IntegrateBodies(dt);
+    RefreshProxies();
+    ResolvePenetrations();
+    FindPairs();
+    DiffContacts();
+    delivering_ = true;
+    for (deliveryIndex_ = 0; deliveryIndex_ < events_.size(); ++deliveryIndex_) Deliver(events_[deliveryIndex_]);
+    delivering_ = false;
+    events_.clear();
+}
+
+void PhysicsWorld::IntegrateBodies(float dt) {
+    const Vector3 g = Physics::gravity_;
+    if (preVelocity_.size() < bodies_.size()) preVelocity_.resize(bodies_.size());
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody& b = *bodies_[i];
+        preVelocity_[i] = b.velocity_;
+        Vector3 accel = b.pendingAcceleration_;
+        b.pendingAcceleration_ = {};
+        if (!b.gameObject().activeInHierarchy()) continue;
+        Transform& t = b.transform();
+        if (b.isKinematic_) {
+            // Kinematic bodies are where their transforms say; only a requested move applies.
+            if (b.movePending_) t.SetPosition(b.movePosition_);
+            b.movePending_ = false;
+            continue;
+        }
+        Vector3 v = b.velocity_;
+        if (b.useGravity_) v += g * dt;
+        v += accel * dt;
+        if (b.drag_ > 0) v *= 1.0f / (1.0f + b.drag_ * dt);
+        const unsigned c = b.constraints_;
+        if (c & kFreezePositionX) v.x = 0;
+        if (c & kFreezePositionY) v.y = 0;
+        if (c & kFreezePositionZ) v.z = 0;
+        b.velocity_ = v;
+        preVelocity_[i] = v;
+        Vector3 from = b.movePending_ ? b.movePosition_ : t.position();
+        b.movePending_ = false;
+        if (v.SqrMagnitude() > 0 || from != t.position()) t.SetPosition(from + v * dt);
+
+        Vector3 w = b.angularVelocity_;
+        if (c & kFreezeRotationX) w.x = 0;
+        if (c & kFreezeRotationY) w.y = 0;
+        if (c & kFreezeRotationZ) w.z = 0;
+        if (b.angularDrag_ > 0) w *= 1.0f / (1.0f + b.angularDrag_ * dt);
+        b.angularVelocity_ = w;
+        float speed = w.Magnitude();
+        if (speed > 1e-6f)
+            t.SetRotation(Quaternion::AngleAxis(speed * dt * Mathf::Rad2Deg, w / speed) * t.rotation());
+    }
+}
+
+void PhysicsWorld::RefreshProxies() {
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = *colliders_[i];
+        Proxy& p = proxies_[i];
+        p.live = false;
+        if (!c.enabled_) continue;
+        // One walk up the hierarchy answers whether the collider is active and
+        // whether its chain of ancestors is the one its body was found on.
+        std::uint64_t chain = 1469598103934665603ull;
+        bool active = true;
+        for (const Transform* t = &c.transform(); t; t = t->parent()) {
+            const GameObject& g = t->gameObject();
+            if (!g.activeSelf()) {
+                active = false;
+                break;
+            }
+            chain = (chain ^ Key(g.Handle())) * 1099511628211ull;
+        }
+        if (!active) continue;
+        if (chain != c.chainKey_ || c.bodyVersion_ != bodyVersion_) {
+            c.cachedBody_ = c.attachedRigidbody();
+            c.chainKey_ = chain;
+            c.bodyVersion_ = bodyVersion_;
+        }
+        Rigidbody* body = c.cachedBody_;
+        p.live = true;
+        p.trigger = c.isTrigger_;
+        p.body = body;
+        p.bodyKey = body ? Key(body->Handle()) : 0;
+        p.dynamic = body && !body->isKinematic_;
+        p.box = c.bounds();
+    }
+}
+
+void PhysicsWorld::MoveBody(Rigidbody& body, Vector3 delta) {
+    Transform& t = body.transform();
+    t.SetPosition(t.position() + delta);
+    for (Proxy& p : proxies_)
+        if (p.live && p.body == &body) p.box.center += delta;
+}
+
+void PhysicsWorld::ResolvePenetrations() {
+    const std::size_t n = proxies_.size();
+    // A few passes settle a body pressed between several boxes.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool moved = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!proxies_[i].live || !proxies_[i].dynamic || proxies_[i].trigger) continue;
+            for (std::size_t j = 0; j < n; ++j) {
+                const Proxy& p = proxies_[i];
+                const Proxy& q = proxies_[j];
+                if (j == i || !q.live || q.trigger || q.bodyKey == p.bodyKey) continue;
+                Vector3 depth = OverlapDepth(p.box, q.box);
+                if (depth.x <= 0 || depth.y <= 0 || depth.z <= 0) continue;
+                int axis = 0;
+                Vector3 normal = SeparatingNormal(p.box, q.box, depth, &axis);
+                float push = depth[axis];
+                Rigidbody& a = *p.body;
+                Rigidbody* other = q.dynamic ? q.body : nullptr;
+                if (other) {
+                    MoveBody(a, normal * (push * 0.5f));
+                    MoveBody(*other, normal * (-push * 0.5f));
+                    float vn = Vector3::Dot(other->velocity_, normal);
+                    if (vn > 0) other->velocity_ -= normal * vn;
+                } else {
+                    MoveBody(a, normal * push);
+                }
+                float vn = Vector3::Dot(a.velocity_, normal);
+                if (vn < 0) a.velocity_ -= normal * vn;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+}
+
+void PhysicsWorld::FindPairs() {
+    const std::size_t n = proxies_.size();
+    if (order_.size() != n || orderDirty_) {
+        order_.resize(n);
+        std::iota(order_.begin(), order_.end(), 0);
+        orderDirty_ = true;
+    }
+
+    // Sweep along the axis on which the boxes are spread the most; switch only
+    // on a clear difference so the order stays nearly sorted from step to step.
+    Vector3 sum, sumSq;
+    int live = 0;
+    for (const Proxy& p : proxies_)
+        if (p.live) {
+            sum += p.box.center;
+            sumSq += Vector3::Scale(p.box.center, p.box.center);
+            ++live;
+        }
+    if (live > 1) {
+        Vector3 var = sumSq / static_cast<float>(live) - Vector3::Scale(sum, sum) / static_cast<float>(live * live);
+        int best = sweepAxis_;
+        for (int k = 0; k < 3; ++k)
+            if (var[k] > var[best] * 1.5f) best = k;
+        if (best != sweepAxis_) {
+            sweepAxis_ = best;
+            orderDirty_ = true;
+        }
+    }
+    const int axis = sweepAxis_;
+    auto lo = [&](int i) { return proxies_[static_cast<std::size_t>(i)].box.min()[axis]; };
+    if (orderDirty_) {
+        std::sort(order_.begin(), order_.end(), [&](int x, int y) { return lo(x) < lo(y); });
+        orderDirty_ = false;
+    } else {
+        // Insertion sort: the order of the last step is nearly right.
+        for (std::size_t i = 1; i < n; ++i) {
+            int v = order_[i];
+            float key = lo(v);
+            std::size_t j = i;
+            while (j > 0 && lo(order_[j - 1]) > key) {
+                order_[j] = order_[j - 1];
+                --j;
+            }
+            order_[j] = v;
+        }
+    }
+
+    found_.clear();
+    for (std::size_t ii = 0; ii < n; ++ii) {
+        const int i = order_[ii];
+        const Proxy& p = proxies_[static_cast<std::size_t>(i)];
+        if (!p.live) continue;
+        const float reach = p.box.max()[axis] + kContactSkin;
+        for (std::size_t jj = ii + 1; jj < n; ++jj) {
+            const int j = order_[jj];
+            const Proxy& q = proxies_[static_cast<std::size_t>(j)];
+            if (q.box.min()[axis] > reach) break;
+            if (!q.live) continue;
+            if (p.bodyKey != 0 && p.bodyKey == q.bodyKey) continue;
+            Kind kind;
+            if (p.trigger || q.trigger) {
+                if (p.bodyKey == 0 && q.bodyKey == 0) continue;
+                kind = Kind::Trigger;
+                if (!p.box.Intersects(q.box)) continue;
+            } else {
+                if (!p.dynamic && !q.dynamic) continue;
+                kind = Kind::Collision;
+                if (!Overlaps(p.box, q.box, kContactSkin)) continue;
+            }
+            std::uint64_t ki = Key(colliders_[static_cast<std::size_t>(i)]->Handle());
+            std::uint64_t kj = Key(colliders_[static_cast<std::size_t>(j)]->Handle());
+            const Proxy& pa = ki < kj ? p : q;
+            const Proxy& pb = ki < kj ? q : p;
+            Contact c;
+            c.a = std::min(ki, kj);
+            c.b = std::max(ki, kj);
+            c.kind = kind;
+            Vector3 depth = OverlapDepth(pa.box, pb.box);
+            c.normal = SeparatingNormal(pa.box, pb.box, depth);
+            c.point = (Vector3::Max(pa.box.min(), pb.box.min()) + Vector3::Min(pa.box.max(), pb.box.max())) * 0.5f;
+            Vector3 va = pa.body ? preVelocity_[static_cast<std::size_t>(pa.body->slot_)] : Vector3{};
+            Vector3 vb = pb.body ? preVelocity_[static_cast<std::size_t>(pb.body->slot_)] : Vector3{};
+            c.relativeVelocity = va - vb;
+            found_.push_back(c);
+        }
+    }
+}
+
+void PhysicsWorld::DiffContacts() {
+    std::sort(found_.begin(), found_.end());
+    events_.clear();
+    std::size_t i = 0, j = 0;
+    while (i < found_.size() || j < contacts_.size()) {
+        if (j == contacts_.size() || (i < found_.size() && found_[i] < contacts_[j])) {
+            events_.push_back({found_[i++], true});
+        } else if (i == found_.size() || contacts_[j] < found_[i]) {
+            events_.push_back({contacts_[j++], false});
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    contacts_.swap(found_);
+}
+
+// ---- Delivery ---------------------------------------------------------------------
+
+void PhysicsWorld::Deliver(const Event& e) {
+    DeliverSide(e, true, false);
+    DeliverSide(e, false, false);
+}
+
+void PhysicsWorld::DeliverSide(const Event& e, bool sideA, bool onlyLive) {
+    const std::uint64_t selfKey = sideA ? e.contact.a : e.contact.b;
+    Collider* self = ResolveKey<Collider>(selfKey);
+    if (!self || !ResolveKey<Collider>(sideA ? e.contact.b : e.contact.a)) return;
+    ObjectHandle own = self->gameObject().Handle();
+    Rigidbody* body = self->attachedRigidbody();
+    ObjectHandle bodyObject = body && &body->gameObject() != &self->gameObject() ? body->gameObject().Handle()
+                                                                                  : ObjectHandle{};
+    DeliverTo(own, e, sideA, onlyLive);
+    if (bodyObject.generation != 0) DeliverTo(bodyObject, e, sideA, onlyLive);
+}
+
+void PhysicsWorld::DeliverTo(ObjectHandle receiver, const Event& e, bool sideA, bool onlyLive) {
+    const std::uint64_t otherKey = sideA ? e.contact.b : e.contact.a;
+    // Index walk with fresh look-ups: a callback may add components or destroy anything.
+    for (std::size_t i = 0;; ++i) {
+        auto* go = dynamic_cast<GameObject*>(Object::Resolve(receiver));
+        if (!go || i >= go->components().size() || !go->activeInHierarchy()) return;
+        auto* b = dynamic_cast<Behaviour*>(go->components()[i].get());
+        if (!b || !(onlyLive ? b->live_ : b->awoken_)) continue;
+        Collider* other = ResolveKey<Collider>(otherKey);
+        if (!other) return;
+        try {
+            if (e.contact.kind == Kind::Trigger) {
+                if (e.enter)
+                    b->OnTriggerEnter(*other);
+                else
+                    b->OnTriggerExit(*other);
+            } else {
+                Collision col;
+                col.collider = other;
+                col.rigidbody = other->attachedRigidbody();
+                col.gameObject = &other->gameObject();
+                col.transform = &other->transform();
+                col.relativeVelocity = sideA ? e.contact.relativeVelocity : -e.contact.relativeVelocity;
+                col.contact.point = e.contact.point;
+                col.contact.normal = sideA ? e.contact.normal : -e.contact.normal;
+                if (e.enter)
+                    b->OnCollisionEnter(col);
+                else
+                    b->OnCollisionExit(col);
+            }
+        } catch (const std::exception& ex) {
+            Report(*b, e.contact.kind == Kind::Trigger ? (e.enter ? "OnTriggerEnter" : "OnTriggerExit")
+                                                        : (e.enter ? "OnCollisionEnter" : "OnCollisionExit"),
+                   ex);
+        }
+    }
+}
+
+// ---- Queries --------------------------------------------------------------------
+
+void PhysicsWorld::OverlapBox(const Bounds& box, std::vector<Collider*>& results, bool includeTriggers) const {
+    for (Collider* c : colliders_) {
+        if (!c->enabled_ || (!includeTriggers && c->isTrigger_) || !c->gameObject().activeInHierarchy()) continue;
+        if (c->bounds().Intersects(box)) results.push_back(c);
+    }
+}
+
+}  // namespace zorvik

@@ -1,0 +1,108 @@
+#pragma once
+// PhysicsWorld: the engine module that steps the bodies and reports contacts.
+//
+// Each fixed step: kinematic bodies take their transforms as they are; dynamic
+// bodies integrate gravity, forces and drag and are pushed out of solid
+// colliders along the axis of least penetration, losing the velocity along that
+// axis. Then a sort-and-sweep broad phase finds the overlapping pairs, and the
+// pairs that started or ended since the last step are delivered as enter/exit
+// messages after the step, so a callback may destroy or deactivate anything.
+//
+// Which pairs report (the rules of the engines we follow):
+//   trigger:   at least one collider is a trigger and at least one has a body
+//              (kinematic counts);
+//   collision: neither is a trigger and at least one body is dynamic;
+//   nothing between colliders of the same body, or between two static colliders.
+// Messages go to the behaviours of both colliders' objects and, when a
+// collider's body sits on an ancestor, to the body's object as well.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/math/Geometry.h"
+#include "platform/runtime/EngineModule.h"
+
+namespace zorvik {
+
+class Behaviour;
+class Collider;
+class GameObject;
+class Rigidbody;
+
+class PhysicsWorld final : public EngineModule {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The physics world of the current engine, or null outside one.
+    static PhysicsWorld* Current();
+
+    void FixedStep(float dt) override;
+
+    // Contacts going on after the last step, for tests and tools.
+    std::size_t contactCount() const { return contacts_.size(); }
+    void OverlapBox(const Bounds& box, std::vector<Collider*>& results, bool includeTriggers) const;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    enum class Kind : std::uint8_t { Trigger, Collision };
+
+    struct Proxy {
+        Bounds box;
+        Rigidbody* body = nullptr;
+        std::uint64_t bodyKey = 0;   // 0 for a static collider
+        bool live = false;
+        bool trigger = false;
+        bool dynamic = false;
+    };
+    struct Contact {
+        std::uint64_t a = 0, b = 0;  // collider handles, a < b
+        Kind kind = Kind::Trigger;
+        Vector3 point, normal;       // normal from b towards a
+        Vector3 relativeVelocity;    // a's body minus b's body
+        bool operator<(const Contact& o) const {
+            return a != o.a ? a < o.a : (b != o.b ? b < o.b : kind < o.kind);
+        }
+        bool SamePair(const Contact& o) const { return a == o.a && b == o.b && kind == o.kind; }
+    };
+    struct Event {
+        Contact contact;
+        bool enter = true;
+    };
+
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void RegisterBody(Rigidbody& b);
+    void UnregisterBody(Rigidbody& b);
+
+    void RefreshProxies();
+    void IntegrateBodies(float dt);
+    void ResolvePenetrations();
+    void FindPairs();
+    void DiffContacts();
+    void MoveBody(Rigidbody& body, Vector3 delta);
+    void Deliver(const Event& e);
+    // onlyLive: when the other side is being destroyed, only live behaviours
+    // hear of it (the dying tree has been disabled by then).
+    void DeliverSide(const Event& e, bool sideA, bool onlyLive);
+    void DeliverTo(ObjectHandle receiver, const Event& e, bool sideA, bool onlyLive);
+
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Proxy> proxies_;       // parallel to colliders_
+    std::vector<Vector3> preVelocity_;  // parallel to bodies_, velocities before resolution
+    std::vector<int> order_;           // proxies sorted along the sweep axis
+    std::vector<Contact> found_;
+    std::vector<Contact> contacts_;    // the pairs in contact after the last step, sorted
+    std::vector<Event> events_;
+    std::uint64_t bodyVersion_ = 1;
+    int sweepAxis_ = 0;
+    bool orderDirty_ = true;
+    bool delivering_ = false;
+    std::size_t deliveryIndex_ = 0;
+};
+
+}  // namespace zorvik
