@@ -5,8 +5,8 @@
 //   {"items":[{...},{...}]}
 //
 // each element being that record type's own JSON object, through the
-// to_json / from_json functions of the record (for nlohmann::ordered_json, or
-// the generic ones NLOHMANN_DEFINE_TYPE_* define).
+// record's to_json / from_json for nlohmann::ordered_json (ZV_JSON_RECORD in
+// JsonRecord.h defines them).
 //
 // Reading is for text from outside (files, the network): FromJson never
 // throws and never loses the reason. Malformed JSON, nesting deeper than
@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,8 @@ private:
 
 template <class T>
 std::string JsonHelper<T>::ToJson(const std::vector<T>& array, bool prettyPrint) {
+    static_assert(std::is_constructible_v<nlohmann::ordered_json, const T&>,
+                  "the record needs to_json for nlohmann::ordered_json (see ZV_JSON_RECORD)");
     nlohmann::ordered_json wrapper;
     nlohmann::ordered_json& items = wrapper["items"] = nlohmann::ordered_json::array();
     for (const T& element : array) items.push_back(element);
