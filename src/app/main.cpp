@@ -1,8 +1,116 @@
+// zorvik: the game's executable. It parses the command line, sets the
+// application up, registers the scenes and runs the windowed or headless loop.
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/Version.h"
+#include "content/DemoScene.h"
+#include "content/GalleryScene.h"
+#include "content/Scenes.h"
+#include "platform/audio/SoundSynth.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/render/RenderModule.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/services/Reachability.h"
 
-int main() {
-    std::printf("zorvik %s\n", zorvik::GameVersion());
+using namespace zorvik;
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    bool gallery = false;
+    bool offline = false;
+    bool timing = false;
+    bool noVsync = false;
+    bool mute = false;
+    int frames = 0;
+    int width = 540;
+    int height = 960;
+    std::uint64_t seed = 0;
+    std::string dataDir;
+    std::string screenshot;
+    std::string scene;
+};
+
+void PrintDemoReport(const RunResult& result) {
+    std::printf("zorvik %s: ran %d frames of %s\n", GameVersion(), result.frames,
+                Application::isHeadless() ? "the headless loop" : "the window loop");
+    if (auto* director = FindObjectOfType<DemoDirector>()) {
+        for (const std::string& e : director->events()) std::printf("  %s\n", e.c_str());
+    }
+    std::printf("The game itself is not there yet: this build runs the demo scene.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
+    Options o;
+    CLI::App app{"Zorvik: hop row by row across lanes of sliding floating planes."};
+    app.set_version_flag("--version", std::string("zorvik ") + GameVersion());
+    app.add_flag("--headless", o.headless, "Run without a window or sound, at a fixed time step");
+    app.add_option("--frames", o.frames, "Run this many frames, then exit (headless default: 600)")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", o.seed, "Seed of the random source, for reproducible runs");
+    app.add_option("--data-dir", o.dataDir, "Folder for every file the game writes");
+    app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file and exit");
+    app.add_flag("--gallery", o.gallery, "Show the rendering gallery scene");
+    app.add_option("--scene", o.scene, "Start this scene by name");
+    app.add_flag("--offline", o.offline, "Behave as if there were no network");
+    app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
+    app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
+    app.add_flag("--timing", o.timing, "Print the time from start to the first presented frame");
+    app.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+    app.add_flag("--mute", o.mute, "Do not open the sound device");
+    CLI11_PARSE(app, argc, argv);
+
+    std::string dataDir = o.dataDir.empty() ? Application::DefaultPersistentDataPath() : o.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "zorvik: cannot create the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    Application::SetPersistentDataPath(dataDir);
+    Application::SetVersion(GameVersion());
+    Application::SetDataPath(ZORVIK_CONTENT_DIR);
+    Application::SetHeadless(o.headless);
+    Reachability::SetOffline(o.offline);
+
+    Engine engine(EngineConfig{o.seed});
+    RegisterGameScenes(engine.world());
+    std::string scene = !o.scene.empty() ? o.scene : (o.gallery ? kGallerySceneName : DefaultSceneName(engine.world()));
+    if (!engine.world().HasScene(scene)) {
+        std::fprintf(stderr, "zorvik: there is no scene called \"%s\"\n", scene.c_str());
+        return 1;
+    }
+    AddSynthesizedSounds();
+
+    RunOptions run;
+    run.frames = o.frames;
+    if (!o.screenshot.empty() && run.frames == 0) run.frames = 60;
+    run.width = o.width;
+    run.height = o.height;
+    run.screenshot = o.screenshot;
+    run.vsync = !o.noVsync && o.screenshot.empty();
+    run.audio = !o.mute;
+    run.started = started;
+    auto ready = [&] { engine.world().LoadSceneImmediate(scene); };
+    RunResult result = o.headless ? RunHeadless(engine, run, ready) : RunWindowed(engine, run, ready);
+    if (!result.error.empty()) std::fprintf(stderr, "zorvik: %s\n", result.error.c_str());
+    if (result.exitCode != 0) return result.exitCode;
+
+    if (scene == kDemoSceneName) PrintDemoReport(result);
+    else std::printf("zorvik %s: ran %d frames of scene \"%s\"\n", GameVersion(), result.frames, scene.c_str());
+    if (!o.screenshot.empty()) std::printf("screenshot written to %s\n", o.screenshot.c_str());
+    if (o.timing && !o.headless) std::printf("first frame presented %.1f ms after start\n", result.firstFrameMs);
     return 0;
 }

@@ -1,17 +1,25 @@
+#include <memory>
+
 #include "platform/anim/AnimationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderModule.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/MainThreadModule.h"
+#include "platform/ui/UIModule.h"
 
 namespace zorvik {
 
-// Each engine subsystem with per-frame work adds its module here.
+// Each engine subsystem with per-frame work adds its module here. Order matters
+// where two modules share a frame hook: service completions come before
+// behaviours run, the UI reads the pointer before Update, and the UI draws over
+// the 3D frame.
 void InstallStandardModules(Engine& engine) {
-    // Completions of services and worker threads, delivered before behaviours run.
     MainThreadQueue::Clear();
     engine.AddModule(std::make_unique<MainThreadModule>());
     engine.AddModule(std::make_unique<PhysicsWorld>());
     engine.AddModule(std::make_unique<AnimationSystem>());
+    engine.AddModule(std::make_unique<RenderModule>());
+    engine.AddModule(std::make_unique<UIModule>());
 }
 
 }  // namespace zorvik

@@ -1,0 +1,136 @@
+#include "platform/audio/MixerAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace zorvik {
+
+namespace {
+double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+int ToMixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME); }
+}  // namespace
+
+MixerAudioBackend::~MixerAudioBackend() { Close(); }
+
+bool MixerAudioBackend::Open(std::string* error) {
+    if (open_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        if (error) *error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    int freq = 0, chans = 0;
+    Uint16 fmt = 0;
+    Mix_QuerySpec(&freq, &fmt, &chans);
+    rate_ = freq;
+    format_ = fmt;
+    deviceChannels_ = chans;
+    Mix_AllocateChannels(kChannels);
+    open_ = true;
+    return true;
+}
+
+void MixerAudioBackend::Close() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [key, entry] : cache_) Mix_FreeChunk(entry.second->chunk);
+    cache_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+}
+
+Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClipRef& clip) {
+    auto it = cache_.find(clip.get());
+    if (it != cache_.end()) return it->second.second->chunk;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->frequency(), format_,
+                          static_cast<Uint8>(deviceChannels_), rate_) < 0)
+        return nullptr;
+    auto conv = std::make_unique<Converted>();
+    std::size_t inBytes = clip->samples().size() * sizeof(std::int16_t);
+    conv->bytes.resize(inBytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(conv->bytes.data(), clip->samples().data(), inBytes);
+    cvt.len = static_cast<int>(inBytes);
+    cvt.buf = conv->bytes.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
+    std::size_t outBytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : inBytes;
+    conv->chunk = Mix_QuickLoad_RAW(conv->bytes.data(), static_cast<Uint32>(outBytes));
+    Mix_Chunk* chunk = conv->chunk;
+    cache_.emplace(clip.get(), std::make_pair(clip, std::move(conv)));
+    return chunk;
+}
+
+int MixerAudioBackend::ChannelOf(Voice v) const {
+    if (v == 0) return -1;
+    for (int i = 0; i < kChannels; ++i)
+        if (channels_[i].voice == v) return i;
+    return -1;
+}
+
+AudioBackend::Voice MixerAudioBackend::Play(const AudioClipRef& clip, float volume, bool loop) {
+    if (!open_ || !clip || clip->samples().empty()) return 0;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return 0;
+    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (ch < 0 || ch >= kChannels) return 0;   // every channel busy: the effect is dropped
+    Mix_Volume(ch, ToMixVolume(volume));
+    Channel& c = channels_[ch];
+    c = {};
+    c.voice = next_++;
+    if (next_ == 0) next_ = 1;
+    c.startedAt = Now();
+    c.length = clip->length();
+    c.loop = loop;
+    return c.voice;
+}
+
+void MixerAudioBackend::Stop(Voice v) {
+    int ch = ChannelOf(v);
+    if (ch < 0) return;
+    Mix_HaltChannel(ch);
+    channels_[ch].voice = 0;
+}
+
+void MixerAudioBackend::SetPaused(Voice v, bool paused) {
+    int ch = ChannelOf(v);
+    if (ch < 0) return;
+    Channel& c = channels_[ch];
+    if (paused && c.pausedAt < 0) {
+        Mix_Pause(ch);
+        c.pausedAt = Now();
+    } else if (!paused && c.pausedAt >= 0) {
+        Mix_Resume(ch);
+        c.pausedTotal += Now() - c.pausedAt;
+        c.pausedAt = -1;
+    }
+}
+
+void MixerAudioBackend::SetVolume(Voice v, float volume) {
+    int ch = ChannelOf(v);
+    if (ch >= 0) Mix_Volume(ch, ToMixVolume(volume));
+}
+
+bool MixerAudioBackend::IsPlaying(Voice v) const {
+    int ch = ChannelOf(v);
+    return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+float MixerAudioBackend::PlaybackTime(Voice v) const {
+    int ch = ChannelOf(v);
+    if (ch < 0) return 0;
+    const Channel& c = channels_[ch];
+    double end = c.pausedAt >= 0 ? c.pausedAt : Now();
+    double t = end - c.startedAt - c.pausedTotal;
+    if (c.loop && c.length > 0) t = std::fmod(t, static_cast<double>(c.length));
+    return static_cast<float>(std::min(t, static_cast<double>(c.length)));
+}
+
+}  // namespace zorvik

@@ -1,0 +1,204 @@
+#include "platform/audio/SoundSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/audio/SoundLibrary.h"
+#include "platform/math/Mathf.h"
+
+namespace zorvik {
+
+namespace {
+
+constexpr float kTwoPi = 2 * Mathf::PI;
+
+// A float buffer being written; turned into a clip at the end.
+struct Buffer {
+    std::vector<float> s;
+    explicit Buffer(float seconds) : s(static_cast<std::size_t>(seconds * kSynthRate), 0.0f) {}
+};
+
+enum class Wave { Sine, Triangle, SoftSquare };
+
+float Osc(Wave w, float phase) {
+    float x = phase - std::floor(phase);
+    switch (w) {
+        case Wave::Sine: return std::sin(kTwoPi * x);
+        case Wave::Triangle: return 1 - 4 * std::abs(x - 0.5f);
+        case Wave::SoftSquare: return std::tanh(3 * std::sin(kTwoPi * x)) * 0.8f;
+    }
+    return 0;
+}
+
+// Attack-decay envelope: a short rise, then an exponential-looking fall that
+// reaches zero exactly at the end.
+float Envelope(float t, float length, float attack) {
+    if (t < 0 || t >= length) return 0;
+    if (t < attack) return t / attack;
+    float u = (t - attack) / std::max(length - attack, 1e-4f);
+    float fall = 1 - u;
+    return fall * fall;
+}
+
+// A tone gliding from f0 to f1 (exponentially), starting at `at` seconds.
+void Tone(Buffer& b, float at, float length, float f0, float f1, float gain, Wave w = Wave::Sine,
+          float attack = 0.005f) {
+    double phase = 0;
+    std::size_t start = static_cast<std::size_t>(at * kSynthRate);
+    std::size_t n = static_cast<std::size_t>(length * kSynthRate);
+    for (std::size_t i = 0; i < n && start + i < b.s.size(); ++i) {
+        float t = static_cast<float>(i) / kSynthRate;
+        float f = f0 * std::pow(f1 / f0, t / length);
+        phase += f / kSynthRate;
+        b.s[start + i] += gain * Envelope(t, length, attack) * Osc(w, static_cast<float>(phase));
+    }
+}
+
+// Filtered noise for the explosion: a one-pole low-pass whose cut-off falls.
+void Noise(Buffer& b, float at, float length, float gain, std::uint32_t seed) {
+    std::size_t start = static_cast<std::size_t>(at * kSynthRate);
+    std::size_t n = static_cast<std::size_t>(length * kSynthRate);
+    float y = 0;
+    for (std::size_t i = 0; i < n && start + i < b.s.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        float white = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+        float t = static_cast<float>(i) / kSynthRate;
+        float cutoff = 0.25f * (1 - t / length) + 0.01f;
+        y += cutoff * (white - y);
+        b.s[start + i] += gain * Envelope(t, length, 0.004f) * y;
+    }
+}
+
+float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f); }
+
+AudioClipRef Finish(const std::string& name, Buffer& b, float peak = 0.7f) {
+    float m = 0;
+    for (float v : b.s) m = std::max(m, std::abs(v));
+    float scale = m > 0 ? peak / m : 0;
+    // A few milliseconds of fade at both ends guard against any leftover step.
+    std::size_t fade = std::min<std::size_t>(b.s.size() / 4, kSynthRate / 200);
+    std::vector<std::int16_t> out(b.s.size());
+    for (std::size_t i = 0; i < b.s.size(); ++i) {
+        float g = 1;
+        if (i < fade) g = static_cast<float>(i) / static_cast<float>(fade);
+        if (b.s.size() - 1 - i < fade) g = std::min(g, static_cast<float>(b.s.size() - 1 - i) / static_cast<float>(fade));
+        out[i] = static_cast<std::int16_t>(std::lround(std::clamp(b.s[i] * scale * g, -1.0f, 1.0f) * 32767.0f));
+    }
+    return std::make_shared<AudioClip>(name, kSynthRate, 1, std::move(out));
+}
+
+AudioClipRef Music() {
+    // Eight bars at 112 beats a minute in C major pentatonic: a soft triangle
+    // lead over a sine bass and a quiet pad; every note ends inside the loop.
+    const float beat = 60.0f / 112.0f;
+    const int bars = 8;
+    Buffer b(beat * 4 * bars);
+    const int chords[4] = {-9, -4, -7, -2};                  // C, F, A minor, G (as bass roots from A4)
+    const int melody[32] = {3, 7, 10, 7, 8, 7, 3, 5,        // C pentatonic steps, two per beat
+                            8, 12, 10, 8, 7, 5, 3, 5,
+                            0, 3, 7, 3, 5, 7, 10, 12,
+                            10, 7, 5, 7, 3, 5, 3, -2};
+    for (int bar = 0; bar < bars; ++bar) {
+        int root = chords[bar % 4];
+        float t0 = static_cast<float>(bar) * 4 * beat;
+        for (int k = 0; k < 4; ++k) Tone(b, t0 + k * beat, beat * 0.9f, Note(root - 12), Note(root - 12), 0.30f, Wave::Sine, 0.01f);
+        Tone(b, t0, beat * 3.9f, Note(root), Note(root), 0.06f, Wave::Triangle, 0.3f);
+        Tone(b, t0, beat * 3.9f, Note(root + 4), Note(root + 4), 0.05f, Wave::Triangle, 0.3f);
+        for (int k = 0; k < 4; ++k) {
+            int idx = (bar % 4) * 8 + k * 2 + (bar >= 4 ? 1 : 0);
+            float start = t0 + k * beat;
+            Tone(b, start, beat * 0.45f, Note(melody[idx]), Note(melody[idx]), 0.22f, Wave::Triangle, 0.008f);
+            int idx2 = (idx + 1) % 32;
+            Tone(b, start + beat * 0.5f, beat * 0.45f, Note(melody[idx2]), Note(melody[idx2]), 0.16f, Wave::Triangle, 0.008f);
+        }
+        // A light tick on every off-beat.
+        for (int k = 0; k < 4; ++k) Noise(b, t0 + (k + 0.5f) * beat, 0.03f, 0.05f, 77u + static_cast<unsigned>(bar * 4 + k));
+    }
+    return Finish("music", b, 0.5f);
+}
+
+}  // namespace
+
+const std::vector<std::string>& SynthesizedSoundNames() {
+    static const std::vector<std::string> names = {"jump", "upjump", "coin", "bomb", "tick", "nothing", "gameOver",
+                                                   "newRecord", "recordFailed", "rewarded", "button", "music"};
+    return names;
+}
+
+AudioClipRef SynthesizeSound(const std::string& name) {
+    if (name == "jump") {
+        Buffer b(0.16f);
+        Tone(b, 0, 0.16f, 330, 660, 1.0f, Wave::Triangle);
+        return Finish(name, b, 0.55f);
+    }
+    if (name == "upjump") {
+        Buffer b(0.24f);
+        Tone(b, 0, 0.24f, 420, 1100, 1.0f, Wave::Triangle);
+        Tone(b, 0, 0.24f, 840, 2200, 0.2f, Wave::Sine);
+        return Finish(name, b, 0.55f);
+    }
+    if (name == "coin") {
+        Buffer b(0.32f);
+        Tone(b, 0, 0.09f, Note(14), Note(14), 1.0f, Wave::SoftSquare);
+        Tone(b, 0.07f, 0.25f, Note(19), Note(19), 1.0f, Wave::SoftSquare);
+        return Finish(name, b, 0.45f);
+    }
+    if (name == "bomb") {
+        Buffer b(0.9f);
+        Noise(b, 0, 0.9f, 1.0f, 12345u);
+        Tone(b, 0, 0.6f, 120, 40, 0.8f, Wave::Sine);
+        return Finish(name, b, 0.75f);
+    }
+    if (name == "tick") {
+        Buffer b(0.05f);
+        Tone(b, 0, 0.05f, 1800, 1500, 1.0f, Wave::Sine, 0.002f);
+        return Finish(name, b, 0.4f);
+    }
+    if (name == "nothing") {
+        // A dull, low "no" for a tap that does nothing.
+        Buffer b(0.22f);
+        Tone(b, 0, 0.22f, 220, 180, 1.0f, Wave::Triangle);
+        return Finish(name, b, 0.4f);
+    }
+    if (name == "gameOver") {
+        Buffer b(1.3f);
+        const int steps[4] = {3, 2, 0, -5};
+        for (int i = 0; i < 4; ++i)
+            Tone(b, 0.25f * static_cast<float>(i), i == 3 ? 0.55f : 0.3f, Note(steps[i]), Note(steps[i]) * (i == 3 ? 0.97f : 1.0f),
+                 1.0f, Wave::Triangle, 0.01f);
+        return Finish(name, b, 0.6f);
+    }
+    if (name == "newRecord") {
+        Buffer b(1.0f);
+        const int steps[4] = {3, 7, 10, 15};
+        for (int i = 0; i < 4; ++i) Tone(b, 0.11f * static_cast<float>(i), i == 3 ? 0.6f : 0.2f, Note(steps[i]), Note(steps[i]), 1.0f, Wave::Triangle);
+        Tone(b, 0.33f, 0.6f, Note(22), Note(22), 0.3f, Wave::Sine);
+        return Finish(name, b, 0.6f);
+    }
+    if (name == "recordFailed") {
+        Buffer b(0.7f);
+        Tone(b, 0, 0.3f, Note(3), Note(3), 1.0f, Wave::Triangle);
+        Tone(b, 0.25f, 0.45f, Note(-1), Note(-2), 1.0f, Wave::Triangle);
+        return Finish(name, b, 0.5f);
+    }
+    if (name == "rewarded") {
+        Buffer b(0.8f);
+        const int steps[5] = {7, 12, 16, 19, 24};
+        for (int i = 0; i < 5; ++i) Tone(b, 0.07f * static_cast<float>(i), 0.45f, Note(steps[i]), Note(steps[i]), 0.8f, Wave::Sine);
+        return Finish(name, b, 0.55f);
+    }
+    if (name == "button") {
+        Buffer b(0.07f);
+        Tone(b, 0, 0.07f, 900, 700, 1.0f, Wave::Triangle, 0.002f);
+        return Finish(name, b, 0.4f);
+    }
+    if (name == "music") return Music();
+    return nullptr;
+}
+
+void AddSynthesizedSounds() {
+    for (const std::string& n : SynthesizedSoundNames()) SoundLibrary::Add(SynthesizeSound(n));
+}
+
+}  // namespace zorvik

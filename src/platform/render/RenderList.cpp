@@ -1,0 +1,187 @@
+#include "platform/render/RenderList.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace zorvik {
+
+namespace {
+
+float Det3(const Matrix4x4& m) {
+    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+           m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+}
+
+void Store(float* out, Color c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+constexpr int kMeshCount = static_cast<int>(PrimitiveType::Count);
+
+}  // namespace
+
+void RenderList::Build(const Camera& camera) {
+    instances.clear();
+    batches.clear();
+    particles.clear();
+    opaque_.clear();
+    transparent_.clear();
+    lights = {};
+
+    const Transform& ct = camera.transform();
+    view.view = camera.worldToCameraMatrix();
+    view.projection = camera.projectionMatrix();
+    view.viewProjection = view.projection * view.view;
+    view.position = ct.position();
+    view.forward = ct.forward();
+    // The camera's screen axes in world space, mirroring included.
+    Matrix4x4 inv = view.view.Inverse();
+    view.right = inv.MultiplyVector({1, 0, 0}).Normalized();
+    view.up = inv.MultiplyVector({0, 1, 0}).Normalized();
+    view.clearFlags = camera.clearFlags;
+    view.background = camera.backgroundColor;
+    view.pixelRect = camera.pixelRect();
+
+    float viewSign = Det3(view.view) < 0 ? -1.0f : 1.0f;
+    MeshRenderer::All().ForEach([&](MeshRenderer& r) {
+        if (r.isVisible()) AddRenderer(r, viewSign);
+    });
+    AddParticles(viewSign);
+
+    float bestDirectional = -1;
+    Light::All().ForEach([&](Light& l) {
+        if (!l.isActiveAndEnabled() || l.intensity <= 0) return;
+        Color rad = l.radiance();
+        if (l.type == LightType::Directional) {
+            float strength = rad.r + rad.g + rad.b;
+            if (strength > bestDirectional) {
+                bestDirectional = strength;
+                lights.hasDirectional = true;
+                lights.direction = l.transform().forward().Normalized();
+                lights.directionalRadiance = rad;
+            }
+        } else if (lights.pointCount < kMaxPointLights) {
+            int i = lights.pointCount++;
+            lights.pointPosition[i] = l.transform().position();
+            lights.pointRadiance[i] = rad;
+            lights.pointRange[i] = l.range;
+        }
+    });
+    Batch();
+}
+
+void RenderList::AddRenderer(const MeshRenderer& r, float viewSign) {
+    const Matrix4x4& model = r.transform().localToWorldMatrix();
+    const Material& mat = r.effectiveMaterial();
+    Pending p;
+    std::memcpy(p.instance.model, model.Data(), sizeof p.instance.model);
+    Color c = r.finalColor();
+    Store(p.instance.color, c);
+    Store(p.instance.emission, mat.emissionColor);
+    p.instance.emission[3] = mat.shader == ShaderKind::Lit ? 1.0f : 0.0f;
+    p.mesh = static_cast<std::uint8_t>(r.mesh);
+    p.ccw = Det3(model) * viewSign > 0;
+    p.order = mat.renderQueue * 65536 + r.sortingOrder;
+    if (r.transparent()) {
+        Vector3 centre = model.MultiplyPoint3x4(Vector3::zero());
+        p.sortDistance = Vector3::Dot(centre - view.position, view.forward);
+        transparent_.push_back(p);
+    } else {
+        p.sortDistance = 0;
+        opaque_.push_back(p);
+    }
+}
+
+void RenderList::AddParticles(float viewSign) {
+    ParticleSystem::All().ForEach([&](ParticleSystem& ps) {
+        const GameObject& go = ps.gameObject();
+        if (!go.activeInHierarchy() || !go.scene() || !go.scene()->isLive() || ps.particleCount() == 0) return;
+        for (const Particle& p : ps.particles()) {
+            float life = p.age / p.lifetime;
+            float size = p.size * (1 + (ps.endSizeScale - 1) * life);
+            Color c = p.color;
+            if (ps.fadeOut) c.a *= 1 - life;
+            Vector3 pos = ps.WorldPosition(p);
+            if (ps.renderMode == ParticleRenderMode::Cube) {
+                Pending q;
+                Matrix4x4 m = Matrix4x4::TRS(pos, Quaternion::identity(), {size, size, size});
+                std::memcpy(q.instance.model, m.Data(), sizeof q.instance.model);
+                Store(q.instance.color, c);
+                Store(q.instance.emission, Color::black());
+                q.instance.emission[3] = 1;
+                q.mesh = static_cast<std::uint8_t>(PrimitiveType::Box);
+                q.ccw = viewSign > 0;
+                q.order = 0;
+                q.sortDistance = Vector3::Dot(pos - view.position, view.forward);
+                (c.a < 1 ? transparent_ : opaque_).push_back(q);
+            } else {
+                ParticleInstance& out = particles.emplace_back();
+                out.position[0] = pos.x;
+                out.position[1] = pos.y;
+                out.position[2] = pos.z;
+                out.size = size;
+                Store(out.color, c);
+            }
+        }
+    });
+}
+
+void RenderList::Batch() {
+    // Opaque: a counting sort by (mesh, winding) so each pair is one instanced draw.
+    int counts[kMeshCount * 2] = {};
+    for (const Pending& p : opaque_) ++counts[p.mesh * 2 + (p.ccw ? 1 : 0)];
+    int starts[kMeshCount * 2];
+    int total = 0;
+    for (int k = 0; k < kMeshCount * 2; ++k) {
+        starts[k] = total;
+        if (counts[k] > 0) {
+            DrawBatch b;
+            b.mesh = static_cast<PrimitiveType>(k / 2);
+            b.frontFaceCCW = (k % 2) == 1;
+            b.first = total;
+            b.count = counts[k];
+            batches.push_back(b);
+        }
+        total += counts[k];
+    }
+    instances.resize(static_cast<std::size_t>(total) + transparent_.size());
+    for (const Pending& p : opaque_) instances[static_cast<std::size_t>(starts[p.mesh * 2 + (p.ccw ? 1 : 0)]++)] = p.instance;
+
+    // Transparent: by order, then far to near; consecutive runs of one mesh share a draw.
+    order_.resize(transparent_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const Pending& pa = transparent_[a];
+        const Pending& pb = transparent_[b];
+        if (pa.order != pb.order) return pa.order < pb.order;
+        return pa.sortDistance > pb.sortDistance;
+    });
+    int at = total;
+    for (std::uint32_t idx : order_) {
+        const Pending& p = transparent_[idx];
+        instances[static_cast<std::size_t>(at)] = p.instance;
+        DrawBatch* last = batches.empty() ? nullptr : &batches.back();
+        if (last && last->transparent && last->mesh == static_cast<PrimitiveType>(p.mesh) && last->frontFaceCCW == p.ccw) {
+            ++last->count;
+        } else {
+            DrawBatch b;
+            b.mesh = static_cast<PrimitiveType>(p.mesh);
+            b.frontFaceCCW = p.ccw;
+            b.transparent = true;
+            b.first = at;
+            b.count = 1;
+            batches.push_back(b);
+        }
+        ++at;
+    }
+}
+
+}  // namespace zorvik

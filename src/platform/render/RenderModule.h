@@ -1,0 +1,34 @@
+#pragma once
+// The render step of the frame: each enabled camera, in increasing depth,
+// gathers what it sees into a RenderList and hands it to the backend. The
+// module is installed with every engine and renders to the null backend until
+// a window runtime sets a real one.
+
+#include <memory>
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderList.h"
+#include "platform/runtime/EngineModule.h"
+
+namespace zorvik {
+
+class RenderModule final : public EngineModule {
+public:
+    RenderModule();
+    void Render() override;
+
+    // Not owned; null restores the null backend.
+    void SetBackend(RenderBackend* backend) { backend_ = backend ? backend : &null_; }
+    RenderBackend& backend() const { return *backend_; }
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    NullRenderBackend null_;
+    RenderBackend* backend_ = &null_;
+    std::vector<RenderList> lists_;   // one per camera, reused
+    std::vector<Camera*> cameras_;    // this frame only
+    RenderStats stats_;
+};
+
+}  // namespace zorvik

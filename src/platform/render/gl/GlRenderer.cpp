@@ -1,0 +1,341 @@
+#include "platform/render/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/gl/Shaders.h"
+
+namespace zorvik::gl {
+
+namespace {
+
+GLuint Compile(GLenum kind, const char* prelude, const char* body, std::string* error) {
+    GLuint s = glCreateShader(kind);
+    const char* parts[2] = {prelude, body};
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader compile failed: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* prelude, const char* vs, const char* fs, std::string* error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, prelude, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, prelude, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader link failed: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void Set3(GLint loc, Vector3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+void Set3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
+
+constexpr GLsizei kInstanceStride = sizeof(MeshInstance);
+
+// Grows a stream buffer to hold `bytes`, in doublings, and orphans it so the
+// driver need not wait for last frame's draws.
+void Stream(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) {
+        while (capacity < bytes) capacity = capacity ? capacity * 2 : 64 * 1024;
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+GlRenderer::~GlRenderer() { Shutdown(); }
+
+bool GlRenderer::Init(bool es, std::string* error) {
+    const char* prelude = es ? kPreludeEs : kPreludeDesktop;
+    mesh_.id = Link(prelude, kMeshVertex, kMeshFragment, error);
+    sky_.id = Link(prelude, kSkyVertex, kSkyFragment, error);
+    particle_.id = Link(prelude, kParticleVertex, kParticleFragment, error);
+    if (!mesh_.id || !sky_.id || !particle_.id) return false;
+
+    auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    mesh_.viewProjection = u(mesh_.id, "uViewProjection");
+    mesh_.ambient = u(mesh_.id, "uAmbient");
+    mesh_.lightDirection = u(mesh_.id, "uLightDirection");
+    mesh_.lightRadiance = u(mesh_.id, "uLightRadiance");
+    mesh_.pointCount = u(mesh_.id, "uPointCount");
+    mesh_.pointPosition = u(mesh_.id, "uPointPosition");
+    mesh_.pointRadiance = u(mesh_.id, "uPointRadiance");
+    mesh_.pointRange = u(mesh_.id, "uPointRange");
+    mesh_.cameraPosition = u(mesh_.id, "uCameraPosition");
+    mesh_.fogColor = u(mesh_.id, "uFogColor");
+    mesh_.fog = u(mesh_.id, "uFog");
+    sky_.inverseViewProjection = u(sky_.id, "uInverseViewProjection");
+    sky_.cameraPosition = u(sky_.id, "uCameraPosition");
+    sky_.top = u(sky_.id, "uSkyTop");
+    sky_.bottom = u(sky_.id, "uSkyBottom");
+    sky_.exponent = u(sky_.id, "uSkyExponent");
+    particle_.viewProjection = u(particle_.id, "uViewProjection");
+    particle_.cameraRight = u(particle_.id, "uCameraRight");
+    particle_.cameraUp = u(particle_.id, "uCameraUp");
+    particle_.cameraPosition = u(particle_.id, "uCameraPosition");
+    particle_.fogColor = u(particle_.id, "uFogColor");
+    particle_.fog = u(particle_.id, "uFog");
+
+    glGenBuffers(1, &instanceBuffer_);
+    for (int i = 0; i < 5; ++i) {
+        MeshData data = BuildPrimitiveMesh(static_cast<PrimitiveType>(i));
+        MeshBuffers& m = meshes_[i];
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vertices);
+        glGenBuffers(1, &m.indices);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<int>(data.indices.size());
+        for (GLuint a = 2; a <= 7; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleBuffer_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, 1024, nullptr, GL_STREAM_DRAW);
+    particleCapacity_ = 1024;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<void*>(0));
+    glVertexAttribDivisor(0, 1);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                          reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
+    glVertexAttribDivisor(1, 1);
+    glBindVertexArray(0);
+    ready_ = true;
+    return true;
+}
+
+void GlRenderer::Shutdown() {
+    if (!ready_) return;
+    for (MeshBuffers& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.indices);
+        m = {};
+    }
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &particleBuffer_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteProgram(mesh_.id);
+    glDeleteProgram(sky_.id);
+    glDeleteProgram(particle_.id);
+    ready_ = false;
+}
+
+void GlRenderer::BeginFrame(int width, int height) {
+    width_ = width;
+    height_ = height;
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::ClearScreen(Color c) {
+    glClearColor(c.r, c.g, c.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::DrawView(const RenderList& list) {
+    if (!ready_) return;
+    const Rect& r = list.view.pixelRect;
+    GLint x = static_cast<GLint>(r.x), y = static_cast<GLint>(r.y);
+    GLsizei w = static_cast<GLsizei>(r.width), h = static_cast<GLsizei>(r.height);
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    switch (list.view.clearFlags) {
+        case CameraClearFlags::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(list);
+            break;
+        case CameraClearFlags::SolidColor: {
+            Color c = list.view.background;
+            glClearColor(c.r, c.g, c.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlags::Nothing: break;
+    }
+    DrawMeshes(list);
+    DrawParticles(list);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width_, height_);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawSky(const RenderList& list) {
+    const Material& sky = *RenderSettings::skybox();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(sky_.id);
+    Matrix4x4 inv = list.view.viewProjection.Inverse();
+    glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, inv.Data());
+    Set3(sky_.cameraPosition, list.view.position);
+    Set3(sky_.top, sky.color);
+    Set3(sky_.bottom, sky.skyBottomColor);
+    glUniform1f(sky_.exponent, sky.skyExponent);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::BindInstances(int first) {
+    const char* base = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(first) * kInstanceStride);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, base + c * 4 * sizeof(float));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kInstanceStride, base + offsetof(MeshInstance, color));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, base + offsetof(MeshInstance, emission));
+}
+
+void GlRenderer::DrawMeshes(const RenderList& list) {
+    if (list.batches.empty()) return;
+    Stream(instanceBuffer_, instanceCapacity_, list.instances.data(), list.instances.size() * sizeof(MeshInstance));
+
+    glUseProgram(mesh_.id);
+    glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, list.view.viewProjection.Data());
+    Set3(mesh_.ambient, RenderSettings::ambientLight());
+    const LightData& l = list.lights;
+    Set3(mesh_.lightDirection, l.direction);
+    Set3(mesh_.lightRadiance, l.hasDirectional ? l.directionalRadiance : Color::black());
+    glUniform1i(mesh_.pointCount, l.pointCount);
+    float pos[kMaxPointLights * 3] = {}, rad[kMaxPointLights * 3] = {};
+    for (int i = 0; i < l.pointCount; ++i) {
+        pos[i * 3] = l.pointPosition[i].x;
+        pos[i * 3 + 1] = l.pointPosition[i].y;
+        pos[i * 3 + 2] = l.pointPosition[i].z;
+        rad[i * 3] = l.pointRadiance[i].r;
+        rad[i * 3 + 1] = l.pointRadiance[i].g;
+        rad[i * 3 + 2] = l.pointRadiance[i].b;
+    }
+    glUniform3fv(mesh_.pointPosition, kMaxPointLights, pos);
+    glUniform3fv(mesh_.pointRadiance, kMaxPointLights, rad);
+    glUniform1fv(mesh_.pointRange, kMaxPointLights, l.pointRange);
+    Set3(mesh_.cameraPosition, list.view.position);
+    Set3(mesh_.fogColor, RenderSettings::fogColor());
+    glUniform3f(mesh_.fog, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                RenderSettings::fog() ? 1.0f : 0.0f);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    bool blending = false;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const DrawBatch& b : list.batches) {
+        if (b.transparent != blending) {
+            blending = b.transparent;
+            if (blending) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+        }
+        const MeshBuffers& m = meshes_[static_cast<int>(b.mesh)];
+        glFrontFace(b.frontFaceCCW ? GL_CCW : GL_CW);
+        glBindVertexArray(m.vao);
+        BindInstances(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, b.count);
+    }
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawParticles(const RenderList& list) {
+    if (list.particles.empty()) return;
+    Stream(particleBuffer_, particleCapacity_, list.particles.data(), list.particles.size() * sizeof(ParticleInstance));
+    glUseProgram(particle_.id);
+    glUniformMatrix4fv(particle_.viewProjection, 1, GL_FALSE, list.view.viewProjection.Data());
+    Set3(particle_.cameraRight, list.view.right);
+    Set3(particle_.cameraUp, list.view.up);
+    Set3(particle_.cameraPosition, list.view.position);
+    Set3(particle_.fogColor, RenderSettings::fogColor());
+    glUniform3f(particle_.fog, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                RenderSettings::fog() ? 1.0f : 0.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(particleVao_);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(list.particles.size()));
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (!ready_ || width_ <= 0 || height_ <= 0) return false;
+    width = width_;
+    height = height_;
+    std::size_t row = static_cast<std::size_t>(width) * 4;
+    readback_.resize(row * static_cast<std::size_t>(height));
+    rgba.resize(readback_.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());
+    // GL's first row is the bottom one; images start at the top.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rgba.data() + static_cast<std::size_t>(y) * row,
+                    readback_.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+}  // namespace zorvik::gl

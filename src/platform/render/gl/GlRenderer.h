@@ -1,0 +1,67 @@
+#pragma once
+// The OpenGL renderer (3.3 core, or ES 3.0 with the ES prelude). Meshes are
+// drawn instanced, one draw per mesh and winding; faces turned round by a
+// mirroring transform keep their front side because the winding that counts
+// as front is chosen per batch. Needs a current GL context.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+
+namespace zorvik::gl {
+
+class GlRenderer final : public RenderBackend {
+public:
+    GlRenderer() = default;
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles shaders and uploads meshes; false with a reason on failure.
+    bool Init(bool es, std::string* error);
+    void Shutdown();
+
+    void BeginFrame(int width, int height) override;
+    void ClearScreen(Color color) override;
+    void DrawView(const RenderList& list) override;
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+
+private:
+    struct MeshBuffers {
+        std::uint32_t vao = 0, vertices = 0, indices = 0;
+        int indexCount = 0;
+    };
+    struct MeshProgram {
+        std::uint32_t id = 0;
+        int viewProjection, ambient, lightDirection, lightRadiance, pointCount, pointPosition, pointRadiance,
+            pointRange, cameraPosition, fogColor, fog;
+    };
+    struct SkyProgram {
+        std::uint32_t id = 0;
+        int inverseViewProjection, cameraPosition, top, bottom, exponent;
+    };
+    struct ParticleProgram {
+        std::uint32_t id = 0;
+        int viewProjection, cameraRight, cameraUp, cameraPosition, fogColor, fog;
+    };
+
+    void DrawSky(const RenderList& list);
+    void DrawMeshes(const RenderList& list);
+    void DrawParticles(const RenderList& list);
+    void BindInstances(int first);
+
+    bool ready_ = false;
+    int width_ = 0, height_ = 0;
+    MeshBuffers meshes_[5];
+    MeshProgram mesh_;
+    SkyProgram sky_;
+    ParticleProgram particle_;
+    std::uint32_t emptyVao_ = 0;
+    std::uint32_t instanceBuffer_ = 0, particleVao_ = 0, particleBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0, particleCapacity_ = 0;
+    std::vector<std::uint8_t> readback_;
+};
+
+}  // namespace zorvik::gl

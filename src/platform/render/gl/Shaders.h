@@ -1,0 +1,18 @@
+#pragma once
+// Shader sources in the common subset of GLSL 3.30 core and GLSL ES 3.00.
+// Each body is compiled after a prelude that names the version (and, for ES,
+// the default precision), so the same bodies serve the desktop and phones.
+
+namespace zorvik::gl {
+
+extern const char* const kPreludeDesktop;   // "#version 330 core"
+extern const char* const kPreludeEs;        // "#version 300 es" + precision
+
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+
+}  // namespace zorvik::gl

@@ -1,0 +1,99 @@
+#include "platform/runtime/Runtime.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/audio/MixerAudioBackend.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameWindow.h"
+
+namespace zorvik {
+
+RunResult RunHeadless(Engine& engine, const RunOptions& options, const std::function<void()>& ready) {
+    RunResult result;
+    Application::SetHeadless(true);
+    Screen::SetHasGraphics(false);
+    Screen::SetSize(options.width, options.height);
+    if (!options.screenshot.empty()) {
+        result.error = "a screenshot needs a window; run without --headless";
+        result.exitCode = 2;
+        return result;
+    }
+    if (ready) ready();
+    int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
+    for (; result.frames < frames && !engine.quitRequested(); ++result.frames) engine.Frame(options.headlessStep);
+    return result;
+}
+
+RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::function<void()>& ready) {
+    RunResult result;
+    Application::SetHeadless(false);
+    GameWindow window;
+    WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.vsync = options.vsync;
+    wo.hidden = options.hiddenWindow;
+    if (!window.Open(wo, &result.error)) {
+        result.exitCode = 3;
+        return result;
+    }
+    RenderModule* render = engine.GetModule<RenderModule>();
+    if (render) render->SetBackend(&window.renderer());
+
+    MixerAudioBackend mixer;
+    if (options.audio) {
+        std::string why;
+        if (mixer.Open(&why)) AudioBackend::Install(&mixer);
+        else Debug::LogWarning("No sound device, playing silently: " + why);
+    }
+    if (ready) ready();
+
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool gamepadsStarted = false;
+    while (!engine.quitRequested()) {
+        window.PumpEvents(engine);
+        if (engine.quitRequested()) break;
+        if (window.suspended() && options.screenshot.empty() && options.frames == 0) {
+            window.WaitForEvent(100);
+            last = SDL_GetPerformanceCounter();   // no catch-up after a pause
+            continue;
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(static_cast<double>(now - last) / freq);
+        last = now;
+        engine.Frame(std::clamp(dt, 0.0f, 0.25f));
+        ++result.frames;
+        ScreenCapture::FlushPending();
+        bool lastFrame = options.frames > 0 && result.frames >= options.frames;
+        if (lastFrame && !options.screenshot.empty() && !ScreenCapture::WriteCurrentFrame(options.screenshot)) {
+            result.error = "could not write the screenshot " + options.screenshot;
+            result.exitCode = 4;
+        }
+        window.Present();
+        if (result.frames == 1) {
+            result.firstFrameMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options.started).count();
+        }
+        // Controllers come up off the start-up path, once the first frame is on screen.
+        if (!gamepadsStarted) {
+            window.gamepads().StartInBackground();
+            gamepadsStarted = true;
+        }
+        if (lastFrame) break;
+    }
+    if (render) render->SetBackend(nullptr);
+    if (&AudioBackend::Current() == &mixer) AudioBackend::Install(nullptr);
+    mixer.Close();
+    window.Close();
+    return result;
+}
+
+}  // namespace zorvik

@@ -1,0 +1,42 @@
+#pragma once
+// The two main loops. The windowed one feeds the engine real frame times,
+// draws through the GL renderer, plays sound through SDL_mixer and pauses the
+// application while the window is minimised or loses focus. The headless one
+// runs fixed steps with the null renderer and the silent audio device.
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace zorvik {
+
+class Engine;
+
+struct RunOptions {
+    int frames = 0;                 // 0: until the window closes (headless: kDefaultHeadlessFrames)
+    int width = 540;
+    int height = 960;
+    std::string screenshot;         // write the last frame here, then stop
+    bool vsync = true;
+    bool audio = true;
+    bool hiddenWindow = false;
+    float headlessStep = 1.0f / 60.0f;
+    // When the process started; the first presented frame is measured from here.
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+struct RunResult {
+    int exitCode = 0;
+    int frames = 0;
+    double firstFrameMs = 0;        // start to the first presented frame (windowed)
+    std::string error;
+};
+
+constexpr int kDefaultHeadlessFrames = 600;
+
+// `ready` runs once the platform is up (window, audio), before the first frame:
+// load the first scene there.
+RunResult RunHeadless(Engine& engine, const RunOptions& options, const std::function<void()>& ready);
+RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::function<void()>& ready);
+
+}  // namespace zorvik

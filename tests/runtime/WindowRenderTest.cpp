@@ -1,0 +1,173 @@
+// Rendering under a real (or virtual) display. These tests open a window and
+// skip when no display can be opened.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "content/GalleryScene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Png.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameWindow.h"
+
+using namespace zorvik;
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+class WindowRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        WindowOptions o;
+        o.vsync = false;
+        o.multisample = false;
+        if (!window.Open(o, &why)) GTEST_SKIP() << "no display to render to: " << why;
+        engine.GetModule<RenderModule>()->SetBackend(&window.renderer());
+    }
+    void TearDown() override {
+        if (window.isOpen()) engine.GetModule<RenderModule>()->SetBackend(nullptr);
+        window.Close();
+        RenderSettings::Reset();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            window.PumpEvents(engine);
+            engine.Frame(1.0f / 60.0f);
+            if (i + 1 < n) window.Present();
+        }
+        ASSERT_TRUE(window.renderer().ReadPixels(pixels, width, height));
+    }
+    // Screen point with y from the bottom, as cameras give them.
+    Pixel At(Vector3 screen) const {
+        int x = static_cast<int>(screen.x), y = height - 1 - static_cast<int>(screen.y);
+        const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    Pixel AtObject(const char* name) const {
+        GameObject* go = GameObject::Find(name);
+        EXPECT_NE(go, nullptr) << name;
+        return At(Camera::main()->WorldToScreenPoint(go->transform().position()));
+    }
+
+    Engine engine;
+    GameWindow window;
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+};
+
+MeshRenderer& UnlitQuad(const char* name, Vector3 pos, Color c, Transform* parent = nullptr) {
+    GameObject& go = GameObject::Create(name, parent);
+    go.transform().SetLocalPosition(pos);
+    MeshRenderer& r = go.AddComponent<MeshRenderer>();
+    r.mesh = PrimitiveType::Quad;
+    r.SetSharedMaterial(Material::Create(c, ShaderKind::Unlit));
+    return r;
+}
+
+Camera& BlackCamera(Transform* parent = nullptr) {
+    GameObject& cam = GameObject::Create("Cam", parent);
+    cam.SetTag("MainCamera");
+    cam.transform().SetLocalPosition({0, 0, -5});
+    Camera& c = cam.AddComponent<Camera>();
+    c.clearFlags = CameraClearFlags::SolidColor;
+    c.backgroundColor = Color::black();
+    return c;
+}
+
+}  // namespace
+
+TEST_F(WindowRender, GalleryShowsEachPrimitiveInItsColour) {
+    engine.world().RegisterScene(kGallerySceneName, BuildGalleryScene);
+    engine.world().LoadSceneImmediate(kGallerySceneName);
+    Frames(3);
+    ASSERT_EQ(width, Screen::width());
+
+    std::set<int> colours;
+    for (std::size_t i = 0; i < pixels.size(); i += 4 * 37) colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+    EXPECT_GT(colours.size(), 200u) << "the frame looks blank";
+
+    Pixel box = AtObject("Box"), sphere = AtObject("Sphere"), cyl = AtObject("Cylinder");
+    EXPECT_GT(box.r, box.g + 60);
+    EXPECT_GT(box.r, box.b + 60);
+    EXPECT_GT(sphere.g, sphere.r + 40);
+    EXPECT_GT(sphere.g, sphere.b + 40);
+    EXPECT_GT(cyl.b, cyl.r + 60);
+    EXPECT_GT(cyl.b, cyl.g + 30);
+    Pixel cone = AtObject("Cone");
+    EXPECT_GT(cone.r, cone.b + 80);
+    EXPECT_GT(cone.g, cone.b + 80);
+    // The quad is unlit: its pixels are its colour (0xC04FD0) whatever the light.
+    Pixel quad = AtObject("Quad");
+    EXPECT_NEAR(quad.r, 0xC0, 6);
+    EXPECT_NEAR(quad.g, 0x4F, 6);
+    EXPECT_NEAR(quad.b, 0xD0, 6);
+    Pixel mirrored = AtObject("MirroredBox");
+    EXPECT_GT(mirrored.r, mirrored.g);
+    EXPECT_GT(mirrored.g, mirrored.b + 10);
+    // The sky at the top is the blue end of the gradient rather than the warm one.
+    Pixel sky = At({static_cast<float>(width / 2), static_cast<float>(height - 2), 0});
+    EXPECT_GT(sky.b, sky.r);
+
+    const char* dir = std::getenv("ZORVIK_TEST_TMP");
+    std::string path = std::string(dir ? dir : "/tmp") + "/gallery-test.png";
+    ASSERT_TRUE(ScreenCapture::WriteCurrentFrame(path));
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> read;
+    ASSERT_TRUE(ReadPng(path, w, h, read));
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    EXPECT_EQ(read, pixels) << "the PNG holds the frame, top row first";
+}
+
+TEST_F(WindowRender, MirroredPivotStillShowsItsFrontFaces) {
+    BlackCamera();
+    // A quad has one side only: drawn with the wrong winding it would vanish.
+    GameObject& pivot = GameObject::Create("Pivot");
+    pivot.transform().SetLocalScale({-1, 1, 1});
+    UnlitQuad("MirroredQuad", {-1, 0, 0}, Color(1, 1, 1), &pivot.transform());   // ends up at x = +1
+    UnlitQuad("PlainQuad", {-1, 0, 0}, Color(0, 1, 0));
+    GameObject& box = GameObject::Create("MirroredBox", &pivot.transform());
+    box.transform().SetLocalPosition({0, 1.2f, 0});
+    box.transform().SetLocalScale({0.8f, 0.8f, 0.8f});
+    MeshRenderer& r = box.AddComponent<MeshRenderer>();
+    r.SetSharedMaterial(Material::Create(Color(1, 0, 0), ShaderKind::Unlit));
+    Frames(2);
+
+    Pixel m = AtObject("MirroredQuad");
+    EXPECT_GT(m.r, 240);
+    EXPECT_GT(m.g, 240);
+    EXPECT_GT(m.b, 240);
+    Pixel p = AtObject("PlainQuad");
+    EXPECT_GT(p.g, 240);
+    EXPECT_LT(p.r, 20);
+    Pixel b = AtObject("MirroredBox");
+    EXPECT_GT(b.r, 240);
+    EXPECT_LT(b.g, 20);
+}
+
+TEST_F(WindowRender, MirroredCameraPivotMirrorsThePicture) {
+    GameObject& pivot = GameObject::Create("CameraPivot");
+    pivot.transform().SetLocalScale({-1, 1, 1});
+    BlackCamera(&pivot.transform());
+    UnlitQuad("RightQuad", {1.5f, 0, 0}, Color(1, 0, 0));
+    Frames(2);
+    Vector3 s = Camera::main()->WorldToScreenPoint({1.5f, 0, 0});
+    EXPECT_LT(s.x, width / 2.0f) << "world +x shows on the left";
+    Pixel q = At(s);
+    EXPECT_GT(q.r, 240) << "the quad is not culled";
+    Pixel other = At({static_cast<float>(width) - s.x, s.y, 0});
+    EXPECT_LT(other.r, 20);
+}
