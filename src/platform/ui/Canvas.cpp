@@ -1,0 +1,98 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+
+namespace zorvik {
+
+float Canvas::ScaleFactorFor(Vector2 screen, Vector2 reference, float match) {
+    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
+    float logW = std::log2(screen.x / reference.x);
+    float logH = std::log2(screen.y / reference.y);
+    return std::exp2(logW + (logH - logW) * std::clamp(match, 0.0f, 1.0f));
+}
+
+float Canvas::scaleFactor() const {
+    return ScaleFactorFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
+                          referenceResolution_, match_);
+}
+
+void Canvas::UpdateLayout() {
+    RectTransform* rt = GetComponent<RectTransform>();
+    if (!rt) rt = &gameObject().AddComponent<RectTransform>();
+    float s = scaleFactor();
+    Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    rt->UpdateAsRoot(screen / s, screen * 0.5f, s);
+    LayoutChildren(transform(), *rt);
+}
+
+void Canvas::LayoutChildren(Transform& parent, const RectTransform& rt) {
+    const auto& children = parent.children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Transform& child = *children[i];
+        if (RectTransform* crt = child.gameObject().GetComponent<RectTransform>()) {
+            crt->UpdateLayout(&rt, rt.rect_, rt.worldPivot_, rt.worldScale_, rt.stamp_);
+            LayoutChildren(child, *crt);
+        } else {
+            // An object without a rectangle passes its parent's through.
+            LayoutChildren(child, rt);
+        }
+    }
+}
+
+Canvas* Canvas::RootCanvasOf(const GameObject& object) {
+    Canvas* found = nullptr;
+    for (Transform* t = &object.transform(); t; t = t->parent())
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+void Canvas::OnEnable() {
+    enableSerial_ = ++nextSerial_;
+    live_.push_back(this);
+    sortDirty_ = true;
+}
+
+void Canvas::OnDisable() {
+    live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
+    sortDirty_ = true;
+}
+
+const std::vector<Canvas*>& Canvas::SortedCanvases() {
+    // Sorting order can change at any time, so the order is checked each call.
+    if (!sortDirty_) {
+        for (std::size_t i = 1; i < sorted_.size(); ++i)
+            if (sorted_[i - 1]->sortingOrder_ > sorted_[i]->sortingOrder_) { sortDirty_ = true; break; }
+    }
+    if (sortDirty_) {
+        sorted_.clear();
+        for (Canvas* c : live_)
+            if (RootCanvasOf(c->gameObject()) == c) sorted_.push_back(c);
+        std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
+            if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
+            return a->enableSerial_ < b->enableSerial_;
+        });
+        sortDirty_ = false;
+    }
+    return sorted_;
+}
+
+GroupState EffectiveGroupState(const GameObject& object) {
+    GroupState s;
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        if (const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>()) {
+            s.alpha *= g->alpha();
+            s.interactable = s.interactable && g->interactable();
+            s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts();
+            if (g->ignoreParentGroups()) break;
+        }
+    }
+    return s;
+}
+
+}  // namespace zorvik

@@ -1,0 +1,82 @@
+#include "platform/ui/CanvasRenderList.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/RectTransform.h"
+
+namespace zorvik {
+
+namespace {
+Rect Intersect(Rect a, Rect b) {
+    float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
+}  // namespace
+
+void CanvasRenderList::Build(Canvas* only) {
+    entries_.clear();
+    spans_.clear();
+    for (Canvas* canvas : Canvas::SortedCanvases()) {
+        if (only && canvas != only) continue;
+        canvas->UpdateLayout();
+        GraphicContext ctx;
+        ctx.scaleFactor = canvas->scaleFactor();
+        std::size_t begin = entries_.size();
+        Walk(canvas->transform(), ctx, true);
+        spans_.push_back({canvas, begin, entries_.size()});
+    }
+}
+
+void CanvasRenderList::Walk(Transform& t, GraphicContext ctx, bool blocks) {
+    GameObject& go = t.gameObject();
+    if (!go.activeSelf()) return;
+    const auto& comps = go.components();
+    for (const auto& c : comps) {
+        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
+            if (g->ignoreParentGroups()) {
+                ctx.alpha = g->alpha();
+                blocks = g->blocksRaycasts();
+            } else {
+                ctx.alpha *= g->alpha();
+                blocks = blocks && g->blocksRaycasts();
+            }
+        } else if (dynamic_cast<const RectMask2D*>(c.get())) {
+            if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
+                Rect r = rt->worldRect();
+                ctx.clip = ctx.clipped ? Intersect(ctx.clip, r) : r;
+                ctx.clipped = true;
+            }
+        }
+    }
+    for (const auto& c : comps) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->enabled()) continue;
+        entries_.push_back({g, ctx, blocks});
+    }
+    const auto& children = t.children();
+    for (std::size_t i = 0; i < children.size(); ++i) Walk(*children[i], ctx, blocks);
+}
+
+void CanvasRenderList::Raycast(Vector2 screen, std::vector<RaycastResult>& out) const {
+    out.clear();
+    for (std::size_t s = spans_.size(); s-- > 0;) {
+        const Span& span = spans_[s];
+        for (std::size_t i = span.end; i-- > span.begin;) {
+            const RenderEntry& e = entries_[i];
+            if (!e.blocksRaycasts || !e.graphic->raycastTarget()) continue;
+            if (e.ctx.clipped && !e.ctx.clip.Contains(screen)) continue;
+            const RectTransform* rt = e.graphic->rectTransform();
+            if (!rt || !rt->worldRect().Contains(screen)) continue;
+            if (!e.graphic->IsRaycastLocationValid(screen)) continue;
+            out.push_back({&e.graphic->gameObject(), e.graphic, span.canvas});
+        }
+    }
+}
+
+}  // namespace zorvik

@@ -1,0 +1,35 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RectTransform.h"
+
+namespace zorvik {
+
+RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+
+void DrawGraphic(Graphic& graphic, UIMesh& mesh, UIMesh& scratch, const GraphicContext& ctx) {
+    const Outline* outline = graphic.GetComponent<Outline>();
+    if (!outline || !outline->enabled()) {
+        graphic.Populate(mesh, ctx);
+        return;
+    }
+    scratch.Clear();
+    graphic.Populate(scratch, ctx);
+    Vector2 d = outline->effectDistance() * ctx.scaleFactor;
+    const Vector2 offsets[4] = {{d.x, d.y}, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
+    Color oc = outline->effectColor();
+    for (const Vector2& o : offsets) {
+        for (const UIQuad& src : scratch.quads()) {
+            UIQuad q = src;
+            q.rect.x += o.x;
+            q.rect.y += o.y;
+            q.color = {oc.r, oc.g, oc.b, oc.a * src.color.a};
+            if (q.mode == QuadMode::Textured) q.mode = QuadMode::AlphaMask;
+            mesh.Add(q);
+        }
+    }
+    for (const UIQuad& q : scratch.quads()) mesh.Add(q);
+}
+
+}  // namespace zorvik

@@ -1,0 +1,50 @@
+#pragma once
+// Graphic: the base of everything the UI draws. It has a colour, takes part in
+// hit testing while `raycastTarget` is on, and fills quads for the renderer.
+// Selectables tint it through a separate colour so the authored colour stays.
+
+#include "platform/core/Behaviour.h"
+#include "platform/math/Geometry.h"
+#include "platform/ui/UIMesh.h"
+
+namespace zorvik {
+
+class RectTransform;
+
+class Graphic : public Behaviour {
+public:
+    Color color() const { return color_; }
+    void SetColor(Color c) { color_ = c; }
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool v) { raycastTarget_ = v; }
+    // The tint a selectable applies on top of the colour.
+    Color tintColor() const { return tint_; }
+    void SetTintColor(Color c) { tint_ = c; }
+
+    RectTransform* rectTransform() const;
+
+    // Appends this graphic's quads.
+    virtual void Populate(UIMesh& mesh, const GraphicContext& ctx) = 0;
+    // Whether a screen point inside the rectangle counts as a hit.
+    virtual bool IsRaycastLocationValid(Vector2 /*screen*/) const { return true; }
+
+protected:
+    Color drawColor(const GraphicContext& ctx) const {
+        Color c = color_ * tint_;
+        c.a *= ctx.alpha;
+        return c;
+    }
+    void ApplyClip(UIQuad& q, const GraphicContext& ctx) const {
+        q.clip = ctx.clip;
+        q.clipped = ctx.clipped;
+    }
+
+    Color color_ = Color::white();
+    Color tint_ = Color::white();
+    bool raycastTarget_ = true;
+};
+
+// Draws a graphic with the effects on its object (an Outline) into `mesh`.
+void DrawGraphic(Graphic& graphic, UIMesh& mesh, UIMesh& scratch, const GraphicContext& ctx);
+
+}  // namespace zorvik

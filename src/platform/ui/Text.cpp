@@ -1,0 +1,203 @@
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace zorvik {
+
+namespace {
+int HorizontalIndex(TextAnchor a) { return static_cast<int>(a) % 3; }
+int VerticalIndex(TextAnchor a) { return static_cast<int>(a) / 3; }  // 0 upper, 1 middle, 2 lower
+}  // namespace
+
+Text::Text() { raycastTarget_ = true; }
+
+Text::Text(const Text& other)
+    : Graphic(other),
+      text_(other.text_),
+      fontSize_(other.fontSize_),
+      fontStyle_(other.fontStyle_),
+      alignment_(other.alignment_),
+      hOverflow_(other.hOverflow_),
+      vOverflow_(other.vOverflow_),
+      lineSpacing_(other.lineSpacing_),
+      richText_(other.richText_),
+      bestFit_(other.bestFit_),
+      bestFitMin_(other.bestFitMin_),
+      bestFitMax_(other.bestFitMax_) {}
+
+void Text::EnsureSpans() {
+    if (spansValid_ && spansRich_ == richText_ && spansFor_ == text_) return;
+    ParseRichText(text_, richText_, spans_);
+    spansFor_ = text_;
+    spansRich_ = richText_;
+    spansValid_ = true;
+}
+
+const std::vector<TextSpan>& Text::spans() {
+    EnsureSpans();
+    return spans_;
+}
+
+Text::Key Text::CurrentKey(float scale) const {
+    Key k;
+    k.fontSize = fontSize_;
+    k.style = fontStyle_;
+    k.alignment = alignment_;
+    k.h = hOverflow_;
+    k.v = vOverflow_;
+    k.lineSpacing = lineSpacing_;
+    k.richText = richText_;
+    k.bestFit = bestFit_;
+    k.bestMin = bestFitMin_;
+    k.bestMax = bestFitMax_;
+    if (const RectTransform* rt = rectTransform()) {
+        Rect r = rt->rect();
+        k.width = r.width;
+        k.height = r.height;
+    }
+    k.scale = scale;
+    k.r = color_.r;
+    k.g = color_.g;
+    k.b = color_.b;
+    return k;
+}
+
+void Text::Relayout(const Key& key) {
+    EnsureSpans();
+    ++layoutCount_;
+    const float s = key.scale > 0 ? key.scale : 1;
+    TextLayoutSettings st;
+    st.scale = s;
+    st.bold = fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic;
+    st.italic = fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic;
+    st.maxWidth = hOverflow_ == HorizontalWrapMode::Wrap ? key.width * s : 0;
+    st.lineSpacing = lineSpacing_;
+    st.color = {color_.r, color_.g, color_.b, 1};
+    st.alignment = HorizontalIndex(alignment_);
+    const float maxW = key.width * s + 0.5f, maxH = key.height * s + 0.5f;
+    if (bestFit_) {
+        int hi = std::max(bestFitMax_, bestFitMin_), lo = std::max(1, bestFitMin_);
+        fittedSize_ = lo;
+        for (int size = hi; size >= lo; --size) {
+            st.fontSize = static_cast<float>(size) * s;
+            LayoutText(spans_, st, layout_);
+            if ((layout_.width <= maxW || hOverflow_ == HorizontalWrapMode::Overflow) && layout_.height <= maxH) {
+                fittedSize_ = size;
+                break;
+            }
+            if (size == lo) fittedSize_ = lo;
+        }
+        if (fittedSize_ == lo) {
+            st.fontSize = static_cast<float>(lo) * s;
+            LayoutText(spans_, st, layout_);
+        }
+    } else {
+        fittedSize_ = fontSize_;
+        st.fontSize = static_cast<float>(fontSize_) * s;
+        LayoutText(spans_, st, layout_);
+    }
+    if (vOverflow_ == VerticalWrapMode::Truncate) TruncateLines(layout_, key.height * s);
+    rasterDirty_ = true;
+}
+
+float Text::MeasureScale() const {
+    Canvas* c = Canvas::RootCanvasOf(gameObject());
+    return c ? c->scaleFactor() : 1.0f;
+}
+
+int Text::cachedFontSize() {
+    Key k = CurrentKey(MeasureScale());
+    if (!keyValid_ || !(k == key_) || keyText_ != text_) {
+        Relayout(k);
+        key_ = k;
+        keyText_ = text_;
+        keyValid_ = true;
+    }
+    return fittedSize_;
+}
+
+float Text::preferredWidth() {
+    EnsureSpans();
+    float s = MeasureScale();
+    TextLayoutSettings st;
+    st.scale = s;
+    st.fontSize = static_cast<float>(fontSize_) * s;
+    st.bold = fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic;
+    st.italic = fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic;
+    st.lineSpacing = lineSpacing_;
+    TextLayoutResult r;
+    LayoutText(spans_, st, r);
+    return r.width / s;
+}
+
+float Text::preferredHeight() {
+    EnsureSpans();
+    float s = MeasureScale();
+    TextLayoutSettings st;
+    st.scale = s;
+    st.fontSize = static_cast<float>(fontSize_) * s;
+    st.bold = fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic;
+    st.italic = fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic;
+    st.lineSpacing = lineSpacing_;
+    if (hOverflow_ == HorizontalWrapMode::Wrap)
+        if (const RectTransform* rt = rectTransform()) st.maxWidth = rt->rect().width * s;
+    TextLayoutResult r;
+    LayoutText(spans_, st, r);
+    return r.height / s;
+}
+
+void Text::Populate(UIMesh& mesh, const GraphicContext& ctx) {
+    RectTransform* rt = rectTransform();
+    if (!rt || text_.empty()) return;
+    const float s = ctx.scaleFactor > 0 ? ctx.scaleFactor : 1;
+    Key k = CurrentKey(s);
+    if (!keyValid_ || !(k == key_) || keyText_ != text_) {
+        Relayout(k);
+        key_ = k;
+        keyText_ = text_;
+        keyValid_ = true;
+    }
+    if (!layout_.ok || layout_.width < 1 || layout_.height < 1) return;
+    const int tw = static_cast<int>(std::ceil(layout_.width)), th = static_cast<int>(std::ceil(layout_.height));
+    if (rasterDirty_) {
+        if (!texture_ || texture_->width() != tw || texture_->height() != th) {
+            texture_ = std::make_unique<Texture2D>(tw, th);
+        }
+        RasterizeText(layout_, *texture_);
+        ++rasterCount_;
+        rasterDirty_ = false;
+    }
+
+    // Place the block in the rectangle (local units), then map to the screen.
+    Rect r = rt->rect();
+    float bw = static_cast<float>(tw) / s, bh = static_cast<float>(th) / s;
+    int hi = HorizontalIndex(alignment_), vi = VerticalIndex(alignment_);
+    float x0 = hi == 0 ? r.xMin() : (hi == 1 ? r.x + (r.width - bw) * 0.5f : r.xMax() - bw);
+    float y0 = vi == 0 ? r.yMax() - bh : (vi == 1 ? r.y + (r.height - bh) * 0.5f : r.yMin());
+    Vector2 pivot = rt->worldPivot(), scale = rt->worldScale();
+    UIQuad q;
+    float px0 = pivot.x + x0 * scale.x, py0 = pivot.y + y0 * scale.y;
+    float pw = bw * scale.x, ph = bh * scale.y;
+    if (std::abs(scale.x - s) < 1e-4f && std::abs(scale.y - s) < 1e-4f) {
+        // At the raster's own scale, whole pixels keep glyphs sharp.
+        px0 = std::round(px0);
+        py0 = std::round(py0);
+    }
+    q.rect = {px0, py0, pw, ph};
+    if (pw < 0) { q.rect.x += pw; q.rect.width = -pw; }
+    if (ph < 0) { q.rect.y += ph; q.rect.height = -ph; }
+    q.texture = texture_.get();
+    q.mode = QuadMode::Textured;
+    Color tint = tint_;
+    q.color = {tint.r, tint.g, tint.b, tint.a * color_.a * ctx.alpha};
+    ApplyClip(q, ctx);
+    if (q.color.a <= 0) return;
+    mesh.Add(q);
+}
+
+}  // namespace zorvik

@@ -1,0 +1,60 @@
+#pragma once
+// Lays styled spans out in lines (wrapping at spaces, breaking at '\n') and
+// rasterises the result into an RGBA texture. All sizes are pixels.
+
+#include <string>
+#include <vector>
+
+#include "platform/math/Geometry.h"
+#include "platform/ui/RichText.h"
+
+struct _TTF_Font;
+
+namespace zorvik {
+
+class Texture2D;
+
+struct TextLayoutSettings {
+    float fontSize = 14;      // pixels
+    float scale = 1;          // pixels per unit of <size=N>
+    bool bold = false;
+    bool italic = false;
+    float maxWidth = 0;       // wrap width; 0 or less: no wrapping
+    float lineSpacing = 1;
+    Color color = Color::white();  // colour of spans without their own
+    int alignment = 0;        // 0 left, 1 centre, 2 right (within the block)
+};
+
+struct TextRun {
+    std::string text;
+    _TTF_Font* font = nullptr;
+    Color color;
+    float x = 0;   // from the block's left edge
+    float y = 0;   // glyph box top, from the block's top edge
+    float width = 0;
+};
+
+struct TextLine {
+    float width = 0;
+    float height = 0;
+    float top = 0;
+    float offset = 0;  // left edge within the block, from the alignment
+    std::size_t firstRun = 0, runCount = 0;
+};
+
+struct TextLayoutResult {
+    std::vector<TextRun> runs;
+    std::vector<TextLine> lines;
+    float width = 0;
+    float height = 0;
+    int alignment = 0;
+    bool ok = false;  // false when no font could be opened
+};
+
+void LayoutText(const std::vector<TextSpan>& spans, const TextLayoutSettings& settings, TextLayoutResult& out);
+// Keeps only the lines that fit in `maxHeight` (whole lines, as the mainstream engines truncate).
+void TruncateLines(TextLayoutResult& layout, float maxHeight);
+// Draws the layout into `target`, which must be at least the layout's size.
+void RasterizeText(const TextLayoutResult& layout, Texture2D& target);
+
+}  // namespace zorvik
