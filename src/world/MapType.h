@@ -1,13 +1,26 @@
 #pragma once
+<<<<<<< HEAD
 // The game's maps. Max means "none".
 
 #include <cstdint>
+=======
+// The maps of the game. The enumeration name doubles as the stored-preference key of
+// the map's unlock flag ("Volcano" = 1 once opened), so the names are part of the save format.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+>>>>>>> worlddata
 #include <string_view>
 
 namespace zorvik {
 
 enum class MapType : std::int32_t {
+<<<<<<< HEAD
     Glass = 0,
+=======
+    Glass = 0,      // always unlocked
+>>>>>>> worlddata
     GlassWet = 1,
     GlassWind = 2,
     Volcano = 3,
@@ -15,6 +28,7 @@ enum class MapType : std::int32_t {
     Snow = 5,
     Stone = 6,
     Wood = 7,
+<<<<<<< HEAD
     Developer = 8,
     Max = 9,
 };
@@ -36,4 +50,27 @@ constexpr std::string_view MapTypeName(MapType type) {
     return "Max";
 }
 
+=======
+    Developer = 8,  // a card: selecting it opens the developer panel instead of a run
+    Max = 9,        // none: no map selected, no required map, or a card that is not a map
+};
+
+// Every map with a card in the selector, in enumeration order (Developer included).
+inline constexpr std::array<MapType, 9> kAllMaps = {
+    MapType::Glass, MapType::GlassWet, MapType::GlassWind, MapType::Volcano, MapType::Desert,
+    MapType::Snow,  MapType::Stone,    MapType::Wood,      MapType::Developer,
+};
+
+// The maps a run is played on: every map but Developer and Max.
+constexpr bool IsPlayableMap(MapType type) {
+    return static_cast<std::int32_t>(type) >= 0 && static_cast<std::int32_t>(type) < 8;
+}
+
+// "Glass" ... "Developer", "Max"; an empty view for a value outside the enumeration.
+std::string_view MapTypeName(MapType type);
+std::optional<MapType> MapTypeFromName(std::string_view name);
+// The enumeration value for an integer from a file (Max included), none when it names no value.
+std::optional<MapType> MapTypeFromInt(std::int64_t value);
+
+>>>>>>> worlddata
 }  // namespace zorvik
