@@ -101,6 +101,34 @@ void BM_QuietFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_QuietFrame);
 
+// A frame that starts one short routine, as a hop or a plane's dip does.
+class Hopper : public Behaviour {
+    ZV_COMPONENT(Hopper)
+public:
+    Routine CRHop() {
+        co_await NextFrame();
+        co_await WaitForSeconds(0.05);
+    }
+
+protected:
+    void Update() override { StartCoroutine(CRHop(), "CRHopWithALongName"); }
+};
+
+void BM_FrameStartingRoutines(benchmark::State& state) {
+    Engine engine;
+    GameObject::Create("hopper").AddComponent<Hopper>();
+    for (int i = 0; i < 60; ++i) engine.Frame(0.016f);  // warm the frame lists
+    long long before = bench::allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        engine.Frame(0.016f);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_FrameStartingRoutines);
+
 }  // namespace
 
 BENCHMARK_MAIN();

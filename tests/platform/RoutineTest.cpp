@@ -200,3 +200,13 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefused) {
     Debug::SetSink(previous);
     EXPECT_FALSE(c);
 }
+
+TEST_F(RoutineTest, FinishedAndStoppedRoutinesGiveTheirFramesBack) {
+    std::size_t before = RoutineFrameAllocator::outstanding();
+    runner.StartCoroutine(runner.CRParent());
+    runner.StartCoroutine(runner.CRForever(), "CRForever");
+    EXPECT_GT(RoutineFrameAllocator::outstanding(), before);
+    Frames(2);
+    runner.StopCoroutine("CRForever");
+    EXPECT_EQ(RoutineFrameAllocator::outstanding(), before);
+}

@@ -17,6 +17,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/routine/RoutineFrameAllocator.h"
+
 namespace zorvik {
 
 class RoutineScheduler;
@@ -50,6 +52,8 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        static void* operator new(std::size_t size) { return RoutineFrameAllocator::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { RoutineFrameAllocator::Free(p, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -26,7 +26,7 @@ Coroutine RoutineScheduler::Start(Behaviour& owner, Routine routine, std::string
     if (!h) return {};
     std::uint32_t id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
-    entries_.push_back(Entry{id, h, owner.Handle(), std::string(name)});
+    entries_.push_back(Entry{id, h, owner.Handle(), InternName(name)});
     // Runs now, up to the first wait, like the engines this imitates.
     std::size_t index = entries_.size() - 1;
     ++resumeDepth_;
@@ -40,7 +40,7 @@ Coroutine RoutineScheduler::Start(Behaviour& owner, Routine routine, std::string
         try {
             std::rethrow_exception(h.promise().error);
         } catch (const std::exception& ex) {
-            Debug::LogError(std::string("Routine ") + e.name + ": " + ex.what());
+            Debug::LogError("Routine " + std::string(e.name) + ": " + ex.what());
         } catch (...) {
         }
         e.stopRequested = true;
@@ -149,7 +149,7 @@ bool RoutineScheduler::Step(Entry& entry, bool endOfFramePhase) {
             try {
                 std::rethrow_exception(h.promise().error);
             } catch (const std::exception& ex) {
-                Debug::LogError(std::string("Routine ") + entry.name + ": " + ex.what());
+                Debug::LogError("Routine " + std::string(entry.name) + ": " + ex.what());
             } catch (...) {
             }
             return true;
@@ -174,13 +174,13 @@ void RoutineScheduler::ResumeFrame() {
             c.cancelled = true;
             continue;
         }
-        std::string method = c.method;  // the call may add calls and move this entry
+        std::string_view method = c.method;  // the call may add calls and move this entry
         if (c.repeatRate >= 0)
             c.due += c.repeatRate > 0 ? c.repeatRate : Time::deltaTime();
         else
             c.cancelled = true;
         if (!b->ReceiveMessage(method))
-            Debug::LogError("Trying to Invoke method: " + std::string(b->TypeName()) + "." + method +
+            Debug::LogError("Trying to Invoke method: " + std::string(b->TypeName()) + "." + std::string(method) +
                                 " couldn't be called.",
                             b);
     }
@@ -218,7 +218,7 @@ void RoutineScheduler::ResumeEndOfFrame() {
 }
 
 void RoutineScheduler::Invoke(Behaviour& owner, std::string_view method, float delay, float repeatRate) {
-    calls_.push_back(PendingCall{owner.Handle(), std::string(method), Time::time() + delay, repeatRate});
+    calls_.push_back(PendingCall{owner.Handle(), InternName(method), Time::time() + delay, repeatRate});
 }
 
 void RoutineScheduler::CancelInvoke(const Behaviour& owner, std::string_view method) {

@@ -43,13 +43,13 @@ private:
         std::uint32_t id = 0;
         Routine::Handle handle;
         ObjectHandle owner;
-        std::string name;
+        std::string_view name;     // interned
         bool running = false;      // inside resume right now: cannot be destroyed yet
         bool stopRequested = false;
     };
     struct PendingCall {
         ObjectHandle owner;
-        std::string method;
+        std::string_view method;   // interned
         double due = 0;
         float repeatRate = -1;   // below 0: call once
         bool cancelled = false;
