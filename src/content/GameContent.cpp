@@ -1,0 +1,195 @@
+#include "content/GameContent.h"
+
+#include <set>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/MeshRenderer.h"
+#include "world/DecoController.h"
+#include "world/MapCatalogue.h"
+#include "world/PlaneController.h"
+#include "world/SpawnerController.h"
+
+namespace zorvik {
+namespace {
+
+// A coloured box as a child of `parent`.
+GameObject& Block(Transform& parent, std::string name, Vector3 position, Vector3 size, Color color,
+                  PrimitiveType mesh = PrimitiveType::Box) {
+    GameObject& go = World::Current().CreateTemplate(std::move(name));
+    go.transform().SetParent(&parent, false);
+    go.transform().SetLocalPosition(position);
+    go.transform().SetLocalScale(size);
+    auto& r = go.AddComponent<MeshRenderer>();
+    r.mesh = mesh;
+    r.color = color;
+    return go;
+}
+
+struct PlaneShape {
+    const char* suffix;
+    float width;
+    PlaneType type;
+    int slots;
+};
+// Narrow planes are harder to land on and score more.
+constexpr PlaneShape kShapes[] = {
+    {"_Small", 2.0f, PlaneType::Three, 1},
+    {"_Medium", 3.0f, PlaneType::Two, 2},
+    {"_Large", 4.2f, PlaneType::One, 3},
+};
+
+const PlaneShape* ShapeOf(const std::string& name) {
+    for (const PlaneShape& s : kShapes) {
+        std::string_view n(name), suf(s.suffix);
+        if (n.size() >= suf.size() && n.substr(n.size() - suf.size()) == suf) return &s;
+    }
+    return nullptr;
+}
+
+Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+}  // namespace
+
+std::string GameContent::PlaneTemplateName(MapType map, int width) {
+    return "Plane_" + std::string(MapTypeName(map)) + kShapes[std::clamp(width, 0, 2)].suffix;
+}
+
+std::string GameContent::SkyMaterialName(MapType map) { return "Sky_" + std::string(MapTypeName(map)); }
+
+bool GameContent::Load(const std::string& contentDir) {
+    if (loaded_) return true;
+    CatalogueError catalogueError;
+    auto catalogue = MapCatalogue::Load(contentDir + "/level.json", &catalogueError);
+    if (!catalogue) {
+        Debug::LogError("content/level.json: " + catalogueError.message);
+        return false;
+    }
+    LookError lookError;
+    auto looks = MapLookCatalogue::Load(contentDir + "/maps.json", &lookError);
+    if (!looks) {
+        Debug::LogError("content/maps.json: " + lookError.message);
+        return false;
+    }
+    catalogue_ = std::move(*catalogue);
+    looks_ = std::move(*looks);
+    BuildSkies();
+    BuildPlaneTemplates();
+    BuildRowSpawner();
+    BuildCharacter();
+    BuildScenery();
+    loaded_ = true;
+    return true;
+}
+
+void GameContent::BuildSkies() {
+    for (const MapInfo& map : catalogue_) {
+        const MapLook* look = MapLookCatalogue::Find(looks_, map.type);
+        if (!look || map.skyboxMat.empty()) continue;
+        MaterialLibrary::Add(map.skyboxMat, Material::CreateSky(look->skyTop, look->skyBottom, map.skyboxMat));
+    }
+}
+
+void GameContent::BuildPlaneTemplates() {
+    std::set<std::string> made;
+    for (const MapInfo& map : catalogue_) {
+        const MapLook* look = MapLookCatalogue::Find(looks_, map.type);
+        if (!look) continue;
+        for (const LevelInfo& level : map.Level_Infos)
+            for (const std::string& name : level.planes) {
+                if (!made.insert(name).second) continue;
+                const PlaneShape* shape = ShapeOf(name);
+                if (!shape) {
+                    Debug::LogError("plane template '" + name + "' names no known width");
+                    continue;
+                }
+                Color top = shape->type == PlaneType::Three ? look->planeSmall
+                            : shape->type == PlaneType::Two ? look->planeMedium
+                                                              : look->planeLarge;
+                GameObject& root = World::Current().CreateTemplate(name);
+                root.SetTag("Plane");
+                // The local x scale is the plane's width along the row; children work in its units.
+                root.transform().SetLocalScale({shape->width, 1, 1});
+                root.AddComponent<PlaneController>().type = shape->type;
+                auto& body = root.AddComponent<Rigidbody>();
+                body.SetIsKinematic(true);
+                body.SetUseGravity(false);
+                auto& landing = root.AddComponent<BoxCollider>();
+                landing.SetCenter({0, -0.2f, 0});
+                landing.SetSize({1, 0.4f, 1.7f});
+                Transform& t = root.transform();
+                Block(t, "Top", {0, -0.12f, 0}, {1, 0.24f, 1.7f}, top);
+                Block(t, "Side", {0, -0.42f, 0}, {0.94f, 0.4f, 1.6f}, look->planeSide);
+                Block(t, "Trim", {0, -0.005f, 0.82f}, {0.98f, 0.03f, 0.06f}, look->accent);
+                for (int i = 0; i < shape->slots; ++i) {
+                    float x = shape->slots == 1 ? 0.0f : -0.3f + 0.6f * static_cast<float>(i) / (shape->slots - 1);
+                    GameObject& slot = World::Current().CreateTemplate("Slot" + std::to_string(i));
+                    slot.transform().SetParent(&t, false);
+                    slot.transform().SetLocalPosition({x, 0, 0});
+                    slot.AddComponent<DecoController>();
+                    GameObject& up = World::Current().CreateTemplate("Up");
+                    up.transform().SetParent(&slot.transform(), false);
+                }
+            }
+    }
+}
+
+void GameContent::BuildRowSpawner() {
+    GameObject& row = World::Current().CreateTemplate(kRowSpawner);
+    row.SetTag("Spawner");
+    row.AddComponent<SpawnerController>();
+}
+
+void GameContent::BuildCharacter() {
+    // A small voxel figure. "Body" carries the jump arc; "Shadow" stays on the ground
+    // beneath it, which shows how high the character is.
+    GameObject& root = World::Current().CreateTemplate(kDefaultCharacter);
+    Transform& t = root.transform();
+    GameObject& body = World::Current().CreateTemplate("Body");
+    body.transform().SetParent(&t, false);
+    Transform& b = body.transform();
+    const Color skin = Color::Hex(0xF2C59B), shirt = Color::Hex(0xE94F37), pants = Color::Hex(0x2E3A59),
+                eye = Color::Hex(0x1B1B1B), hair = Color::Hex(0x5A3A22);
+    Block(b, "LegL", {-0.1f, 0.12f, 0}, {0.14f, 0.24f, 0.16f}, pants);
+    Block(b, "LegR", {0.1f, 0.12f, 0}, {0.14f, 0.24f, 0.16f}, pants);
+    Block(b, "Torso", {0, 0.42f, 0}, {0.42f, 0.36f, 0.28f}, shirt);
+    Block(b, "ArmL", {-0.27f, 0.42f, 0}, {0.11f, 0.32f, 0.14f}, shirt);
+    Block(b, "ArmR", {0.27f, 0.42f, 0}, {0.11f, 0.32f, 0.14f}, shirt);
+    Block(b, "Head", {0, 0.8f, 0}, {0.38f, 0.36f, 0.36f}, skin);
+    Block(b, "Hair", {0, 0.99f, -0.02f}, {0.4f, 0.08f, 0.38f}, hair);
+    Block(b, "EyeL", {-0.09f, 0.83f, 0.185f}, {0.06f, 0.07f, 0.02f}, eye);
+    Block(b, "EyeR", {0.09f, 0.83f, 0.185f}, {0.06f, 0.07f, 0.02f}, eye);
+    GameObject& shadow = Block(t, "Shadow", {0, 0.012f, 0}, {0.5f, 0.01f, 0.4f}, Color(0, 0, 0, 0.35f));
+    shadow.GetComponent<MeshRenderer>()->material().shader = ShaderKind::Unlit;
+}
+
+void GameContent::BuildScenery() {
+    // Floating pillars far to both sides of the lane, in the map's colours; the
+    // mirrored variant swaps the sides so the picture reads the same way round.
+    for (const MapInfo& map : catalogue_) {
+        const MapLook* look = MapLookCatalogue::Find(looks_, map.type);
+        if (!look) continue;
+        for (int flip = 0; flip < 2; ++flip) {
+            const std::string& name = flip ? map.environmentFlipPrefabs : map.environmentPrefabs;
+            if (name.empty() || World::Current().FindTemplate(name)) continue;
+            GameObject& root = World::Current().CreateTemplate(name);
+            float side = flip ? -1.0f : 1.0f;
+            for (int i = 0; i < 6; ++i) {
+                // In the camera's world-aligned frame, at field height: beside the lane, ahead.
+                float x = side * (i % 2 == 0 ? 7.0f + static_cast<float>(i) : -(6.5f + static_cast<float>(i)));
+                float z = 14.0f + 8.0f * static_cast<float>(i);
+                float h = 3.0f + static_cast<float>((i * 37) % 5);
+                float top = -1.5f - static_cast<float>(i % 3);
+                Block(root.transform(), "Pillar" + std::to_string(i), {x, top - h / 2, z}, {1.8f, h, 1.8f},
+                      Darker(look->planeSide, 1.2f));
+                Block(root.transform(), "Cap" + std::to_string(i), {x, top + 0.15f, z}, {2.2f, 0.3f, 2.2f},
+                      look->accent);
+            }
+        }
+    }
+}
+
+}  // namespace zorvik

@@ -1,0 +1,43 @@
+#pragma once
+// The game's authored content: the map catalogue and looks read from content/,
+// and the templates built from them (planes, the row spawner, the character,
+// the start platform's looks, scenery) plus the sky materials. Built once per
+// process into the template library; every scene load reuses it.
+
+#include <string>
+#include <vector>
+
+#include "world/MapInfo.h"
+#include "world/MapLook.h"
+
+namespace zorvik {
+
+class GameContent {
+public:
+    // Loads content/ and builds the templates; false, with a logged error, when a
+    // data file is missing or broken (the game cannot run without them).
+    static bool Load(const std::string& contentDir);
+    static bool loaded() { return loaded_; }
+
+    static const std::vector<MapInfo>& catalogue() { return catalogue_; }
+    static const std::vector<MapLook>& looks() { return looks_; }
+
+    // Names of the templates and materials the builders make.
+    static std::string PlaneTemplateName(MapType map, int width);  // width 0, 1, 2: small, medium, large
+    static std::string SkyMaterialName(MapType map);
+    static constexpr const char* kRowSpawner = "RowSpawner";
+    static constexpr const char* kDefaultCharacter = "Character_Default";
+
+private:
+    static void BuildPlaneTemplates();
+    static void BuildRowSpawner();
+    static void BuildCharacter();
+    static void BuildSkies();
+    static void BuildScenery();
+
+    static inline bool loaded_ = false;
+    static inline std::vector<MapInfo> catalogue_;
+    static inline std::vector<MapLook> looks_;
+};
+
+}  // namespace zorvik

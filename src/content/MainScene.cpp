@@ -1,0 +1,152 @@
+#include "content/MainScene.h"
+
+#include "content/GameContent.h"
+#include "flow/CameraController.h"
+#include "flow/GameManager.h"
+#include "flow/QuickStart.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "player/PlayerController.h"
+#include "world/FirstPlaneController.h"
+#include "world/LevelManager.h"
+
+namespace zorvik {
+namespace {
+
+// The jump: the body rises and lands again over the flight; the landing check
+// runs from the event at the clip's end.
+std::shared_ptr<const AnimatorController> PlayerAnimator() {
+    static std::shared_ptr<const AnimatorController> controller = [] {
+        auto idle = std::make_shared<AnimationClip>("Idle", 1.0f, true);
+        idle->AddKey("PlayerMesh/Body", AnimProperty::LocalPosition, 0.0f, {0, 0, 0});
+        auto jump = std::make_shared<AnimationClip>("PlayerJump", 0.36f, false);
+        jump->AddKey("PlayerMesh/Body", AnimProperty::LocalPosition, 0.0f, {0, 0, 0})
+            .AddKey("PlayerMesh/Body", AnimProperty::LocalPosition, 0.12f, {0, 0.95f, 0})
+            .AddKey("PlayerMesh/Body", AnimProperty::LocalPosition, 0.24f, {0, 0.95f, 0})
+            .AddKey("PlayerMesh/Body", AnimProperty::LocalPosition, 0.36f, {0, 0, 0})
+            .AddKey("PlayerMesh/Body", AnimProperty::LocalScale, 0.0f, {1.1f, 0.85f, 1.1f})
+            .AddKey("PlayerMesh/Body", AnimProperty::LocalScale, 0.08f, {0.92f, 1.1f, 0.92f})
+            .AddKey("PlayerMesh/Body", AnimProperty::LocalScale, 0.3f, {1, 1, 1})
+            .AddKey("PlayerMesh/Body", AnimProperty::LocalScale, 0.36f, {1.08f, 0.9f, 1.08f})
+            .AddEvent(0.36f, "OnAnimationEnd");
+        auto c = std::make_shared<AnimatorController>();
+        c->AddParameter("PlayerJump", AnimatorParameterType::Trigger);
+        c->AddState("Idle", idle);
+        c->AddState("PlayerJump", jump);
+        c->AddAnyStateTransition("PlayerJump").If("PlayerJump");
+        c->AddTransition("PlayerJump", "Idle").ExitTime(1.0f);
+        return c;
+    }();
+    return controller;
+}
+
+GameObject& Box(std::string name, Transform* parent, Vector3 position, Vector3 size, Color color) {
+    GameObject& go = GameObject::Create(std::move(name), parent);
+    go.transform().SetLocalPosition(position);
+    go.transform().SetLocalScale(size);
+    auto& r = go.AddComponent<MeshRenderer>();
+    r.color = color;
+    return go;
+}
+
+void BuildMain() {
+    // Camera: the pivot's x scale mirrors the whole picture.
+    GameObject& pivot = GameObject::Create("CameraPivot");
+    GameObject& cameraObj = GameObject::Create("Main Camera", &pivot.transform());
+    cameraObj.SetTag("MainCamera");
+    cameraObj.transform().SetLocalPosition({0, 9.5f, -7.0f});
+    cameraObj.transform().SetLocalEulerAngles({52, 0, 0});
+    auto& camera = cameraObj.AddComponent<Camera>();
+    camera.fieldOfView = 52;
+    camera.farClipPlane = 120;
+    GameObject& environment = GameObject::Create("Environment", &cameraObj.transform());
+    environment.transform().SetRotation(Quaternion::identity());
+    environment.transform().SetPosition({0, 0, cameraObj.transform().position().z});
+
+    GameObject& lightObj = GameObject::Create("Directional Light");
+    lightObj.transform().SetEulerAngles({55, -30, 0});
+    auto& light = lightObj.AddComponent<Light>();
+    light.type = LightType::Directional;
+    light.intensity = 1.05f;
+    RenderSettings::SetFog(true);
+
+    // The start platform, with one look per map.
+    GameObject& first = GameObject::Create("FirstPlane");
+    first.SetTag("Plane");
+    auto& firstCollider = first.AddComponent<BoxCollider>();
+    firstCollider.SetCenter({0, -0.25f, 0});
+    firstCollider.SetSize({2.4f, 0.5f, 2.0f});
+    auto& firstPlane = first.AddComponent<FirstPlaneController>();
+    for (const MapLook& look : GameContent::looks()) {
+        GameObject& l = Box(look.startPlatform.object, &first.transform(), {0, -0.15f, 0}, {2.4f, 0.3f, 2.0f},
+                            look.startPlatform.top);
+        Box("Base", &l.transform(), {0, -1.4f, 0}, {0.85f, 2.0f, 0.85f}, look.startPlatform.side);
+        l.SetActive(false);
+        firstPlane.mapTypeForFirstPlan.push_back({look.type, l});
+    }
+
+    // The player. Its children are rebuilt with the character, so the magnet boxes
+    // sit on the player object itself and the warp detection box on its own object.
+    GameObject& playerObj = GameObject::Create("Player");
+    playerObj.SetTag("Player");
+    auto& body = playerObj.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    auto& character = playerObj.AddComponent<BoxCollider>();
+    character.SetCenter({0, 0.45f, 0});
+    character.SetSize({0.5f, 0.9f, 0.5f});
+    auto& firstMagnet = playerObj.AddComponent<BoxCollider>();
+    firstMagnet.SetIsTrigger(true);
+    firstMagnet.SetEnabled(false);
+    firstMagnet.SetSize({1.6f, 2.0f, 2.0f});
+    auto& magnet = playerObj.AddComponent<BoxCollider>();
+    magnet.SetIsTrigger(true);
+    magnet.SetEnabled(false);
+    magnet.SetSize({3.5f, 2.0f, 2.0f});
+    playerObj.AddComponent<Animator>().SetController(PlayerAnimator());
+    GameObject& detect = GameObject::Create("DetectPlane");
+    auto& detectBox = detect.AddComponent<BoxCollider>();
+    detectBox.SetIsTrigger(true);
+    detectBox.SetEnabled(false);
+    auto& player = playerObj.AddComponent<PlayerController>();
+    player.CharacterCollider = character;
+    player.FirstMagnetCollider = firstMagnet;
+    player.MagnetCollider = magnet;
+    player.DetectPlaneObj = detect;
+    player.FirstPlane = firstPlane;
+    player.characterTemplate = World::Current().FindTemplate(GameContent::kDefaultCharacter);
+    firstPlane.playerController = player;
+
+    GameObject& levelObj = GameObject::Create("LevelManager");
+    auto& levels = levelObj.AddComponent<LevelManager>();
+    levels.mapInfos = GameContent::catalogue();
+    levels.currentMapType = MapType::Glass;
+
+    GameObject& controller = GameObject::Create("GameManager");
+    controller.SetTag("GameManager");
+    auto& game = controller.AddComponent<GameManager>();
+    game.playerController = player;
+    game.rowSpawnerTemplate = World::Current().FindTemplate(GameContent::kRowSpawner);
+    game.levelManager = levels;
+    game.firstPlane = first;
+    game.CameraPivot = pivot;
+    game.reuseObjects = true;
+    player.gameManager = game;
+    controller.AddComponent<QuickStart>().gameManager = game;
+
+    auto& follow = cameraObj.AddComponent<CameraController>();
+    follow.parentPlayer = playerObj.transform();
+    follow.gameManager = game;
+}
+
+}  // namespace
+
+void RegisterMainScene(World& world) { world.RegisterScene("Main", &BuildMain); }
+
+}  // namespace zorvik

@@ -1,0 +1,124 @@
+#include "flow/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "flow/GameManager.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "player/PlayerController.h"
+#include "world/PlaneController.h"
+#include "world/SpawnerController.h"
+
+namespace zorvik {
+
+Bot::Bot(int runs, std::FILE* out) : runs_(runs), out_(out) { PlayerController::PlayerDied.Add(&Bot::OnPlayerDied); }
+
+Bot::~Bot() { PlayerController::PlayerDied.Remove(&Bot::OnPlayerDied); }
+
+void Bot::OnPlayerDied(DeathType type) { lastDeath_ = type; }
+
+void Bot::Tap() {
+    // Down and up at the centre of the screen, as a finger would.
+    Vector2 centre{Screen::width() * 0.5f, Screen::height() * 0.5f};
+    Input::PointerPressed(0, centre);
+    Input::PointerReleased(0, centre);
+}
+
+bool Bot::LandingLooksSafe(const GameManager& game, const PlayerController& player, float margin) {
+    Vector3 p = player.transform().position();
+    float flight = player.JumpLength();
+    float targetZ = p.z + game.jumpDistance;
+    for (const Ref<GameObject>& rowRef : game.SpawnerLists) {
+        const GameObject* row = rowRef.Get();
+        if (!row || std::abs(row->transform().position().z - targetZ) > game.jumpDistance * 0.5f) continue;
+        for (const Transform* child : row->transform().children()) {
+            const GameObject& plane = child->gameObject();
+            const PlaneController* pc = plane.GetComponent<PlaneController>();
+            if (!pc || !plane.activeInHierarchy()) continue;
+            float half = plane.transform().lossyScale().x * 0.5f;
+            float moved = pc->stopMoving ? 0 : pc->speed * flight;
+            float x = plane.transform().position().x + pc->dir.x * moved;
+            if (std::abs(p.x - x) <= half * (1 - margin)) return true;
+        }
+    }
+    return false;
+}
+
+void Bot::BeginFrame() {
+    if (finished()) return;
+    GameObject* gmObj = GameObject::FindWithTag("GameManager");
+    GameManager* game = gmObj ? gmObj->GetComponent<GameManager>() : nullptr;
+    PlayerController* player = game ? game->playerController.Get() : nullptr;
+    if (!game || !player) return;
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return;
+    }
+
+    switch (game->gameState()) {
+        case GameState::Prepare:
+            if (game->IsPrepareGame) {
+                Tap();
+                inRun_ = true;
+                runStartFrame_ = Time::frameCount();
+                waitFrames_ = 5;
+            }
+            return;
+        case GameState::GameOver:
+            if (inRun_) {
+                inRun_ = false;
+                BotRun run{player->landedScore(), player->count, lastDeath_, Time::frameCount() - runStartFrame_};
+                results_.push_back(run);
+                std::fprintf(out_, "run %zu: score=%d rows=%d death=%s frames=%llu\n", results_.size(), run.score,
+                             run.rows, DeathTypeName(run.death), static_cast<unsigned long long>(run.frames));
+                waitFrames_ = 100;  // past the retry guard, like a player reading the result
+                return;
+            }
+            if (!finished()) {
+                Tap();
+                waitFrames_ = 30;
+            }
+            return;
+        case GameState::Playing: {
+            bool canJump = !player->touchDisable && !player->isTouched && !player->IsDead && !player->IsWarp();
+            if (!canJump) return;
+            float margin = 0.2f;
+            // Standing too long carries the player off the screen; accept a closer call then.
+            if (Camera* cam = Camera::main()) {
+                float sx = cam->WorldToScreenPoint(player->transform().position()).x / std::max(1, Screen::width());
+                if (sx < 0.1f || sx > 0.9f) margin = 0.0f;
+            }
+            if (LandingLooksSafe(*game, *player, margin)) Tap();
+            return;
+        }
+        default: return;
+    }
+}
+
+void Bot::PrintSummary() const {
+    if (results_.empty()) {
+        std::fprintf(out_, "summary: runs=0\n");
+        return;
+    }
+    std::vector<int> rows;
+    long long scoreSum = 0;
+    int deaths[3] = {};
+    for (const BotRun& r : results_) {
+        rows.push_back(r.rows);
+        scoreSum += r.score;
+        ++deaths[static_cast<int>(r.death)];
+    }
+    std::sort(rows.begin(), rows.end());
+    double median = rows.size() % 2 ? rows[rows.size() / 2]
+                                     : (rows[rows.size() / 2 - 1] + rows[rows.size() / 2]) / 2.0;
+    std::fprintf(out_,
+                 "summary: runs=%zu median_rows=%.1f max_rows=%d mean_score=%.1f deaths Damage=%d Fall=%d "
+                 "OutOfView=%d\n",
+                 results_.size(), median, rows.back(), static_cast<double>(scoreSum) / static_cast<double>(results_.size()),
+                 deaths[0], deaths[1], deaths[2]);
+}
+
+}  // namespace zorvik

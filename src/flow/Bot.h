@@ -1,0 +1,55 @@
+#pragma once
+// Bot: plays the game through its input only, as a player would: it starts a
+// run, taps when a jump would land safely on the next row, and retries after a
+// game over. It reads the scene to decide, never to act. One line per run is
+// printed, then a summary; the same seed gives the same output.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/EngineModule.h"
+#include "player/DeathType.h"
+
+namespace zorvik {
+
+class GameManager;
+class PlayerController;
+
+struct BotRun {
+    int score = 0;
+    int rows = 0;
+    DeathType death = DeathType::Fall;
+    std::uint64_t frames = 0;
+};
+
+class Bot final : public EngineModule {
+public:
+    explicit Bot(int runs, std::FILE* out = stdout);
+    ~Bot() override;
+
+    void BeginFrame() override;
+    bool finished() const { return static_cast<int>(results_.size()) >= runs_; }
+    const std::vector<BotRun>& results() const { return results_; }
+    void PrintSummary() const;
+
+    // Whether a jump started now would land within the middle of a plane of the
+    // next row, each plane moved ahead by its speed over the flight. Exposed for tests.
+    static bool LandingLooksSafe(const GameManager& game, const PlayerController& player, float margin);
+
+private:
+    static void OnPlayerDied(DeathType type);
+    void Tap();
+
+    int runs_;
+    std::FILE* out_;
+    std::vector<BotRun> results_;
+    std::uint64_t runStartFrame_ = 0;
+    bool inRun_ = false;
+    int waitFrames_ = 0;
+    static inline DeathType lastDeath_ = DeathType::Fall;
+    static inline int lastScore_ = 0;
+};
+
+}  // namespace zorvik

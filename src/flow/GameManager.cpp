@@ -1,0 +1,326 @@
+#include "flow/GameManager.h"
+
+#include <algorithm>
+
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "player/PlayerController.h"
+#include "world/FirstPlaneController.h"
+#include "world/LevelManager.h"
+#include "world/PlaneController.h"
+#include "world/SpawnerController.h"
+
+namespace zorvik {
+
+const char* DeathTypeName(DeathType type) {
+    switch (type) {
+        case DeathType::Damage: return "Damage";
+        case DeathType::Fall: return "Fall";
+        case DeathType::OutOfView: return "OutOfView";
+    }
+    return "Unknown";
+}
+
+namespace {
+constexpr Vector3 kLeft{-1, 0, 0};
+constexpr Vector3 kRight{1, 0, 0};
+}  // namespace
+
+GameManager::GameManager() {
+    candidates_.reserve(16);
+    planeScratch_.reserve(16);
+    colliderScratch_.reserve(16);
+    cached_.reserve(16);
+    safe_.reserve(16);
+}
+
+void GameManager::SetGameState(GameState value) {
+    if (value == _gameState) return;
+    GameState old = _gameState;
+    _gameState = value;
+    GameStateChanged.Invoke(value, old);
+}
+
+void GameManager::OnEnable() {
+    LevelManager::LevelChange.Add(this, &GameManager::OnLevelChange);
+    PlayerController::PlayerDied.Add(this, &GameManager::PlayerController_PlayerDie);
+}
+
+void GameManager::OnDisable() {
+    LevelManager::LevelChange.Remove(this, &GameManager::OnLevelChange);
+    PlayerController::PlayerDied.Remove(this, &GameManager::PlayerController_PlayerDie);
+}
+
+void GameManager::Start() {
+    SetGameState(GameState::Prepare);
+    continueGameCnt = ContinueGameCount;
+    if (!reuseObjects) {
+        maxFreePlanes = 0;
+        maxFreeSpawners = 0;
+    }
+    // Pooled objects of the previous load went with that scene; the lists are emptied.
+    freeSpawners.clear();
+    freePlanes.clear();
+    if (!poolsCreated_) {
+        freeSpawners.reserve(static_cast<std::size_t>(maxFreeSpawners));
+        freePlanes.reserve(static_cast<std::size_t>(maxFreePlanes));
+        poolsCreated_ = true;
+    }
+    UpdateCameraFlipX();
+    StartCoroutine(CRPrepareGame(initialRows), "CRPrepareGame");
+}
+
+// ---- Run flow -------------------------------------------------------------------
+
+void GameManager::StartGame(bool bIsContinue, bool freeCoin) {
+    if (bIsContinue) {
+        continueGameCnt = std::max(continueGameCnt - 1, 0);
+        if (playerController) playerController->ContinueGame();
+    }
+    SetGameState(GameState::Playing);
+    (void)freeCoin;
+}
+
+void GameManager::GameOver() { StartCoroutine(CRGameOver(), "CRGameOver"); }
+
+void GameManager::RestartGame(float delay) { StartCoroutine(CRRestartGame(delay), "CRRestartGame"); }
+
+void GameManager::PlayerController_PlayerDie(DeathType deathType) {
+    if (deathType == DeathType::Damage || deathType == DeathType::Fall) playerHasFallen = true;
+    StartCoroutine(CRGameOver(), "CRGameOver");
+}
+
+Routine GameManager::CRPrepareGame(int initialSpawners) {
+    if (levelManager) levelManager->StartLevelSelect();
+    bool selectedScroll = levelManager && levelManager->SelectedScroll;
+    if (!selectedScroll) {
+        randomLeftPosition = {leftSpawnerX, firstPlane ? firstPlane->transform().position().y : 0, jumpDistance};
+        randomRightPosition = {rightSpawnerX, firstPlane ? firstPlane->transform().position().y : 0,
+                               2 * jumpDistance};
+        for (int i = 0; i < 2 * initialSpawners; ++i) CreateSpawner(i % 2 == 0 ? kLeft : kRight);
+    }
+    co_await WaitForSeconds(1);
+    IsPrepareGame = true;
+}
+
+Routine GameManager::CRWaitGooglePlay() { co_return; }
+
+Routine GameManager::CRGameOver() {
+    SetGameState(GameState::GameOver);
+    SetGameCount(GameCount() + 1);
+    if (playerHasFallen) {
+        freezeAllMovement = true;
+        co_await WaitForSeconds(2);
+        freezeAllMovement = false;
+        playerHasFallen = false;
+    }
+    if (levelManager) levelManager->CallOpenEventUI();
+}
+
+Routine GameManager::CRRestartGame(float delay) {
+    co_await WaitForSeconds(delay);
+    World::Current().LoadScene(World::Current().activeScene().name());
+}
+
+void GameManager::OnApplicationPause(bool /*paused*/) {}
+void GameManager::OnApplicationQuit() {}
+
+// ---- Rows -----------------------------------------------------------------------
+
+const LevelInfo* GameManager::GetCurrentLevelInfo() const {
+    return levelManager ? levelManager->GetCurrentLevelInfo() : nullptr;
+}
+
+const LevelInfo* GameManager::GetLevelInfoByIndex(int Index) const {
+    return levelManager ? levelManager->GetLevelInfoByIndex(Index) : nullptr;
+}
+
+void GameManager::LayOutRows() {
+    float y = firstPlane ? firstPlane->transform().position().y : 0;
+    randomLeftPosition = {leftSpawnerX, y, jumpDistance};
+    randomRightPosition = {rightSpawnerX, y, 2 * jumpDistance};
+    for (int i = 0; i < 2 * initialRows; ++i) CreateSpawner(i % 2 == 0 ? kLeft : kRight);
+}
+
+GameObject* GameManager::CreateSpawner(Vector3 pos) {
+    std::erase_if(freeSpawners, [](const Ref<GameObject>& r) { return !r; });
+    GameObject* row = nullptr;
+    bool reused = false;
+    if (!freeSpawners.empty()) {
+        row = freeSpawners.back().Get();
+        freeSpawners.pop_back();
+        reused = true;
+    } else if (rowSpawnerTemplate) {
+        row = &Instantiate(*rowSpawnerTemplate, Vector3::zero(), Quaternion::identity());
+    }
+    if (!row) return nullptr;
+    SpawnerController* sc = row->GetComponent<SpawnerController>();
+    if (const LevelInfo* level = GetCurrentLevelInfo(); level && sc) {
+        sc->planeSpeed = level->level.speed;
+        sc->planeMinOffset = level->level.minOffset;
+        sc->planeMaxOffset = level->level.maxOffset;
+    }
+    bool left = pos == kLeft;
+    Vector3& place = left ? randomLeftPosition : randomRightPosition;
+    row->transform().SetPosition(place);
+    if (sc) sc->planeMoveDirection = left ? kLeft : kRight;
+    place += Vector3{0, 0, 2 * jumpDistance};
+    SpawnerLists.emplace_back(row);
+    if (reused && sc) sc->GetStarted();
+    return row;
+}
+
+void GameManager::UpdateSpawner(bool ImmediatlyDestroy) {
+    if (!playerController || gameState() == GameState::GameOver) return;
+    if (playerController->count <= playerController->lastStepCount + 2) return;
+
+    Vector3 dir = kLeft;
+    if (!SpawnerLists.empty() && SpawnerLists.back())
+        if (auto* newest = SpawnerLists.back()->GetComponent<SpawnerController>(); newest)
+            dir = newest->planeMoveDirection == kLeft ? kRight : kLeft;
+    if (GameObject* added = CreateSpawner(dir))
+        if (auto* sc = added->GetComponent<SpawnerController>()) CreateBullet(randomRightPosition.z, sc->initialPlanes);
+
+    if (SpawnerLists.empty()) return;
+    Ref<GameObject> oldest = SpawnerLists.front();
+    if (!oldest) return;
+    RetireRow(*oldest, ImmediatlyDestroy);
+}
+
+void GameManager::RetireRow(GameObject& row, bool ImmediatlyDestroy) {
+    if (auto* sc = row.GetComponent<SpawnerController>()) sc->stopRandom = true;
+    if (firstPlane)
+        if (auto* fp = firstPlane->GetComponent<FirstPlaneController>()) {
+            Vector3 p = row.transform().position();
+            fp->InitPosition({0, p.y, p.z});
+        }
+    std::vector<PlaneController*> planes;
+    row.GetComponentsInChildren(planes);
+    for (PlaneController* pc : planes)
+        if (pc->CompareTag("Plane")) pc->stopMoving = true;
+    SpawnerLists.erase(SpawnerLists.begin());
+    if (ImmediatlyDestroy) {
+        row.transform().DetachChildren();
+        PoolOrDestroyRow(row);
+    } else {
+        StartCoroutine(MoveRowBack(row), "MoveRowBack");
+    }
+}
+
+void GameManager::PoolOrDestroyRow(GameObject& row) {
+    Ref<GameObject> ref(row);
+    bool pooled = std::find(freeSpawners.begin(), freeSpawners.end(), ref) != freeSpawners.end();
+    if (pooled) return;
+    if (static_cast<int>(freeSpawners.size()) < maxFreeSpawners)
+        freeSpawners.push_back(ref);
+    else
+        Destroy(row);
+}
+
+Routine GameManager::MoveRowBack(Ref<GameObject> rowSpawner) {
+    if (!rowSpawner) co_return;
+    float startZ = rowSpawner->transform().position().z;
+    for (;;) {
+        if (!rowSpawner) co_return;
+        Transform& t = rowSpawner->transform();
+        t.Translate(Vector3{0, 0, -30} * Time::deltaTime(), Space::World);
+        if (std::abs(t.position().z - startZ) >= static_cast<float>(disappearPlanZ)) {
+            t.DetachChildren();
+            PoolOrDestroyRow(*rowSpawner);
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+void GameManager::CreateBullet(float /*z*/, int /*count*/) {
+    // FIXME: forwards to the bullet spawner once it exists; without one no bullets fly.
+}
+
+bool GameManager::CreateItem(Transform& /*trans*/) {
+    // FIXME: forwards to the item spawner once it exists; without one no items are placed.
+    return false;
+}
+
+void GameManager::OnLevelChange(const LevelInfo& level) {
+    if (!playerController) return;
+    const LevelInfo* first = GetLevelInfoByIndex(0);
+    BoxCollider* magnet = playerController->MagnetCollider.Get();
+    if (!first || !magnet || first->level.maxOffset == 0) return;
+    Vector3 size = magnet->size();
+    size.x = playerController->firstMagnetCollisionWidth * level.level.maxOffset / first->level.maxOffset;
+    magnet->SetSize(size);
+}
+
+// ---- Plane search ---------------------------------------------------------------
+
+bool GameManager::IsTrapCandidate(const GameObject& /*plane*/) {
+    // FIXME: a trap item, or with no item a damaging decoration, once items and
+    // decorations exist; until then every plane is safe to land on.
+    return false;
+}
+
+void GameManager::CollectCandidates(const Bounds& box, bool stopAtFirstSafeRow, std::vector<GameObject*>& out) {
+    for (const Ref<GameObject>& rowRef : SpawnerLists) {
+        GameObject* row = rowRef.Get();
+        if (!row) continue;
+        planeScratch_.clear();
+        row->GetComponentsInChildren(planeScratch_);
+        for (PlaneController* pc : planeScratch_) {
+            colliderScratch_.clear();
+            pc->gameObject().GetComponentsInChildren(colliderScratch_);
+            for (BoxCollider* c : colliderScratch_) {
+                if (!c->CompareTag("Plane") || !c->enabled() || !c->bounds().Intersects(box)) continue;
+                if (stopAtFirstSafeRow && IsTrapCandidate(c->gameObject())) continue;
+                out.push_back(&c->gameObject());
+            }
+        }
+        if (stopAtFirstSafeRow && !out.empty()) return;
+    }
+}
+
+GameObject* GameManager::IntersectOnlyOne(const Bounds& InBound) {
+    candidates_.clear();
+    CollectCandidates(InBound, true, candidates_);
+    if (candidates_.empty()) return nullptr;
+    return candidates_[static_cast<std::size_t>(Random::Range(0, static_cast<int>(candidates_.size())))];
+}
+
+GameObject* GameManager::IntersectsBox(const Bounds& InBound) {
+    candidates_.clear();
+    CollectCandidates(InBound, false, candidates_);
+    if (candidates_.empty()) return nullptr;
+    return GetClosetPlane(candidates_);
+}
+
+GameObject* GameManager::GetClosetPlane(const std::vector<GameObject*>& Collect) {
+    cached_.clear();
+    safe_.clear();
+    Vector3 player = playerController ? playerController->transform().position() : Vector3::zero();
+    for (std::size_t i = 0; i < Collect.size(); ++i) {
+        GameObject* go = Collect[i];
+        if (!go) continue;
+        cached_.push_back({static_cast<int>(i), Vector3::Distance(player, go->transform().position()),
+                           IsTrapCandidate(*go), go});
+    }
+    for (const CachedPlaneForDistance& c : cached_)
+        if (!c.isTrab) safe_.push_back(c);
+    auto nearer = [](const CachedPlaneForDistance& a, const CachedPlaneForDistance& b) {
+        return a.distacne < b.distacne;
+    };
+    std::vector<CachedPlaneForDistance>& pick = safe_.empty() ? cached_ : safe_;
+    if (pick.empty()) return nullptr;
+    std::sort(pick.begin(), pick.end(), nearer);
+    return pick.front().go;
+}
+
+// ---- Camera ---------------------------------------------------------------------
+
+void GameManager::UpdateCameraFlipX() {
+    float s = Random::Range(0, 5) == 0 ? -1.0f : 1.0f;
+    if (CameraPivot) CameraPivot->transform().SetLocalScale({s, 1, 1});
+}
+
+}  // namespace zorvik

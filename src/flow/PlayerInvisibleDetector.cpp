@@ -1,0 +1,34 @@
+#include "flow/PlayerInvisibleDetector.h"
+
+#include "flow/GameManager.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "player/PlayerController.h"
+
+namespace zorvik {
+
+bool PlayerInvisibleDetector::IsOutOfView(float x, float w) {
+    float margin = w * 300.0f / 1440.0f;
+    bool inView = x - margin < w && x + margin > 0;
+    return !inView;
+}
+
+void PlayerInvisibleDetector::Start() {
+    if (GameObject* go = GameObject::FindWithTag("GameManager")) gameManager = go->GetComponent<GameManager>();
+}
+
+void PlayerInvisibleDetector::Update() {
+    if (!gameManager) return;
+    PlayerController* c = gameManager->playerController.Get();
+    Camera* cam = Camera::main();
+    if (!c || !cam) return;
+    if (c->touchDisable || gameManager->gameState() != GameState::Playing || c->IsWarp() || !c->isStartJumpReady ||
+        c->IsDead)
+        return;
+    float x = cam->WorldToScreenPoint(transform().position()).x;
+    if (!IsOutOfView(x, static_cast<float>(Screen::width()))) return;
+    c->Die(DeathType::OutOfView);
+    c->Prepare(Vector3::zero());
+}
+
+}  // namespace zorvik

@@ -1,0 +1,291 @@
+#include "player/PlayerController.h"
+
+#include <cmath>
+
+#include "flow/GameManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "world/DecoController.h"
+#include "world/FirstPlaneController.h"
+#include "world/PlaneController.h"
+
+namespace zorvik {
+
+PlayerController::PlayerController() { Expose("OnAnimationEnd", &PlayerController::OnAnimationEnd); }
+
+GameState PlayerController::State() const { return gameManager ? gameManager->gameState() : GameState::Prepare; }
+
+void PlayerController::OnEnable() { GameManager::GameStateChanged.Add(this, &PlayerController::OnGameStateChanged); }
+void PlayerController::OnDisable() {
+    GameManager::GameStateChanged.Remove(this, &PlayerController::OnGameStateChanged);
+}
+
+void PlayerController::Start() {
+    rigidBody = GetComponent<Rigidbody>();
+    animator = GetComponent<Animator>();
+    if (rigidBody) rigidBody->SetIsKinematic(true);
+    transform().Translate({0, 15, 0}, Space::World);
+    startScale = transform().localScale();
+    if (MagnetCollider) firstMagnetCollisionWidth = MagnetCollider->size().x;
+    backupGravity = Physics::gravity();
+    bLandDirty = false;
+    UpdateCharacter();
+}
+
+void PlayerController::UpdateCharacter() {
+    // The previous model and everything under the player go at once.
+    while (transform().childCount() > 0) DestroyImmediate(transform().GetChild(transform().childCount() - 1).gameObject());
+    if (!characterTemplate) return;
+    GameObject& model = Instantiate(*characterTemplate, transform().position(), Quaternion::identity());
+    model.set_name("PlayerMesh");
+    model.transform().SetParent(&transform(), true);
+    playerSubAnimator = model.GetComponentInChildren<Animator>();
+    if (playerSubAnimator) playerSubAnimator->Rebind();
+    childPlayer = model;
+}
+
+// ---- Per frame ------------------------------------------------------------------
+
+bool PlayerController::TapAccepted() const {
+    bool tap = Input::GetMouseButtonDown(0) || Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return) ||
+               Input::GetButtonDown(GamepadButton::A);
+    return tap && !isTouched && !touchDisable && State() == GameState::Playing && !IsDead && !bWarp;
+}
+
+void PlayerController::Update() {
+    if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetButtonDown(GamepadButton::Y)) OnKeypadUpJump();
+
+    if (TapAccepted()) {
+        if (bInputKeyPad) return;
+        ForwardJump();
+    } else {
+        CheckFall();
+    }
+    if (State() == GameState::GameOver && transform().position().y <= -3) AfterDeathFall();
+}
+
+void PlayerController::ForwardJump() {
+    ++count;
+    if (gameManager) gameManager->UpdateSpawner(false);
+    waitGameMode = false;
+    bMagnet = false;
+    if (rigidBody) rigidBody->SetIsKinematic(true);
+    if (animator) animator->SetTrigger(playerJumpState);
+    if (playerSubAnimator) {
+        playerSubAnimator->Rebind();
+        playerSubAnimator->SetBool("Running_Jump", true);
+    }
+    StartCoroutine(MovePlayer(), "MovePlayer");
+    transform().SetParent(nullptr, true);
+    isTouched = true;
+    if (DetectPlaneObj && gameManager) {
+        if (auto* box = DetectPlaneObj->GetComponent<BoxCollider>()) box->SetEnabled(false);
+        DetectPlaneObj->transform().Translate({0, 0, gameManager->jumpDistance}, Space::World);
+    }
+    if (!(Physics::gravity() == backupGravity)) Physics::SetGravity(backupGravity);
+}
+
+float PlayerController::JumpLength() const {
+    return animator ? animator->GetClipLength(playerJumpState) : 0.5f;
+}
+
+Routine PlayerController::MovePlayer() {
+    Vector3 start = transform().position();
+    Vector3 end = start + Vector3{0, 0, gameManager ? gameManager->jumpDistance : 3.0f};
+    float length = JumpLength();
+    for (float t = 0;;) {
+        if (t >= length) {
+            if (playerSubAnimator) playerSubAnimator->SetBool("Running_Jump", false);
+            co_return;
+        }
+        t += Time::deltaTime();
+        transform().SetPosition(Vector3::Lerp(start, end, length > 0 ? t / length : 1));
+        co_await NextFrame();
+    }
+}
+
+// ---- Up-jump --------------------------------------------------------------------
+
+void PlayerController::OnKeypadUpJump() {
+    if (!isStartJumpReady || isTouched || IsDead || State() == GameState::GameOver || IsWarp() || bInputKeyPad) return;
+    bInputKeyPad = true;
+    if (rigidBody) rigidBody->SetIsKinematic(false);
+    InputKeyDelay = 0.15f;
+    Physics::SetGravity({0, -50, 0});
+    if (rigidBody) rigidBody->AddForce({0, 20, 0}, ForceMode::VelocityChange);
+    if (playerSubAnimator) {
+        playerSubAnimator->Rebind();
+        playerSubAnimator->SetBool("Jump_b", true);
+    }
+    StopCoroutine("CRDealyUpJump");
+    StartCoroutine(CRDealyUpJump(), "CRDealyUpJump");
+}
+
+Routine PlayerController::CRDealyUpJump() {
+    co_await WaitForSeconds(InputKeyDelay);
+    InputKeyDelay = 0;
+}
+
+void PlayerController::FixedUpdate() {
+    if (!bInputKeyPad) return;
+    transform().SetLocalRotation(Quaternion::Euler(0, transform().localEulerAngles().y, 0));
+}
+
+void PlayerController::OnCollisionEnter(const Collision& collision) {
+    if (!isStartJumpReady || !bInputKeyPad || InputKeyDelay != 0) return;
+    if (collision.collider && collision.collider->isTrigger()) return;
+    if (rigidBody) rigidBody->SetIsKinematic(true);
+    Physics::SetGravity(backupGravity);
+    bInputKeyPad = false;
+    if (playerSubAnimator) playerSubAnimator->SetBool("Jump_b", false);
+    Transform* parent = transform().parent();
+    if (parent && parent->parent())
+        if (auto* plane = parent->parent()->gameObject().GetComponent<PlaneController>()) plane->Bounce();
+}
+
+// ---- Landing, damage, death -----------------------------------------------------
+
+bool PlayerController::CheckDamage(const GameObject& /*obj*/) {
+    // FIXME: trap items and damaging decorations arrive with the item spawner; until
+    // then nothing on a plane can hurt.
+    return false;
+}
+
+void PlayerController::OnAnimationEnd() {
+    if (IsDead || !gameManager) return;
+    GameObject* plane = nullptr;
+    bool magnetLanding = false;
+    if (CharacterCollider) {
+        Bounds b = CharacterCollider->bounds();
+        // The top stays; the bottom reaches 2 units lower.
+        b.center.y -= 1;
+        b.extents.y += 1;
+        plane = gameManager->IntersectsBox(b);
+    }
+    if (!plane) {
+        if (rigidBody) rigidBody->SetIsKinematic(false);
+        Die(DeathType::Fall);
+        return;
+    }
+    float s = transform().localScale().x;
+    transform().SetParent(&plane->transform(), true);
+    if (DecoController* slot = plane->GetComponentInChildren<DecoController>())
+        if (Transform* up = slot->Up()) {
+            Vector3 local = transform().localPosition();
+            Vector3 upLocal = up->localPosition();
+            if (magnetLanding)
+                transform().SetLocalPosition(upLocal);
+            else
+                transform().SetLocalPosition({local.x, upLocal.y, upLocal.z});
+        }
+    PlaneController* pc = plane->GetComponent<PlaneController>();
+    if (!pc && plane->transform().parent()) pc = plane->transform().parent()->gameObject().GetComponent<PlaneController>();
+    if (pc) pc->Bounce();
+
+    if (std::abs(transform().localPosition().x) > 0.5f * s) {
+        IsDead = true;
+        if (rigidBody) rigidBody->SetIsKinematic(false);
+        StartCoroutine(AfterDelayDeath(DeathType::Fall), "AfterDelayDeath");
+    } else if (pc) {
+        landedScore_ += LandingScore(pc->type);
+    }
+    isTouched = false;
+}
+
+bool PlayerController::ReciveDamage(Vector3 force) {
+    IsDead = true;
+    if (rigidBody) {
+        rigidBody->SetIsKinematic(false);
+        rigidBody->AddForce(force, ForceMode::VelocityChange);
+    }
+    StartCoroutine(AfterDelayDeath(DeathType::Damage), "AfterDelayDeath");
+    return true;
+}
+
+Routine PlayerController::AfterDelayDeath(DeathType type) {
+    co_await WaitForSeconds(0.5);
+    Die(type);
+}
+
+void PlayerController::Die(DeathType type) {
+    waitGameMode = true;
+    isStartJumpReady = false;
+    bInputKeyPad = false;
+    Physics::SetGravity(backupGravity);
+    lastStepCount = count;
+    PlayerDied.Invoke(type);
+}
+
+void PlayerController::CheckFall() {
+    if (State() != GameState::Playing || IsDead || !isStartJumpReady) return;
+    if (transform().position().y > -3) return;
+    if (rigidBody) rigidBody->SetIsKinematic(false);
+    Die(DeathType::Fall);
+    if (rigidBody) rigidBody->SetVelocity({0, -10, 0});
+}
+
+void PlayerController::AfterDeathFall() {
+    if (transform().position().y <= -18) {
+        if (!bLandDirty) {
+            Prepare(Vector3::zero());
+            bLandDirty = true;
+        }
+    } else if (rigidBody) {
+        rigidBody->SetVelocity({0, -10, 0});
+    }
+}
+
+void PlayerController::Prepare(Vector3 Position) {
+    if (rigidBody) {
+        rigidBody->SetIsKinematic(true);
+        rigidBody->SetVelocity(Vector3::zero());
+        rigidBody->SetAngularVelocity(Vector3::zero());
+    }
+    if (transform().parent()) transform().SetParent(nullptr, true);
+    transform().SetLocalScale(Vector3::one());
+    if (Position.x == 0 && Position.y == 0 && Position.z == 0) return;
+    if (DetectPlaneObj) {
+        if (auto* box = DetectPlaneObj->GetComponent<BoxCollider>()) box->SetEnabled(false);
+        DetectPlaneObj->transform().SetPosition({0, 0, Position.z});
+    }
+    transform().SetPosition(Position);
+    transform().SetRotation(Quaternion::identity());
+}
+
+void PlayerController::ChangeToFirstPlane(MapType type) {
+    if (FirstPlane) FirstPlane->ChangeToFirstPlane(type);
+}
+
+void PlayerController::ContinueGame() {
+    IsDead = false;
+    isTouched = false;
+    isStartJumpReady = false;
+    touchDisable = true;
+    if (CharacterCollider) CharacterCollider->SetIsTrigger(false);
+    if (FirstPlane) FirstPlane->Continue();
+    UpdateCharacter();
+}
+
+void PlayerController::OnGameStateChanged(GameState newState, GameState) {
+    if (newState != GameState::Playing) return;
+    bLandDirty = false;
+    StartCoroutine(AppearAndEnableTouch(), "AppearAndEnableTouch");
+}
+
+Routine PlayerController::AppearAndEnableTouch() {
+    co_await WaitForSeconds(0.5);
+    if (rigidBody) {
+        rigidBody->SetIsKinematic(false);
+        rigidBody->SetVelocity({0, -20, 0});
+    }
+    co_await WaitForSeconds(waitTimeToEnableTouch + 0.3f);
+    touchDisable = false;
+}
+
+}  // namespace zorvik

@@ -1,0 +1,106 @@
+#pragma once
+// PlayerController: the player. A tap makes it jump exactly one row forward in
+// the time of the jump animation; the landing check at the animation's end
+// stands it on the plane below, scores it, or lets it fall. It also takes
+// damage, dies, falls, continues a run, and drops in when play starts.
+
+#include <string>
+#include <vector>
+
+#include "flow/GameState.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector.h"
+#include "player/DeathType.h"
+#include "world/MapType.h"
+
+namespace zorvik {
+
+class Animator;
+class AnimationClip;
+class BoxCollider;
+class FirstPlaneController;
+class GameManager;
+class Rigidbody;
+
+class PlayerController : public Behaviour {
+    ZV_COMPONENT(PlayerController)
+public:
+    using DeathType = zorvik::DeathType;
+
+    PlayerController();
+
+    static inline Event<DeathType> PlayerDied;
+
+    // ---- Set in the scene ----
+    Ref<GameManager> gameManager;
+    std::string playerJumpState = "PlayerJump";  // the animator state and trigger of a jump
+    float waitTimeToEnableTouch = 0.5f;
+    Ref<BoxCollider> CharacterCollider;
+    Ref<BoxCollider> FirstMagnetCollider;
+    Ref<BoxCollider> MagnetCollider;
+    Ref<GameObject> DetectPlaneObj;
+    Ref<FirstPlaneController> FirstPlane;
+    // The character model's template; the character catalogue chooses it later.
+    Ref<GameObject> characterTemplate;
+
+    // ---- State ----
+    Ref<GameObject> childPlayer;
+    int count = 0;
+    int lastStepCount = 0;
+    bool IsDead = false;
+    bool isTouched = false;
+    bool isStartJumpReady = false;
+    float firstMagnetCollisionWidth = 0;
+    bool touchDisable = true;
+    bool waitGameMode = true;
+    bool bInputKeyPad = false;
+    float InputKeyDelay = 0.1f;
+    Ref<Rigidbody> rigidBody;
+    Ref<Animator> animator;
+    Ref<Animator> playerSubAnimator;
+    bool bMagnet = false;
+    Vector3 startScale = Vector3::one();
+    bool bWarp = false;
+    bool bLandDirty = false;
+    Vector3 backupGravity;
+
+    // ---- Operations ----
+    void UpdateCharacter();
+    void Prepare(Vector3 Position);
+    void ChangeToFirstPlane(MapType type);
+    void OnKeypadUpJump();
+    void OnAnimationEnd();
+    // A trap item or a damaging decoration on `obj` or below it.
+    static bool CheckDamage(const GameObject& obj);
+    bool ReciveDamage(Vector3 force);
+    void Die(DeathType type);
+    void ContinueGame();
+    void OnGameStateChanged(GameState newState, GameState oldState);
+    bool IsWarp() const { return bWarp; }
+    // The length of the jump clip: the flight time.
+    float JumpLength() const;
+
+    Routine MovePlayer();
+    Routine CRDealyUpJump();
+    Routine AfterDelayDeath(DeathType type);
+    Routine AppearAndEnableTouch();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const Collision& collision) override;
+
+private:
+    bool TapAccepted() const;
+    void ForwardJump();
+    void CheckFall();
+    void AfterDeathFall();
+    GameState State() const;
+};
+
+}  // namespace zorvik

@@ -1,0 +1,149 @@
+#include "world/LevelManager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "flow/GameManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/RenderSettings.h"
+#include "player/PlayerController.h"
+#include "world/MapCatalogue.h"
+#include "world/PlaneController.h"
+#include "world/SpawnerController.h"
+
+namespace zorvik {
+
+void LevelManager::OnEnable() { GameManager::GameStateChanged.Add(this, &LevelManager::OnGameStateChanged); }
+void LevelManager::OnDisable() { GameManager::GameStateChanged.Remove(this, &LevelManager::OnGameStateChanged); }
+
+void LevelManager::Start() { pc = FindObjectOfType<PlayerController>(); }
+
+const LevelInfo* LevelManager::GetCurrentLevelInfo() const { return LevelInfoAt(GetCurrentMap(), currentLevel); }
+
+const LevelInfo* LevelManager::GetLevelInfoByIndex(int index) const {
+    const MapInfo* map = GetCurrentMap();
+    if (!map || map->Level_Infos.empty() || index < 0 || index >= static_cast<int>(map->Level_Infos.size()))
+        return nullptr;
+    return &map->Level_Infos[static_cast<std::size_t>(index)];
+}
+
+void LevelManager::OnScoreUpdated(int score) {
+    const MapInfo* map = GetCurrentMap();
+    if (!map) return;
+    std::optional<int> n = LevelChangeForScore(map->Level_Infos, currentLevel, score);
+    if (!n) return;
+    const LevelInfo* info = LevelInfoAt(map, *n);
+    if (!info) return;
+    for (GameObject* go : GameObject::FindGameObjectsWithTag("Spawner"))
+        if (auto* sc = go->GetComponent<SpawnerController>()) {
+            sc->planeSpeed = info->level.speed;
+            sc->planeMinOffset = info->level.minOffset;
+            sc->planeMaxOffset = info->level.maxOffset;
+        }
+    for (GameObject* go : GameObject::FindGameObjectsWithTag("Plane"))
+        if (auto* plane = go->GetComponent<PlaneController>()) plane->speed = info->level.speed;
+    currentLevel = *n;
+    LevelChange.Invoke(*info);
+}
+
+void LevelManager::CallOpenEventUI() {
+    if (mapOpenEvent.empty()) return;
+    MapType type = mapOpenEvent.front();
+    mapOpenEvent.pop_front();
+    if (const MapInfo* info = GetMap(type)) OnOpenMap.Invoke(*info);
+}
+
+void LevelManager::StartLevelSelect() {
+    SelectedScroll = false;
+    StartLevelSelect(currentMapType, true);
+}
+
+void LevelManager::StartLevelSelect(MapType type, bool immediatly) {
+    currentMapType = type;
+    if (pc) pc->ChangeToFirstPlane(type);
+    const MapInfo* info = GetCurrentMap();
+    if (!info) return;
+    if (immediatly)
+        ApplySky(*info, 1);
+    else
+        StartCoroutine(CRSkyBoxColorFade(info, 3), "CRSkyBoxColorFade");
+    ApplyScenery(*info);
+}
+
+void LevelManager::ApplySky(const MapInfo& info, float t) {
+    if (const Material* sky = MaterialLibrary::Find(info.skyboxMat)) RenderSettings::BlendSkyTowards(*sky, t);
+}
+
+void LevelManager::ApplyScenery(const MapInfo& info) {
+    if (info.environmentPrefabs.empty() || info.environmentFlipPrefabs.empty()) return;
+    Camera* cam = Camera::main();
+    bool flipped = false;
+    if (cam) {
+        for (Transform* t = cam->transform().parent(); t; t = t->parent())
+            if (t->localScale().x <= -1) flipped = true;
+    }
+    const GameObject* tpl = World::Current().FindTemplate(flipped ? info.environmentFlipPrefabs : info.environmentPrefabs);
+    if (!tpl) return;
+    GameObject& scenery = Instantiate(*tpl, Vector3::zero(), Quaternion::identity());
+    Transform* environment = cam ? cam->transform().Find("Environment") : nullptr;
+    if (!environment) return;
+    while (environment->childCount() > 0) DestroyImmediate(environment->GetChild(0).gameObject());
+    scenery.transform().SetParent(environment, false);
+    scenery.transform().SetLocalPosition(Vector3::zero());
+    scenery.transform().SetLocalRotation(Quaternion::identity());
+    scenery.transform().SetLocalScale(tpl->transform().localScale());
+}
+
+Routine LevelManager::CRSkyBoxColorFade(const MapInfo* info, float duration) {
+    for (float elapsed = 0;;) {
+        elapsed += Time::deltaTime();
+        co_await NextFrame();
+        float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
+        ApplySky(*info, t);
+        if (t >= 1) co_return;
+    }
+}
+
+void LevelManager::FirstLevelSelection() {}
+
+void LevelManager::OnGameStateChanged(GameState newState, GameState) {
+    if (newState != GameState::GameOver) return;
+}
+
+std::string LevelManager::ExternalPath(const std::string& folder, bool isCreate) const {
+    std::string path = Application::persistentDataPath();
+    if (!folder.empty()) path += "/" + folder;
+    if (isCreate) {
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+    }
+    return path;
+}
+
+bool LevelManager::IsExistsFile(const std::string& filePath) { return std::filesystem::exists(filePath); }
+
+void LevelManager::LevelSave() const {
+    std::string folder = ExternalPath("Saves", true);
+    std::ofstream out(folder + "/level.json", std::ios::binary | std::ios::trunc);
+    out << MapCatalogue::ToText(mapInfos);
+}
+
+void LevelManager::LevelLoad() {
+    mapInfos.clear();
+    std::ifstream in(Application::persistentDataPath() + "/Saves/level.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    CatalogueError error;
+    if (auto loaded = MapCatalogue::FromText(text.str(), &error))
+        mapInfos = std::move(*loaded);
+    else
+        Debug::LogError("level.json: " + error.message);
+}
+
+}  // namespace zorvik

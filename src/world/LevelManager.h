@@ -1,0 +1,68 @@
+#pragma once
+// LevelManager: owns the map catalogue and the current map and level. It moves
+// the level with the score, opens maps at game over and announces them one per
+// game-over sequence, applies a selected map (start platform look, sky,
+// scenery), and exports or imports the catalogue file.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "flow/GameState.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+#include "world/LevelProgression.h"
+#include "world/MapInfo.h"
+
+namespace zorvik {
+
+class PlayerController;
+
+class LevelManager : public Behaviour {
+    ZV_COMPONENT(LevelManager)
+public:
+    static inline Event<const LevelInfo&> LevelChange;
+    static inline Event<const MapInfo&> OnOpenMap;
+
+    int currentLevel = 1;
+    MapType currentMapType = MapType::Max;
+    std::vector<MapInfo> mapInfos;
+    std::deque<MapType> mapOpenEvent;
+    bool SelectedScroll = false;
+    Ref<PlayerController> pc;
+
+    const MapInfo* GetMap(MapType type) const { return FindMap(mapInfos, type); }
+    const MapInfo* GetCurrentMap() const { return GetMap(currentMapType); }
+    const LevelInfo* GetCurrentLevelInfo() const;
+    const LevelInfo* GetLevelInfoByIndex(int index) const;
+    void GetUnlockList(MapType type, UnlockList& list) const { list = zorvik::GetUnlockList(mapInfos, type); }
+    const UnlockCondition* GetUnlockCondition(MapType type) const {
+        return zorvik::GetUnlockCondition(mapInfos, type);
+    }
+
+    void OnScoreUpdated(int score);
+    void OnGameStateChanged(GameState newState, GameState oldState);
+    void CallOpenEventUI();
+    void StartLevelSelect();
+    void StartLevelSelect(MapType type, bool immediatly);
+    void FirstLevelSelection();
+
+    std::string ExternalPath(const std::string& folder, bool isCreate) const;
+    static bool IsExistsFile(const std::string& filePath);
+    void LevelSave() const;
+    void LevelLoad();
+
+    Routine CRSkyBoxColorFade(const MapInfo* info, float duration);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+private:
+    void ApplySky(const MapInfo& info, float t);
+    void ApplyScenery(const MapInfo& info);
+};
+
+}  // namespace zorvik

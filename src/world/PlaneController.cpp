@@ -1,0 +1,111 @@
+#include "world/PlaneController.h"
+
+#include <algorithm>
+
+#include "flow/GameManager.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/PlayerController.h"
+#include "world/DecoController.h"
+
+namespace zorvik {
+
+PlaneController::PlaneController() { Expose("DestroySelf", &PlaneController::DestroySelf); }
+
+void PlaneController::Start() {
+    // Slots on the plane itself and on its active children, in hierarchy order.
+    std::vector<DecoController*> slots;
+    gameObject().GetComponentsInChildren(slots);
+    decoController.assign(slots.begin(), slots.end());
+    rigidBody = GetComponent<Rigidbody>();
+    if (rigidBody) rigidBody->SetIsKinematic(true);
+    gameManagerObj = GameObject::FindWithTag("GameManager");
+    if (gameManagerObj) gameManager = gameManagerObj->GetComponent<GameManager>();
+    GetStarted();
+}
+
+void PlaneController::GetStarted() {
+    stopMoving = false;
+    int chosen = Random::Range(0, static_cast<int>(decoController.size()));
+    for (std::size_t i = 0; i < decoController.size(); ++i) {
+        DecoController* slot = decoController[i].Get();
+        if (!slot) continue;
+        if (!itemCreated && static_cast<int>(i) == chosen && !slot->notCreateItem && gameManager) {
+            itemCreated = gameManager->CreateItem(slot->transform());
+            if (itemCreated) continue;
+        }
+        // FIXME: decorating the slot (its Spawn with the current level) comes with the
+        // decoration templates; until then a slot without an item stays bare.
+    }
+    startPosition = transform().position();
+}
+
+void PlaneController::Update() {
+    GameManager* gm = gameManager.Get();
+    bool frozen = gm && gm->freezeAllMovement;
+    if (!stopMoving && !frozen) transform().Translate(dir * (speed * Time::deltaTime()), Space::Self);
+    if (!gm) return;
+    Vector3 p = transform().position();
+    if (p.x > gm->leftSpawnerX + 1 || p.x < gm->rightSpawnerX - 1) {
+        BecomeFreePlane();
+        return;
+    }
+    if (std::abs(p.z - startPosition.z) >= static_cast<float>(gm->disappearPlanZ)) BecomeFreePlane();
+}
+
+void PlaneController::BecomeFreePlane() {
+    auto& pool = GameManager::freePlanes;
+    Ref<GameObject> self(gameObject());
+    bool pooled = std::find(pool.begin(), pool.end(), self) != pool.end();
+    if (!pooled && static_cast<int>(pool.size()) < GameManager::maxFreePlanes) {
+        pool.push_back(self);
+        gameObject().SetActive(false);
+        return;
+    }
+    if (pooled) return;
+    gameObject().SetActive(false);
+    Destroy(gameObject(), 0.2f);
+}
+
+void PlaneController::DestroySelf() { Destroy(gameObject()); }
+
+void PlaneController::Bounce() { StartCoroutine(PlaneBounce(), "PlaneBounce"); }
+
+Routine PlaneController::PlaneBounce() {
+    if (isBounce) co_return;
+    isBounce = true;
+    float topY = transform().position().y;
+    float bottomY = topY - bounceLength;
+    for (float t = 0; t < bounceTime;) {
+        t += Time::deltaTime();
+        Vector3 p = transform().position();
+        transform().SetPosition({p.x, Mathf::Lerp(topY, bottomY, t / bounceTime), p.z});
+        co_await NextFrame();
+    }
+    for (float r = 0; r < bounceTime;) {
+        r += Time::deltaTime();
+        Vector3 p = transform().position();
+        transform().SetPosition({p.x, Mathf::Lerp(bottomY, topY, r / bounceTime), p.z});
+        co_await NextFrame();
+    }
+    isBounce = false;
+}
+
+void PlaneController::OnPlayerContact(const GameObject& other) {
+    if (!other.CompareTag("Player") || isBounce) return;
+    PlayerController* player = other.GetComponentInParent<PlayerController>();
+    if (player && player->bInputKeyPad) return;
+    StartCoroutine(PlaneBounce(), "PlaneBounce");
+}
+
+void PlaneController::OnTriggerEnter(Collider& other) { OnPlayerContact(other.gameObject()); }
+void PlaneController::OnCollisionEnter(const Collision& collision) {
+    if (collision.collider) OnPlayerContact(collision.collider->gameObject());
+}
+
+}  // namespace zorvik

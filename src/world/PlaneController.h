@@ -1,0 +1,54 @@
+#pragma once
+// PlaneController: one floating plane. It slides along its row, dips when the
+// player lands, fills its slots when it starts, and goes back to the shared
+// pool (or is destroyed) when it leaves the field.
+
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector.h"
+#include "world/PlaneType.h"
+
+namespace zorvik {
+
+class DecoController;
+class GameManager;
+class Rigidbody;
+
+class PlaneController : public Behaviour {
+    ZV_COMPONENT(PlaneController)
+public:
+    PlaneController();
+
+    PlaneType type = PlaneType::One;
+    float speed = 0;
+    Vector3 dir;
+    bool stopMoving = true;
+    bool itemCreated = false;
+    Ref<Rigidbody> rigidBody;
+    Ref<GameObject> gameManagerObj;
+    Ref<GameManager> gameManager;
+    bool isBounce = false;
+    float bounceTime = 0.07f;
+    float bounceLength = 0.2f;
+    Vector3 startPosition;
+    std::vector<Ref<DecoController>> decoController;
+
+    void GetStarted();
+    void Bounce();
+    Routine PlaneBounce();
+    void BecomeFreePlane();
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnCollisionEnter(const Collision& collision) override;
+
+private:
+    void OnPlayerContact(const GameObject& other);
+    void DestroySelf();
+};
+
+}  // namespace zorvik
