@@ -1,26 +1,16 @@
 #pragma once
-<<<<<<< HEAD
-// The game's maps. Max means "none".
-
-#include <cstdint>
-=======
 // The maps of the game. The enumeration name doubles as the stored-preference key of
 // the map's unlock flag ("Volcano" = 1 once opened), so the names are part of the save format.
 
 #include <array>
 #include <cstdint>
 #include <optional>
->>>>>>> worlddata
 #include <string_view>
 
 namespace zorvik {
 
 enum class MapType : std::int32_t {
-<<<<<<< HEAD
-    Glass = 0,
-=======
     Glass = 0,      // always unlocked
->>>>>>> worlddata
     GlassWet = 1,
     GlassWind = 2,
     Volcano = 3,
@@ -28,29 +18,6 @@ enum class MapType : std::int32_t {
     Snow = 5,
     Stone = 6,
     Wood = 7,
-<<<<<<< HEAD
-    Developer = 8,
-    Max = 9,
-};
-
-// The enumeration name, which is also the map's stored unlock key; "Max" for Max.
-constexpr std::string_view MapTypeName(MapType type) {
-    switch (type) {
-        case MapType::Glass: return "Glass";
-        case MapType::GlassWet: return "GlassWet";
-        case MapType::GlassWind: return "GlassWind";
-        case MapType::Volcano: return "Volcano";
-        case MapType::Desert: return "Desert";
-        case MapType::Snow: return "Snow";
-        case MapType::Stone: return "Stone";
-        case MapType::Wood: return "Wood";
-        case MapType::Developer: return "Developer";
-        case MapType::Max: return "Max";
-    }
-    return "Max";
-}
-
-=======
     Developer = 8,  // a card: selecting it opens the developer panel instead of a run
     Max = 9,        // none: no map selected, no required map, or a card that is not a map
 };
@@ -72,5 +39,4 @@ std::optional<MapType> MapTypeFromName(std::string_view name);
 // The enumeration value for an integer from a file (Max included), none when it names no value.
 std::optional<MapType> MapTypeFromInt(std::int64_t value);
 
->>>>>>> worlddata
 }  // namespace zorvik
