@@ -1,0 +1,64 @@
+#pragma once
+// Builds the real "Main" scene headless and drives it through input.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content/GameContent.h"
+#include "content/MainScene.h"
+#include "flow/GameManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/runtime/Engine.h"
+#include "player/PlayerController.h"
+#include "world/LevelManager.h"
+
+namespace zorvik::test {
+
+class MainScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("zorvik-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        Application::SetPersistentDataPath(dataDir.string());
+        Screen::SetSize(540, 960);
+        ASSERT_TRUE(GameContent::Load(ZORVIK_CONTENT_DIR));
+        RegisterMainScene(engine.world());
+        engine.world().LoadSceneImmediate("Main");
+        Frame();
+    }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+    void Frame() { engine.Frame(1.0f / 60.0f); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void Tap() {
+        Input::PointerPressed(0, {270, 480});
+        Input::PointerReleased(0, {270, 480});
+    }
+
+    GameManager& game() { return *GameObject::FindWithTag("GameManager")->GetComponent<GameManager>(); }
+    PlayerController& player() { return *game().playerController; }
+    LevelManager& levels() { return *game().levelManager; }
+
+    // Prepared, then a free start, then the appear sequence until taps are accepted.
+    void StartRun() {
+        while (!game().IsPrepareGame) Frame();
+        Tap();
+        Frame();
+        ASSERT_EQ(game().gameState(), GameState::Playing);
+        while (player().touchDisable || !player().isStartJumpReady) Frame();
+    }
+
+    Engine engine{EngineConfig{1}};
+    std::filesystem::path dataDir;
+};
+
+}  // namespace zorvik::test
