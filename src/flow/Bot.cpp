@@ -7,6 +7,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/kit/ScoreManager.h"
 #include "platform/render/Camera.h"
 #include "player/PlayerController.h"
 #include "world/PlaneController.h"
@@ -70,7 +71,7 @@ void Bot::BeginFrame() {
         case GameState::GameOver:
             if (inRun_) {
                 inRun_ = false;
-                BotRun run{player->landedScore(), player->count, lastDeath_, Time::frameCount() - runStartFrame_};
+                BotRun run{ScoreManager::Instance() ? ScoreManager::Instance()->Score() : 0, player->count, lastDeath_, Time::frameCount() - runStartFrame_};
                 results_.push_back(run);
                 std::fprintf(out_, "run %zu: score=%d rows=%d death=%s frames=%llu\n", results_.size(), run.score,
                              run.rows, DeathTypeName(run.death), static_cast<unsigned long long>(run.frames));

@@ -1,6 +1,7 @@
 #include "flow/CameraController.h"
 
 #include "flow/GameManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
 namespace zorvik {

@@ -5,7 +5,14 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/kit/CoinManager.h"
+#include "platform/kit/ScoreManager.h"
+#include "platform/kit/ScoreReporter.h"
+#include "platform/kit/SoundManager.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/services/Reachability.h"
+#include "progression/SavedGameManager.h"
+#include "ui/AppInfo.h"
 #include "player/PlayerController.h"
 #include "world/FirstPlaneController.h"
 #include "world/LevelManager.h"
@@ -56,6 +63,7 @@ void GameManager::OnDisable() {
 void GameManager::Start() {
     SetGameState(GameState::Prepare);
     continueGameCnt = ContinueGameCount;
+    if (ScoreManager* score = ScoreManager::Instance()) score->Restore();
     if (!reuseObjects) {
         maxFreePlanes = 0;
         maxFreeSpawners = 0;
@@ -80,7 +88,9 @@ void GameManager::StartGame(bool bIsContinue, bool freeCoin) {
         if (playerController) playerController->ContinueGame();
     }
     SetGameState(GameState::Playing);
-    (void)freeCoin;
+    if (!freeCoin)
+        if (CoinManager* wallet = CoinManager::Instance())
+            wallet->RemoveCoins(bIsContinue ? insertCoinForContinue : insertCoin);
 }
 
 void GameManager::GameOver() { StartCoroutine(CRGameOver(), "CRGameOver"); }
@@ -102,12 +112,24 @@ Routine GameManager::CRPrepareGame(int initialSpawners) {
         for (int i = 0; i < 2 * initialSpawners; ++i) CreateSpawner(i % 2 == 0 ? kLeft : kRight);
     }
     co_await WaitForSeconds(1);
+    // Once per installation the cloud copy is loaded first, which needs the sign-in.
+    SavedGameManager* store = SavedGameManager::Instance();
+    bool firstInstall = store && !store->HasPlayerPrefs(AppInfo::NEED_UPDATE_LOAD_SAVED_GAME_KEY);
+    if (firstInstall && Reachability::internetReachability() != NetworkReachability::NotReachable)
+        co_await CRWaitGooglePlay();
     IsPrepareGame = true;
 }
 
-Routine GameManager::CRWaitGooglePlay() { co_return; }
+Routine GameManager::CRWaitGooglePlay() {
+    for (;;) {
+        ScoreReporter* reporter = ScoreReporter::Instance();
+        if (!reporter || reporter->IsGoogleLoginEventComplete()) co_return;
+        co_await NextFrame();
+    }
+}
 
 Routine GameManager::CRGameOver() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->gameOver, true, 0.25f);
     SetGameState(GameState::GameOver);
     SetGameCount(GameCount() + 1);
     if (playerHasFallen) {
@@ -125,7 +147,9 @@ Routine GameManager::CRRestartGame(float delay) {
 }
 
 void GameManager::OnApplicationPause(bool /*paused*/) {}
-void GameManager::OnApplicationQuit() {}
+void GameManager::OnApplicationQuit() {
+    if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
+}
 
 // ---- Rows -----------------------------------------------------------------------
 
@@ -319,7 +343,8 @@ GameObject* GameManager::GetClosetPlane(const std::vector<GameObject*>& Collect)
 // ---- Camera ---------------------------------------------------------------------
 
 void GameManager::UpdateCameraFlipX() {
-    float s = Random::Range(0, 5) == 0 ? -1.0f : 1.0f;
+    bool always = AppInfo::Instance() && AppInfo::Instance()->FlipScene;
+    float s = always || Random::Range(0, 5) == 0 ? -1.0f : 1.0f;
     if (CameraPivot) CameraPivot->transform().SetLocalScale({s, 1, 1});
 }
 

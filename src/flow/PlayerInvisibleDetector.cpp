@@ -1,6 +1,7 @@
 #include "flow/PlayerInvisibleDetector.h"
 
 #include "flow/GameManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "player/PlayerController.h"

@@ -7,6 +7,10 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/kit/ScoreManager.h"
+#include "platform/kit/SoundManager.h"
+#include "flow/PlayerInvisibleDetector.h"
+#include "ui/AppInfo.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
@@ -46,7 +50,12 @@ void PlayerController::UpdateCharacter() {
     model.set_name("PlayerMesh");
     model.transform().SetParent(&transform(), true);
     playerSubAnimator = model.GetComponentInChildren<Animator>();
-    if (playerSubAnimator) playerSubAnimator->Rebind();
+    // The out-of-view check rides on the model: on its root when it has no animator
+    // of its own (a skinned body would carry it otherwise; the voxel models have none).
+    if (playerSubAnimator)
+        playerSubAnimator->Rebind();
+    else
+        model.AddComponent<PlayerInvisibleDetector>();
     childPlayer = model;
 }
 
@@ -70,11 +79,21 @@ void PlayerController::Update() {
     if (State() == GameState::GameOver && transform().position().y <= -3) AfterDeathFall();
 }
 
+namespace {
+bool GameMasterOn() { return AppInfo::Instance() && AppInfo::Instance()->GameMaster; }
+}  // namespace
+
 void PlayerController::ForwardJump() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->jump, true, 1);
     ++count;
     if (gameManager) gameManager->UpdateSpawner(false);
     waitGameMode = false;
     bMagnet = false;
+    if (GameMasterOn()) {
+        bMagnet = true;
+        if (FirstMagnetCollider) FirstMagnetCollider->SetEnabled(true);
+        if (MagnetCollider) MagnetCollider->SetEnabled(true);
+    }
     if (rigidBody) rigidBody->SetIsKinematic(true);
     if (animator) animator->SetTrigger(playerJumpState);
     if (playerSubAnimator) {
@@ -92,7 +111,10 @@ void PlayerController::ForwardJump() {
 }
 
 float PlayerController::JumpLength() const {
-    return animator ? animator->GetClipLength(playerJumpState) : 0.5f;
+    if (animator)
+        for (const ClipPtr& clip : animator->clips())
+            if (clip && clip->name() == playerJumpState) return clip->length();
+    return 0;
 }
 
 Routine PlayerController::MovePlayer() {
@@ -114,6 +136,7 @@ Routine PlayerController::MovePlayer() {
 
 void PlayerController::OnKeypadUpJump() {
     if (!isStartJumpReady || isTouched || IsDead || State() == GameState::GameOver || IsWarp() || bInputKeyPad) return;
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->upjump, true, 1);
     bInputKeyPad = true;
     if (rigidBody) rigidBody->SetIsKinematic(false);
     InputKeyDelay = 0.15f;
@@ -160,8 +183,11 @@ bool PlayerController::CheckDamage(const GameObject& /*obj*/) {
 void PlayerController::OnAnimationEnd() {
     if (IsDead || !gameManager) return;
     GameObject* plane = nullptr;
-    bool magnetLanding = false;
-    if (CharacterCollider) {
+    bool magnetLanding = GameMasterOn();
+    if (magnetLanding) {
+        if (FirstMagnetCollider) plane = gameManager->IntersectOnlyOne(FirstMagnetCollider->bounds());
+        if (!plane && MagnetCollider) plane = gameManager->IntersectsBox(MagnetCollider->bounds());
+    } else if (CharacterCollider) {
         Bounds b = CharacterCollider->bounds();
         // The top stays; the bottom reaches 2 units lower.
         b.center.y -= 1;
@@ -193,12 +219,13 @@ void PlayerController::OnAnimationEnd() {
         if (rigidBody) rigidBody->SetIsKinematic(false);
         StartCoroutine(AfterDelayDeath(DeathType::Fall), "AfterDelayDeath");
     } else if (pc) {
-        landedScore_ += LandingScore(pc->type);
+        if (ScoreManager* score = ScoreManager::Instance()) score->AddScore(LandingScore(pc->type));
     }
     isTouched = false;
 }
 
 bool PlayerController::ReciveDamage(Vector3 force) {
+    if (GameMasterOn()) return false;
     IsDead = true;
     if (rigidBody) {
         rigidBody->SetIsKinematic(false);
@@ -286,6 +313,7 @@ Routine PlayerController::AppearAndEnableTouch() {
     }
     co_await WaitForSeconds(waitTimeToEnableTouch + 0.3f);
     touchDisable = false;
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusic(true);
 }
 
 }  // namespace zorvik

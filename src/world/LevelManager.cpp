@@ -8,6 +8,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/kit/ScoreManager.h"
+#include "ui/AppInfo.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
@@ -19,8 +21,14 @@
 
 namespace zorvik {
 
-void LevelManager::OnEnable() { GameManager::GameStateChanged.Add(this, &LevelManager::OnGameStateChanged); }
-void LevelManager::OnDisable() { GameManager::GameStateChanged.Remove(this, &LevelManager::OnGameStateChanged); }
+void LevelManager::OnEnable() {
+    ScoreManager::ScoreUpdated.Add(this, &LevelManager::OnScoreUpdated);
+    GameManager::GameStateChanged.Add(this, &LevelManager::OnGameStateChanged);
+}
+void LevelManager::OnDisable() {
+    ScoreManager::ScoreUpdated.Remove(this, &LevelManager::OnScoreUpdated);
+    GameManager::GameStateChanged.Remove(this, &LevelManager::OnGameStateChanged);
+}
 
 void LevelManager::Start() { pc = FindObjectOfType<PlayerController>(); }
 
@@ -60,12 +68,20 @@ void LevelManager::CallOpenEventUI() {
 }
 
 void LevelManager::StartLevelSelect() {
+    AppInfo* app = AppInfo::Instance();
+    if (app && app->LastSelectMap != MapType::Max && app->LastSelectMap != MapType::Developer)
+        app->StartMap = app->LastSelectMap;
+    // FIXME: a start map other than the current one is reached through the map
+    // selector's scroll, which comes with the selector; until then it is applied here.
+    MapType start = app ? app->StartMap : MapType::Max;
     SelectedScroll = false;
-    StartLevelSelect(currentMapType, true);
+    StartLevelSelect(start != MapType::Max && start != MapType::Developer ? start : currentMapType, true);
 }
 
 void LevelManager::StartLevelSelect(MapType type, bool immediatly) {
     currentMapType = type;
+    if (AppInfo* app = AppInfo::Instance()) app->LastSelectMap = type;
+    if (ScoreManager* score = ScoreManager::Instance()) score->SetCurrentMap(static_cast<int>(type));
     if (pc) pc->ChangeToFirstPlane(type);
     const MapInfo* info = GetCurrentMap();
     if (!info) return;
@@ -114,6 +130,18 @@ void LevelManager::FirstLevelSelection() {}
 
 void LevelManager::OnGameStateChanged(GameState newState, GameState) {
     if (newState != GameState::GameOver) return;
+    AppInfo* app = AppInfo::Instance();
+    ScoreManager* score = ScoreManager::Instance();
+    RunUnlockFacts run;
+    run.scoreOf = [score](MapType map) { return score ? score->GetScore(static_cast<int>(map)) : 0; };
+    // FIXME: shield and magnet uses are counted by the item stock, which comes with the items.
+    run.shieldUses = 0;
+    run.magnetUses = 0;
+    run.isUnlocked = [app](MapType map) { return app && app->IsUnLock(map); };
+    for (MapType opened : MapsToOpenAtGameOver(mapInfos, currentMapType, run)) {
+        mapOpenEvent.push_back(opened);
+        if (app) app->UnLock(opened);
+    }
 }
 
 std::string LevelManager::ExternalPath(const std::string& folder, bool isCreate) const {
@@ -135,12 +163,9 @@ void LevelManager::LevelSave() const {
 }
 
 void LevelManager::LevelLoad() {
-    mapInfos.clear();
-    std::ifstream in(Application::persistentDataPath() + "/Saves/level.json", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    // A file that does not read as a catalogue leaves the current one in place.
     CatalogueError error;
-    if (auto loaded = MapCatalogue::FromText(text.str(), &error))
+    if (auto loaded = MapCatalogue::Load(Application::persistentDataPath() + "/Saves/level.json", &error))
         mapInfos = std::move(*loaded);
     else
         Debug::LogError("level.json: " + error.message);
