@@ -7,6 +7,12 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/World.h"
+#include "platform/kit/CoinManager.h"
+#include "platform/kit/ScoreManager.h"
+#include "platform/kit/ScoreReporter.h"
+#include "platform/kit/SoundManager.h"
+#include "progression/SavedGameManager.h"
+#include "ui/AppInfo.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -56,7 +62,20 @@ GameObject& Box(std::string name, Transform* parent, Vector3 position, Vector3 s
     return go;
 }
 
+// The app-wide objects. The first of each becomes its Instance and survives scene
+// loads; the copies a reload brings destroy themselves. The store comes first:
+// the others read their stored values when they wake.
+void BuildAppObjects() {
+    GameObject::Create("SavedGameManager").AddComponent<SavedGameManager>();
+    GameObject::Create("AppInfo").AddComponent<AppInfo>();
+    GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
+    GameObject::Create("CoinManager").AddComponent<CoinManager>();
+    GameObject::Create("SoundManager").AddComponent<SoundManager>();
+    GameObject::Create("ScoreReporter").AddComponent<ScoreReporter>();
+}
+
 void BuildMain() {
+    BuildAppObjects();
     // Camera: the pivot's x scale mirrors the whole picture.
     GameObject& pivot = GameObject::Create("CameraPivot");
     GameObject& cameraObj = GameObject::Create("Main Camera", &pivot.transform());
