@@ -80,8 +80,10 @@ void BuildMain() {
     GameObject& pivot = GameObject::Create("CameraPivot");
     GameObject& cameraObj = GameObject::Create("Main Camera", &pivot.transform());
     cameraObj.SetTag("MainCamera");
-    cameraObj.transform().SetLocalPosition({0, 9.5f, -7.0f});
-    cameraObj.transform().SetLocalEulerAngles({52, 0, 0});
+    // High behind the player, looking down the lane: the player sits in the lower
+    // third and five or six rows show ahead.
+    cameraObj.transform().SetLocalPosition({0, 11.0f, -6.5f});
+    cameraObj.transform().SetLocalEulerAngles({48, 0, 0});
     auto& camera = cameraObj.AddComponent<Camera>();
     camera.fieldOfView = 52;
     camera.farClipPlane = 120;
