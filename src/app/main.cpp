@@ -10,6 +10,11 @@
 #include <system_error>
 
 #include "app/Version.h"
+#include "flow/Bot.h"
+#include "platform/core/Log.h"
+#include "ui/AppInfo.h"
+#include "world/MapType.h"
+#include <optional>
 #include "content/DemoScene.h"
 #include "content/GalleryScene.h"
 #include "content/Scenes.h"
@@ -39,7 +44,39 @@ struct Options {
     std::string dataDir;
     std::string screenshot;
     std::string scene;
+    bool bot = false;
+    int runs = 10;
+    std::string map;
 };
+
+// Plays `runs` runs with the bot, headless, and prints a line per run and a summary.
+int RunBot(Engine& engine, const Options& o, const std::string& scene) {
+    std::optional<MapType> map;
+    if (!o.map.empty()) {
+        map = MapTypeFromName(o.map);
+        if (!map || !IsPlayableMap(*map)) {
+            std::fprintf(stderr, "zorvik: there is no playable map called \"%s\"\n", o.map.c_str());
+            return 1;
+        }
+    }
+    Bot& bot = engine.AddModule(std::make_unique<Bot>(o.runs));
+    engine.world().LoadSceneImmediate(scene);
+    if (map)
+        if (AppInfo* app = AppInfo::Instance()) app->StartMap = *map;
+    // A generous cap so a stuck game cannot hang the run: ten minutes of play per run.
+    const long long cap = static_cast<long long>(o.runs) * 60 * 600;
+    long long frames = 0;
+    while (!bot.finished() && frames < cap) {
+        engine.Frame(1.0f / 60.0f);
+        ++frames;
+    }
+    bot.PrintSummary();
+    if (!bot.finished()) {
+        std::fprintf(stderr, "zorvik: the bot stopped after %lld frames without finishing its runs\n", frames);
+        return 1;
+    }
+    return 0;
+}
 
 void PrintDemoReport(const RunResult& result) {
     std::printf("zorvik %s: ran %d frames of %s\n", GameVersion(), result.frames,
@@ -70,6 +107,9 @@ int main(int argc, char** argv) {
     app.add_flag("--timing", o.timing, "Print the time from start to the first presented frame");
     app.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
     app.add_flag("--mute", o.mute, "Do not open the sound device");
+    app.add_flag("--bot", o.bot, "Let the bot play: headless, a line per run and a summary; in a window, visibly");
+    app.add_option("--runs", o.runs, "Runs the bot plays")->check(CLI::PositiveNumber);
+    app.add_option("--map", o.map, "Map the bot plays, e.g. Glass or Volcano");
     CLI11_PARSE(app, argc, argv);
 
     std::string dataDir = o.dataDir.empty() ? Application::DefaultPersistentDataPath() : o.dataDir;
@@ -93,6 +133,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     AddSynthesizedSounds();
+
+    if (o.bot && o.headless) {
+        Debug::SetQuiet(true);
+        return RunBot(engine, o, scene);
+    }
+    // In a window the bot plays visibly, for as long as the window is open (or --frames).
+    if (o.bot) engine.AddModule(std::make_unique<Bot>(o.runs));
 
     RunOptions run;
     run.frames = o.frames;

@@ -2,6 +2,9 @@
 
 #include "content/DemoScene.h"
 #include "content/GalleryScene.h"
+#include "content/GameContent.h"
+#include "content/MainScene.h"
+#include "platform/core/Application.h"
 #include "platform/core/World.h"
 
 namespace zorvik {
@@ -9,6 +12,8 @@ namespace zorvik {
 void RegisterGameScenes(World& world) {
     world.RegisterScene(kGallerySceneName, BuildGalleryScene);
     world.RegisterScene(kDemoSceneName, BuildDemoScene);
+    // The game needs its content files; without them only the other scenes exist.
+    if (GameContent::Load(Application::dataPath())) RegisterMainScene(world);
 }
 
 std::string DefaultSceneName(const World& world) {
