@@ -12,9 +12,17 @@
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/core/Log.h"
+#include <fstream>
 #include "platform/runtime/Engine.h"
 #include "player/PlayerController.h"
+#include "ui/AppInfo.h"
 #include "world/LevelManager.h"
+#include "world/PlaneController.h"
+#include "world/SpawnerController.h"
+#include "platform/kit/CoinManager.h"
+#include "platform/kit/ScoreManager.h"
 
 namespace zorvik::test {
 
@@ -26,13 +34,17 @@ protected:
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         Application::SetPersistentDataPath(dataDir.string());
+        PlayerPrefs::SetFolder(dataDir.string());
         Screen::SetSize(540, 960);
         ASSERT_TRUE(GameContent::Load(ZORVIK_CONTENT_DIR));
         RegisterMainScene(engine.world());
         engine.world().LoadSceneImmediate("Main");
-        Frame();
+        if (!holdFirstFrame) Frame();
     }
-    void TearDown() override { std::filesystem::remove_all(dataDir); }
+    void TearDown() override {
+        PlayerPrefs::ResetForTests();
+        std::filesystem::remove_all(dataDir);
+    }
 
     void Frame() { engine.Frame(1.0f / 60.0f); }
     void Frames(int n) {
@@ -47,6 +59,13 @@ protected:
     GameManager& game() { return *GameObject::FindWithTag("GameManager")->GetComponent<GameManager>(); }
     PlayerController& player() { return *game().playerController; }
     LevelManager& levels() { return *game().levelManager; }
+    SpawnerController& row(std::size_t i) { return *game().SpawnerLists.at(i)->GetComponent<SpawnerController>(); }
+    // The row's planes ordered along its direction of travel, the first leading.
+    std::vector<PlaneController*> Planes(SpawnerController& r) {
+        std::vector<PlaneController*> planes;
+        r.gameObject().GetComponentsInChildren(planes);
+        return planes;
+    }
 
     // Prepared, then a free start, then the appear sequence until taps are accepted.
     void StartRun() {
@@ -57,6 +76,8 @@ protected:
         while (player().touchDisable || !player().isStartJumpReady) Frame();
     }
 
+    // Set by a test's constructor to change the scene before its first frame runs.
+    bool holdFirstFrame = false;
     Engine engine{EngineConfig{1}};
     std::filesystem::path dataDir;
 };

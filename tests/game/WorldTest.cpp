@@ -1,0 +1,171 @@
+// The rows, planes and start platform in the real scene.
+
+#include <gmock/gmock.h>
+
+#include "MainSceneFixture.h"
+#include "world/FirstPlaneController.h"
+
+using namespace zorvik;
+using namespace zorvik::test;
+
+namespace {
+
+class ConstantGaps : public MainScene {
+protected:
+    ConstantGaps() { holdFirstFrame = true; }
+};
+
+}  // namespace
+
+TEST_F(ConstantGaps, ARowStartsSpreadWithEqualGapsWhenMinEqualsMax) {
+    for (MapInfo& map : levels().mapInfos)
+        for (LevelInfo& level : map.Level_Infos) level.level.minOffset = level.level.maxOffset = 1.25f;
+    Frame();
+    SpawnerController& first = row(0);
+    std::vector<PlaneController*> planes = Planes(first);
+    ASSERT_EQ(planes.size(), 7u);
+    // Laid out from the spawner in the direction of travel, edge to edge 1.25 apart.
+    float edgeOfPrevious = 0;
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+        Transform& t = planes[i]->transform();
+        float half = t.lossyScale().x / 2;
+        float along = (t.position().x - first.transform().position().x) * first.planeMoveDirection.x;
+        if (i == 0) {
+            EXPECT_NEAR(along, 0, 1e-3);
+        } else {
+            EXPECT_NEAR(along - half - edgeOfPrevious, 1.25f, 1e-3) << "plane " << i;
+        }
+        edgeOfPrevious = along + half;
+    }
+}
+
+TEST_F(MainScene, FreezeHoldsPlanesAndSpawnersAndReleasesThem) {
+    Seconds(0.5f);
+    game().freezeAllMovement = true;
+    SpawnerController& r = row(0);
+    std::vector<PlaneController*> planes = Planes(r);
+    std::vector<float> xs;
+    for (PlaneController* p : planes) xs.push_back(p->transform().position().x);
+    Seconds(3);
+    std::vector<PlaneController*> after = Planes(r);
+    ASSERT_EQ(after.size(), planes.size());  // the spawner's clock stood still too
+    for (std::size_t i = 0; i < planes.size(); ++i) EXPECT_FLOAT_EQ(planes[i]->transform().position().x, xs[i]);
+    game().freezeAllMovement = false;
+    Seconds(0.5f);
+    EXPECT_NE(planes[0]->transform().position().x, xs[0]);
+}
+
+TEST_F(MainScene, TheLandingDipRunsOnceAndComesBack) {
+    PlaneController& plane = *Planes(row(0)).front();
+    game().freezeAllMovement = true;
+    float top = plane.transform().position().y;
+    plane.Bounce();
+    plane.Bounce();  // a second request while dipping ends at once
+    float lowest = top;
+    for (int i = 0; i < 20; ++i) {
+        Frame();
+        lowest = std::min(lowest, plane.transform().position().y);
+    }
+    EXPECT_NEAR(lowest, top - plane.bounceLength, 0.03f);
+    EXPECT_FLOAT_EQ(plane.transform().position().y, top);
+    EXPECT_FALSE(plane.isBounce);
+}
+
+TEST_F(MainScene, WithoutPoolingRetiredPlanesAreDestroyedAndNewOnesMade) {
+    // The scene pools; switch it off the way a scene setting would.
+    GameManager::maxFreePlanes = 0;
+    PlaneController& plane = *Planes(row(0)).front();
+    Ref<GameObject> ref(plane.gameObject());
+    plane.BecomeFreePlane();
+    EXPECT_FALSE(plane.gameObject().activeSelf());
+    EXPECT_TRUE(GameManager::freePlanes.empty());
+    Seconds(0.1f);
+    EXPECT_TRUE(ref);
+    Seconds(0.2f);
+    EXPECT_FALSE(ref);
+    std::uint64_t made = World::Current().instantiateCount();
+    Seconds(4);
+    EXPECT_GT(World::Current().instantiateCount(), made);
+    GameManager::maxFreePlanes = 20;
+}
+
+TEST_F(MainScene, PooledPlanesComeBackBeforeNewOnesAreMade) {
+    Seconds(20);  // the rows have fed long enough to fill the pool
+    std::uint64_t made = World::Current().instantiateCount();
+    Seconds(60);
+    EXPECT_EQ(World::Current().instantiateCount(), made);
+}
+
+TEST_F(MainScene, StartPlatformShowsOnlyTheSelectedMapsLook) {
+    FirstPlaneController& platform = *game().firstPlane->GetComponent<FirstPlaneController>();
+    platform.ChangeToFirstPlane(MapType::Volcano);
+    int shown = 0;
+    for (const FirstPlanType& look : platform.mapTypeForFirstPlan) {
+        EXPECT_EQ(look.go->activeSelf(), look.type == MapType::Volcano);
+        shown += look.go->activeSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 1);
+    platform.ChangeToFirstPlane(MapType::Max);
+    for (const FirstPlanType& look : platform.mapTypeForFirstPlan) EXPECT_FALSE(look.go->activeSelf());
+}
+
+TEST_F(MainScene, ScoreMovesTheLevelAndTheRowsSpeedOnce) {
+    int changes = 0;
+    static int* counter = nullptr;
+    counter = &changes;
+    LevelManager::LevelChange.Add(+[](const LevelInfo&) { ++*counter; });
+    const MapInfo& map = *levels().GetCurrentMap();
+    ASSERT_GE(map.Level_Infos.size(), 2u);
+    int threshold = map.Level_Infos[1].score;
+    levels().OnScoreUpdated(threshold - 1);
+    EXPECT_EQ(changes, 0);
+    levels().OnScoreUpdated(threshold);
+    levels().OnScoreUpdated(threshold);  // the same level again raises nothing
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(levels().currentLevel, 2);
+    EXPECT_FLOAT_EQ(row(0).planeSpeed, map.Level_Infos[1].level.speed);
+    EXPECT_FLOAT_EQ(Planes(row(0)).front()->speed, map.Level_Infos[1].level.speed);
+    LevelManager::LevelChange.Clear();
+}
+
+TEST_F(MainScene, MapsOpenedTogetherAreAnnouncedOneGameOverAtATime) {
+    // Two maps that both ask only for a score on Glass.
+    std::vector<MapInfo>& maps = levels().mapInfos;
+    for (MapType t : {MapType::GlassWet, MapType::GlassWind})
+        for (MapInfo& m : maps)
+            if (m.type == t) m.unlock = UnlockCondition{Need_Map{MapType::Glass, 5}, {}};
+    std::vector<std::string> announced;
+    static std::vector<std::string>* sink = nullptr;
+    sink = &announced;
+    LevelManager::OnOpenMap.Add(+[](const MapInfo& m) { sink->push_back(m.title); });
+    ScoreManager::Instance()->AddScore(5);
+    levels().OnGameStateChanged(GameState::GameOver, GameState::Playing);
+    EXPECT_TRUE(AppInfo::Instance()->IsUnLock(MapType::GlassWet));
+    EXPECT_TRUE(AppInfo::Instance()->IsUnLock(MapType::GlassWind));
+    levels().CallOpenEventUI();
+    ASSERT_EQ(announced.size(), 1u);
+    levels().CallOpenEventUI();
+    EXPECT_EQ(announced.size(), 2u);
+    levels().CallOpenEventUI();
+    EXPECT_EQ(announced.size(), 2u);
+    LevelManager::OnOpenMap.Clear();
+}
+
+TEST_F(MainScene, TheCatalogueFileRoundTrips) {
+    std::vector<MapInfo> before = levels().mapInfos;
+    levels().LevelSave();
+    EXPECT_TRUE(LevelManager::IsExistsFile(dataDir.string() + "/Saves/level.json"));
+    levels().mapInfos.clear();
+    levels().LevelLoad();
+    EXPECT_EQ(levels().mapInfos, before);
+}
+
+TEST_F(MainScene, ABrokenCatalogueFileLeavesTheCatalogueAlone) {
+    std::vector<MapInfo> before = levels().mapInfos;
+    std::filesystem::create_directories(dataDir / "Saves");
+    std::ofstream(dataDir / "Saves" / "level.json") << "{\"items\": [ {\"type\": 0";
+    auto previous = Debug::SetSink([](LogLevel, std::string_view, const Object*) {});
+    levels().LevelLoad();
+    Debug::SetSink(previous);
+    EXPECT_EQ(levels().mapInfos, before);
+}
