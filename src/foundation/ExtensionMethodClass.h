@@ -32,8 +32,8 @@ public:
 
     // The same walk with each index from a random byte, redrawn while it would
     // bias `byte mod n`. Throws std::length_error for lists longer than 255
-    // (one byte cannot pick among more) and std::runtime_error when the random
-    // source fails; the list is untouched in both cases up to the failing draw.
+    // (one byte cannot pick among more), leaving the list as it was, and
+    // std::runtime_error when the random source fails mid-walk.
     template <class List>
     static void CardShuffle(List& list) {
         auto n = static_cast<std::size_t>(std::size(list));

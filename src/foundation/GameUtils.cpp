@@ -11,7 +11,7 @@
 
 namespace zorvik {
 namespace {
-// One component of a time span, formatted with the "Dn" specification: at least
+// One component of a time span, formatted as "Dn": at least
 // n digits, zero-padded, a minus sign in front of the padding.
 struct TimePart {
     long long value;

@@ -41,8 +41,8 @@ public:
     // ---- Time ----
     // Formats `format` ({fmt} syntax with positional arguments) with the hours
     // of the day, minutes, seconds and milliseconds of `seconds` (rounded to the
-    // millisecond) as arguments 0 to 3. The arguments take "Dn" as their
-    // specification: at least n digits, zero-padded ("{1:D2}"). Throws
+    // millisecond) as arguments 0 to 3. Each argument takes "Dn" as its
+    // format: at least n digits, zero-padded ("{1:D2}"). Throws
     // fmt::format_error for a malformed format and std::out_of_range for a
     // span that does not fit in 64-bit milliseconds.
     static std::string GetFormattedTime(double seconds, std::string_view format);

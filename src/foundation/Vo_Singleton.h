@@ -20,7 +20,8 @@ namespace zorvik {
 template <class T>
 class Vo_Singleton : public Behaviour {
 public:
-    // The registered instance, found or created on first use; null once shutdown began.
+    // The registered instance, found or created on first use; null once shutdown
+    // began (and while no world is running).
     static T* Instance();
     static bool HasInstance() { return !IsDestroyed(); }
     static bool IsDestroyed() { return !m_Instance; }
@@ -42,7 +43,7 @@ private:
 template <class T>
 T* Vo_Singleton<T>::Instance() {
     if (applicationIsQuitting) return nullptr;
-    if (!m_Instance) {
+    if (!m_Instance && World::HasCurrent()) {
         if (T* existing = FindObjectOfType<T>()) {
             m_Instance = existing;
         } else {

@@ -77,12 +77,30 @@ TEST(JsonHelper, MalformedInputIsAnErrorValue) {
         R"({"items":[{"level":"high"}]})",
         R"({"items":[{"scores":[1,"x"]}]})",
         "{\"items\":[{\"name\":\"\xff\"}]}",
+        // Numbers that do not fit their field.
+        R"({"items":[{"level":1e300}]})",
+        R"({"items":[{"level":-3000000000}]})",
+        R"({"items":[{"level":18446744073709551615}]})",
+        R"({"items":[{"speed":1e39}]})",
+        R"({"items":[{"scores":[1,2147483648]}]})",
+        R"({"items":[{"reward":{"coins":2.5e10}}]})",
     };
     for (const char* text : cases) {
         JsonError error;
         EXPECT_EQ(Helper::FromJson(text, &error), std::nullopt) << text;
         EXPECT_FALSE(error.message.empty()) << text;
     }
+}
+
+TEST(JsonHelper, NumbersThatFitAreConverted) {
+    std::optional<std::vector<MapRecord>> back =
+        Helper::FromJson(R"({"items":[{"level":-2147483648,"speed":3,"scores":[2147483647,7.9,-7.9],"reward":{"coins":true}}]})");
+    ASSERT_TRUE(back);
+    const MapRecord& r = (*back)[0];
+    EXPECT_EQ(r.level, -2147483648);
+    EXPECT_FLOAT_EQ(r.speed, 3);
+    EXPECT_EQ(r.scores, (std::vector<int>{2147483647, 7, -7}));
+    EXPECT_EQ(r.reward.coins, 1);
 }
 
 TEST(JsonHelper, RefusesNestingDeeperThanTheLimit) {

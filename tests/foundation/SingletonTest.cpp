@@ -30,6 +30,20 @@ class QuitBoard : public Vo_Singleton<QuitBoard> {
     ZV_COMPONENT(QuitBoard)
 };
 
+class HeldBoard : public Vo_Singleton<HeldBoard> {
+    ZV_COMPONENT(HeldBoard)
+public:
+    int inits = 0;
+    int awakes = 0;
+    void Init() override { ++inits; }
+
+protected:
+    void Awake() override {
+        ++awakes;
+        Vo_Singleton<HeldBoard>::Awake();
+    }
+};
+
 class ReloadBoard : public Vo_Singleton<ReloadBoard> {
     ZV_COMPONENT(ReloadBoard)
 };
@@ -85,6 +99,21 @@ TEST(VoSingleton, QuittingEndsTheSingleton) {
     engine.Quit();
     EXPECT_EQ(QuitBoard::Instance(), nullptr);
     EXPECT_TRUE(QuitBoard::IsDestroyed());
+}
+
+TEST(VoSingleton, CreatedWhileTheWorldHoldsWakeUpsBack) {
+    Engine engine;
+    HeldBoard* made = nullptr;
+    engine.world().Build([&] {
+        made = HeldBoard::Instance();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->awakes, 0);  // held back until the build ends
+        EXPECT_EQ(HeldBoard::Instance(), made);
+    });
+    EXPECT_EQ(made->inits, 1);
+    EXPECT_EQ(made->awakes, 1);
+    EXPECT_EQ(HeldBoard::Instance(), made);
+    EXPECT_EQ(made->gameObject().scene(), &engine.world().persistentScene());
 }
 
 TEST(VoSingleton, SurvivesASceneLoad) {
