@@ -61,27 +61,31 @@ std::string GameContent::PlaneTemplateName(MapType map, int width) {
 std::string GameContent::SkyMaterialName(MapType map) { return "Sky_" + std::string(MapTypeName(map)); }
 
 bool GameContent::Load(const std::string& contentDir) {
-    if (loaded_) return true;
-    CatalogueError catalogueError;
-    auto catalogue = MapCatalogue::Load(contentDir + "/level.json", &catalogueError);
-    if (!catalogue) {
-        Debug::LogError("content/level.json: " + catalogueError.message);
-        return false;
+    if (!loaded_) {
+        CatalogueError catalogueError;
+        auto catalogue = MapCatalogue::Load(contentDir + "/level.json", &catalogueError);
+        if (!catalogue) {
+            Debug::LogError("content/level.json: " + catalogueError.message);
+            return false;
+        }
+        LookError lookError;
+        auto looks = MapLookCatalogue::Load(contentDir + "/maps.json", &lookError);
+        if (!looks) {
+            Debug::LogError("content/maps.json: " + lookError.message);
+            return false;
+        }
+        catalogue_ = std::move(*catalogue);
+        looks_ = std::move(*looks);
+        BuildSkies();
+        loaded_ = true;
     }
-    LookError lookError;
-    auto looks = MapLookCatalogue::Load(contentDir + "/maps.json", &lookError);
-    if (!looks) {
-        Debug::LogError("content/maps.json: " + lookError.message);
-        return false;
+    // The templates live in the world's library: a new world (a test's) builds its own.
+    if (!World::Current().FindTemplate(kRowSpawner)) {
+        BuildPlaneTemplates();
+        BuildRowSpawner();
+        BuildCharacter();
+        BuildScenery();
     }
-    catalogue_ = std::move(*catalogue);
-    looks_ = std::move(*looks);
-    BuildSkies();
-    BuildPlaneTemplates();
-    BuildRowSpawner();
-    BuildCharacter();
-    BuildScenery();
-    loaded_ = true;
     return true;
 }
 

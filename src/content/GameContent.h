@@ -1,8 +1,7 @@
 #pragma once
 // The game's authored content: the map catalogue and looks read from content/,
 // and the templates built from them (planes, the row spawner, the character,
-// the start platform's looks, scenery) plus the sky materials. Built once per
-// process into the template library; every scene load reuses it.
+// scenery) plus the sky materials. Every scene load reuses them.
 
 #include <string>
 #include <vector>
@@ -14,8 +13,9 @@ namespace zorvik {
 
 class GameContent {
 public:
-    // Loads content/ and builds the templates; false, with a logged error, when a
-    // data file is missing or broken (the game cannot run without them).
+    // Loads content/ (once per process) and builds the templates into the current
+    // world's library (once per world); false, with a logged error, when a data
+    // file is missing or broken: the game cannot run without them.
     static bool Load(const std::string& contentDir);
     static bool loaded() { return loaded_; }
 
