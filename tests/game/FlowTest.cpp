@@ -177,11 +177,11 @@ TEST_F(FlowTest, AContinueRestartsAtTheLastRetiredRow) {
         player().count = move;
         game().UpdateSpawner(false);
     }
-    float lastRetiredZ = z(0) - game().jumpDistance;
     StandOverNothing();
-    Tap();
+    Tap();  // this move retires one more row
     Seconds(1);
     ASSERT_EQ(game().gameState(), GameState::GameOver);
+    float lastRetiredZ = z(0) - game().jumpDistance;
     game().StartGame(true, true);
     EXPECT_FLOAT_EQ(player().transform().position().z, lastRetiredZ);
     EXPECT_FLOAT_EQ(player().transform().position().y, 15);

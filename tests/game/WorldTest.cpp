@@ -24,14 +24,16 @@ TEST_F(ConstantGaps, ARowStartsSpreadWithEqualGapsWhenMinEqualsMax) {
     SpawnerController& first = row(0);
     std::vector<PlaneController*> planes = Planes(first);
     ASSERT_EQ(planes.size(), 7u);
-    // Laid out from the spawner in the direction of travel, edge to edge 1.25 apart.
+    // Laid out from the spawner in the direction of travel, edge to edge 1.25 apart
+    // (all of them have moved on by the same first frame).
     float edgeOfPrevious = 0;
+    float moved = first.planeSpeed / 60.0f;
     for (std::size_t i = 0; i < planes.size(); ++i) {
         Transform& t = planes[i]->transform();
         float half = t.lossyScale().x / 2;
         float along = (t.position().x - first.transform().position().x) * first.planeMoveDirection.x;
         if (i == 0) {
-            EXPECT_NEAR(along, 0, 1e-3);
+            EXPECT_NEAR(along, moved, 1e-3);
         } else {
             EXPECT_NEAR(along - half - edgeOfPrevious, 1.25f, 1e-3) << "plane " << i;
         }
@@ -90,9 +92,11 @@ TEST_F(MainScene, WithoutPoolingRetiredPlanesAreDestroyedAndNewOnesMade) {
 }
 
 TEST_F(MainScene, PooledPlanesComeBackBeforeNewOnesAreMade) {
-    Seconds(20);  // the rows have fed long enough to fill the pool
+    // Once the field has held its largest number of planes, every later plane comes
+    // from the pool.
+    Seconds(180);
     std::uint64_t made = World::Current().instantiateCount();
-    Seconds(60);
+    Seconds(120);
     EXPECT_EQ(World::Current().instantiateCount(), made);
 }
 
