@@ -15,7 +15,7 @@
 
 namespace zorvik {
 
-Bot::Bot(int runs, std::FILE* out) : runs_(runs), out_(out) { PlayerController::PlayerDied.Add(&Bot::OnPlayerDied); }
+Bot::Bot(int runs, std::FILE* out, int maxRows) : runs_(runs), maxRows_(maxRows), out_(out) { PlayerController::PlayerDied.Add(&Bot::OnPlayerDied); }
 
 Bot::~Bot() { PlayerController::PlayerDied.Remove(&Bot::OnPlayerDied); }
 
@@ -84,6 +84,7 @@ void Bot::BeginFrame() {
             }
             return;
         case GameState::Playing: {
+            if (maxRows_ > 0 && player->count >= maxRows_) return;
             bool canJump = !player->touchDisable && !player->isTouched && !player->IsDead && !player->IsWarp();
             if (!canJump) return;
             float margin = 0.2f;

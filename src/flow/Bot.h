@@ -26,7 +26,9 @@ struct BotRun {
 
 class Bot final : public EngineModule {
 public:
-    explicit Bot(int runs, std::FILE* out = stdout);
+    // With `maxRows` above 0 the bot stops tapping once a run has reached that many
+    // rows and lets it end: for tests that only need to know a run gets that far.
+    explicit Bot(int runs, std::FILE* out = stdout, int maxRows = 0);
     ~Bot() override;
 
     void BeginFrame() override;
@@ -43,6 +45,7 @@ private:
     void Tap();
 
     int runs_;
+    int maxRows_;
     std::FILE* out_;
     std::vector<BotRun> results_;
     std::uint64_t runStartFrame_ = 0;
