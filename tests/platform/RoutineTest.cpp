@@ -210,3 +210,37 @@ TEST_F(RoutineTest, FinishedAndStoppedRoutinesGiveTheirFramesBack) {
     runner.StopCoroutine("CRForever");
     EXPECT_EQ(RoutineFrameAllocator::outstanding(), before);
 }
+
+namespace {
+// Starts many routines from inside a nested one, so the scheduler's list grows
+// while a nested routine finishes and its caller goes on.
+class Crowd : public Behaviour {
+    ZV_COMPONENT(Crowd)
+public:
+    int done = 0;
+    Routine CRShort() {
+        co_await NextFrame();
+        ++done;
+    }
+    Routine CRInner() {
+        co_await NextFrame();
+        for (int i = 0; i < 64; ++i) StartCoroutine(CRShort());
+    }
+    Routine CROuter() {
+        co_await CRInner();
+        ++done;
+        co_await NextFrame();
+        ++done;
+    }
+};
+}  // namespace
+
+TEST_F(EngineTest, RoutinesStartedWhileANestedRoutineFinishesLeaveTheSchedulerSound) {
+    Crowd& crowd = GameObject::Create("crowd").AddComponent<Crowd>();
+    for (int i = 0; i < 8; ++i) crowd.StartCoroutine(crowd.CROuter());
+    std::size_t before = RoutineFrameAllocator::outstanding();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(crowd.done, 8 * 2 + 8 * 64);
+    EXPECT_EQ(World::Current().routines().RunningCount(), 0u);
+    EXPECT_LT(RoutineFrameAllocator::outstanding(), before);
+}

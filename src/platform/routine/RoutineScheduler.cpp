@@ -134,11 +134,12 @@ bool RoutineScheduler::Ready(const RoutineWait& w, bool endOfFramePhase) const {
     }
 }
 
-bool RoutineScheduler::Step(Entry& entry, bool endOfFramePhase) {
+bool RoutineScheduler::Step(std::size_t index, bool endOfFramePhase) {
     for (;;) {
-        // The innermost nested routine is the one waiting.
+        // The innermost nested routine is the one waiting. The entry is looked up by
+        // index each time round: a resumed routine may start others and move the list.
         Routine::Handle parent{};
-        Routine::Handle h = entry.handle;
+        Routine::Handle h = entries_[index].handle;
         while (h.promise().child) {
             parent = h;
             h = h.promise().child;
@@ -149,7 +150,7 @@ bool RoutineScheduler::Step(Entry& entry, bool endOfFramePhase) {
             try {
                 std::rethrow_exception(h.promise().error);
             } catch (const std::exception& ex) {
-                Debug::LogError("Routine " + std::string(entry.name) + ": " + ex.what());
+                Debug::LogError("Routine " + std::string(entries_[index].name) + ": " + ex.what());
             } catch (...) {
             }
             return true;
@@ -196,7 +197,7 @@ void RoutineScheduler::ResumeFrame() {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (!entries_[i].handle || entries_[i].stopRequested) continue;
         entries_[i].running = true;
-        bool finished = Step(entries_[i], false);
+        bool finished = Step(i, false);
         entries_[i].running = false;
         if (finished || entries_[i].stopRequested) Finish(i);
     }
@@ -209,7 +210,7 @@ void RoutineScheduler::ResumeEndOfFrame() {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (!entries_[i].handle || entries_[i].stopRequested) continue;
         entries_[i].running = true;
-        bool finished = Step(entries_[i], true);
+        bool finished = Step(i, true);
         entries_[i].running = false;
         if (finished || entries_[i].stopRequested) Finish(i);
     }

@@ -56,8 +56,8 @@ private:
     };
 
     bool Ready(const RoutineWait& wait, bool endOfFramePhase) const;
-    // Resumes the innermost frame of the entry's chain; returns true when the whole routine finished.
-    bool Step(Entry& entry, bool endOfFramePhase);
+    // Resumes the innermost frame of entry `index`'s chain; true when the whole routine finished.
+    bool Step(std::size_t index, bool endOfFramePhase);
     void Finish(std::size_t index);
     void Compact();
 
