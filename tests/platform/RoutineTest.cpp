@@ -4,6 +4,8 @@
 #include "Probe.h"
 #include "platform/core/Time.h"
 
+#include <memory>
+
 using namespace zorvik;
 using namespace zorvik::test;
 using ::testing::ElementsAre;
@@ -45,7 +47,8 @@ public:
         log.push_back("parent-end");
     }
     Routine CRUntil() {
-        co_await WaitUntil([this] { return flag; });
+        auto raised = [this] { return flag; };
+        co_await WaitUntil(raised);
         log.push_back("flag");
     }
     Routine CREndOfFrame() {
@@ -199,6 +202,31 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefused) {
     Coroutine c = runner.StartCoroutine(runner.CRForever());
     Debug::SetSink(previous);
     EXPECT_FALSE(c);
+}
+
+namespace {
+// A predicate that owns something: its captures must be released exactly once.
+class Holder : public Behaviour {
+    ZV_COMPONENT(Holder)
+public:
+    std::weak_ptr<int> watch;
+    long countWhileWaiting = 0;
+    Routine CRHold() {
+        auto token = std::make_shared<int>(7);
+        watch = token;
+        auto ready = [token] { return *token == 7; };
+        co_await WaitUntil(ready);
+        countWhileWaiting = token.use_count();
+    }
+};
+}  // namespace
+
+TEST_F(EngineTest, APredicatesCapturesAreReleasedOnceWhenTheRoutineEnds) {
+    Holder& h = GameObject::Create("holder").AddComponent<Holder>();
+    h.StartCoroutine(h.CRHold());
+    Frame();
+    EXPECT_EQ(h.countWhileWaiting, 3);  // the routine's, the predicate's and the wait's copy
+    EXPECT_TRUE(h.watch.expired());
 }
 
 TEST_F(RoutineTest, FinishedAndStoppedRoutinesGiveTheirFramesBack) {

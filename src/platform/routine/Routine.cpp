@@ -50,16 +50,9 @@ detail::WaitAwaiter NextFrame() { return {RoutineWait{RoutineWait::Kind::NextFra
 
 detail::WaitAwaiter WaitForEndOfFrame() { return {RoutineWait{RoutineWait::Kind::EndOfFrame}}; }
 
-detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
+detail::WaitAwaiter detail::MakePredicateWait(RoutineWait::Kind kind, std::function<bool()> predicate) {
     RoutineWait w;
-    w.kind = RoutineWait::Kind::Until;
-    w.predicate = std::move(predicate);
-    return {std::move(w)};
-}
-
-detail::WaitAwaiter WaitWhile(std::function<bool()> predicate) {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::While;
+    w.kind = kind;
     w.predicate = std::move(predicate);
     return {std::move(w)};
 }

@@ -110,10 +110,34 @@ detail::WaitAwaiter NextFrame();
 // Waits until the end of the current frame, after rendering.
 detail::WaitAwaiter WaitForEndOfFrame();
 // Waits until the predicate is true (checked once per frame, from the next frame on).
-detail::WaitAwaiter WaitUntil(std::function<bool()> predicate);
-// Waits while the predicate is true.
-detail::WaitAwaiter WaitWhile(std::function<bool()> predicate);
+// The predicate must be a named variable, not a lambda written in the co_await:
+//
+//     auto loaded = [request] { return request->isDone(); };
+//     co_await WaitUntil(loaded);
+//
+// The compiler we build with destroys temporaries made inside a co_await operand
+// twice, which would release a lambda's captures twice; taking the predicate by
+// non-const reference makes the safe form the only one that compiles.
+template <class F>
+detail::WaitAwaiter WaitUntil(F& predicate);
+// Waits while the predicate is true; the same rule as WaitUntil.
+template <class F>
+detail::WaitAwaiter WaitWhile(F& predicate);
 // Waits until a routine started on its own has finished or been stopped.
 detail::WaitAwaiter WaitForRoutine(Coroutine other);
+
+namespace detail {
+detail::WaitAwaiter MakePredicateWait(RoutineWait::Kind kind, std::function<bool()> predicate);
+}
+
+template <class F>
+detail::WaitAwaiter WaitUntil(F& predicate) {
+    return detail::MakePredicateWait(RoutineWait::Kind::Until, std::function<bool()>(predicate));
+}
+
+template <class F>
+detail::WaitAwaiter WaitWhile(F& predicate) {
+    return detail::MakePredicateWait(RoutineWait::Kind::While, std::function<bool()>(predicate));
+}
 
 }  // namespace zorvik
