@@ -174,7 +174,8 @@ bool AppInfo::UpgradeGooglePlay(const std::string& deviceVersion) const {
 
 Routine AppInfo::LoadTxtData(std::string url) {
     std::shared_ptr<HttpRequest> request = HttpGet::Send(std::move(url));
-    co_await WaitUntil([request] { return request->isDone(); });
+    auto done = [request] { return request->isDone(); };
+    co_await WaitUntil(done);
     OnVersionDocument(request->response());
 }
 
