@@ -76,6 +76,12 @@ void SpawnerController::SpawnNewPlane(Vector3 planePosition, float& planSize, co
     float h = 0;
     bool reused = false;
     if (pool.empty()) {
+        // A row reused at a later level may hold an index into a longer list of templates.
+        if (planes.empty()) {
+            planSize = 0;
+            return;
+        }
+        if (nextPlaneIndex < 0 || nextPlaneIndex >= static_cast<int>(planes.size())) nextPlaneIndex = 0;
         const GameObject* t = World::Current().FindTemplate(planes[static_cast<std::size_t>(nextPlaneIndex)]);
         if (!t) {
             planSize = 0;
