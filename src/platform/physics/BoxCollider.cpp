@@ -8,7 +8,9 @@ namespace zorvik {
 
 Bounds BoxCollider::bounds() const {
     const Matrix4x4& m = transform().localToWorldMatrix();
-    Vector3 c = m.MultiplyPoint3x4(center_);
+    // The affine part by hand: this runs for every collider every step.
+    Vector3 c;
+    for (int r = 0; r < 3; ++r) c[r] = m.m[0][r] * center_.x + m.m[1][r] * center_.y + m.m[2][r] * center_.z + m.m[3][r];
     Vector3 h{std::abs(size_.x) * 0.5f, std::abs(size_.y) * 0.5f, std::abs(size_.z) * 0.5f};
     // Each world axis gathers the projections of the three box axes.
     Vector3 e;

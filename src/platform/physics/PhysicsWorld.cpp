@@ -179,6 +179,7 @@ void PhysicsWorld::IntegrateBodies(float dt) {
         preVelocity_[i] = b.velocity_;
         Vector3 accel = b.pendingAcceleration_;
         b.pendingAcceleration_ = {};
+        if (b.isKinematic_ && !b.movePending_) continue;  // the common case: nothing to do
         if (!b.gameObject().activeInHierarchy()) continue;
         Transform& t = b.transform();
         if (b.isKinematic_) {
@@ -264,7 +265,9 @@ void PhysicsWorld::ResolvePenetrations() {
             for (std::size_t j = 0; j < n; ++j) {
                 const Proxy& p = proxies_[i];
                 const Proxy& q = proxies_[j];
-                if (j == i || !q.live || q.trigger || q.bodyKey == p.bodyKey) continue;
+                if (!q.live || q.trigger || q.bodyKey == p.bodyKey) continue;
+                Vector3 d = p.box.center - q.box.center, e = p.box.extents + q.box.extents;
+                if (std::abs(d.x) >= e.x || std::abs(d.y) >= e.y || std::abs(d.z) >= e.z) continue;
                 Vector3 depth = OverlapDepth(p.box, q.box);
                 if (depth.x <= 0 || depth.y <= 0 || depth.z <= 0) continue;
                 int axis = 0;
@@ -289,36 +292,55 @@ void PhysicsWorld::ResolvePenetrations() {
     }
 }
 
+void PhysicsWorld::ChooseSweepAxis() {
+    // The axis on which the boxes are spread widest compared with their size
+    // sweeps fastest. Quartiles keep one far-away body (a player falling out of
+    // the field) from deciding for everyone.
+    float score[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        scratch_.clear();
+        float extent = 0;
+        for (const Proxy& p : proxies_)
+            if (p.live) {
+                scratch_.push_back(p.box.center[k]);
+                extent += p.box.extents[k];
+            }
+        if (scratch_.size() < 4) return;
+        auto q1 = scratch_.begin() + static_cast<std::ptrdiff_t>(scratch_.size() / 4);
+        auto q3 = scratch_.begin() + static_cast<std::ptrdiff_t>(scratch_.size() * 3 / 4);
+        std::nth_element(scratch_.begin(), q1, scratch_.end());
+        float lo = *q1;
+        std::nth_element(scratch_.begin(), q3, scratch_.end());
+        float hi = *q3;
+        float meanExtent = extent / static_cast<float>(scratch_.size());
+        score[k] = (hi - lo) / std::max(meanExtent, 1e-3f);
+    }
+    int best = sweepAxis_;
+    for (int k = 0; k < 3; ++k)
+        if (score[k] > score[best] * 1.25f) best = k;
+    if (best != sweepAxis_) {
+        sweepAxis_ = best;
+        orderDirty_ = true;
+    }
+}
+
 void PhysicsWorld::FindPairs() {
     const std::size_t n = proxies_.size();
     if (order_.size() != n || orderDirty_) {
         order_.resize(n);
         std::iota(order_.begin(), order_.end(), 0);
         orderDirty_ = true;
+        axisCountdown_ = 0;
     }
-
-    // Sweep along the axis on which the boxes are spread the most; switch only
-    // on a clear difference so the order stays nearly sorted from step to step.
-    Vector3 sum, sumSq;
-    int live = 0;
-    for (const Proxy& p : proxies_)
-        if (p.live) {
-            sum += p.box.center;
-            sumSq += Vector3::Scale(p.box.center, p.box.center);
-            ++live;
-        }
-    if (live > 1) {
-        Vector3 var = sumSq / static_cast<float>(live) - Vector3::Scale(sum, sum) / static_cast<float>(live * live);
-        int best = sweepAxis_;
-        for (int k = 0; k < 3; ++k)
-            if (var[k] > var[best] * 1.5f) best = k;
-        if (best != sweepAxis_) {
-            sweepAxis_ = best;
-            orderDirty_ = true;
-        }
+    if (axisCountdown_-- <= 0) {
+        axisCountdown_ = 15;
+        ChooseSweepAxis();
     }
     const int axis = sweepAxis_;
-    auto lo = [&](int i) { return proxies_[static_cast<std::size_t>(i)].box.min()[axis]; };
+    const int axis1 = (axis + 1) % 3, axis2 = (axis + 2) % 3;
+    keys_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) keys_[i] = proxies_[i].box.center[axis] - proxies_[i].box.extents[axis];
+    auto lo = [&](int i) { return keys_[static_cast<std::size_t>(i)]; };
     if (orderDirty_) {
         std::sort(order_.begin(), order_.end(), [&](int x, int y) { return lo(x) < lo(y); });
         orderDirty_ = false;
@@ -335,18 +357,27 @@ void PhysicsWorld::FindPairs() {
             order_[j] = v;
         }
     }
-
-    found_.clear();
-    for (std::size_t ii = 0; ii < n; ++ii) {
-        const int i = order_[ii];
+    // The live boxes in sweep order, packed, so the inner loop streams through memory.
+    sweep_.clear();
+    for (int i : order_) {
         const Proxy& p = proxies_[static_cast<std::size_t>(i)];
         if (!p.live) continue;
-        const float reach = p.box.max()[axis] + kContactSkin;
-        for (std::size_t jj = ii + 1; jj < n; ++jj) {
-            const int j = order_[jj];
+        Vector3 mn = p.box.min(), mx = p.box.max();
+        sweep_.push_back({mn[axis], mx[axis] + kContactSkin, mn[axis1], mx[axis1] + kContactSkin, mn[axis2],
+                          mx[axis2] + kContactSkin, i});
+    }
+
+    found_.clear();
+    const std::size_t m = sweep_.size();
+    for (std::size_t ii = 0; ii < m; ++ii) {
+        const SweepEntry& se = sweep_[ii];
+        for (std::size_t jj = ii + 1; jj < m; ++jj) {
+            const SweepEntry& te = sweep_[jj];
+            if (te.lo > se.hi) break;
+            if (te.lo1 > se.hi1 || se.lo1 > te.hi1 || te.lo2 > se.hi2 || se.lo2 > te.hi2) continue;
+            const int i = se.proxy, j = te.proxy;
+            const Proxy& p = proxies_[static_cast<std::size_t>(i)];
             const Proxy& q = proxies_[static_cast<std::size_t>(j)];
-            if (q.box.min()[axis] > reach) break;
-            if (!q.live) continue;
             if (p.bodyKey != 0 && p.bodyKey == q.bodyKey) continue;
             Kind kind;
             if (p.trigger || q.trigger) {

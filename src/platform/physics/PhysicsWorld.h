@@ -68,6 +68,12 @@ private:
         }
         bool SamePair(const Contact& o) const { return a == o.a && b == o.b && kind == o.kind; }
     };
+    struct SweepEntry {
+        float lo, hi;    // along the sweep axis (hi includes the contact skin)
+        float lo1, hi1;  // along the next axis
+        float lo2, hi2;  // along the third
+        int proxy;
+    };
     struct Event {
         Contact contact;
         bool enter = true;
@@ -81,6 +87,7 @@ private:
     void RefreshProxies();
     void IntegrateBodies(float dt);
     void ResolvePenetrations();
+    void ChooseSweepAxis();
     void FindPairs();
     void DiffContacts();
     void MoveBody(Rigidbody& body, Vector3 delta);
@@ -95,11 +102,15 @@ private:
     std::vector<Proxy> proxies_;       // parallel to colliders_
     std::vector<Vector3> preVelocity_;  // parallel to bodies_, velocities before resolution
     std::vector<int> order_;           // proxies sorted along the sweep axis
+    std::vector<float> keys_;          // each proxy's low end on the sweep axis
+    std::vector<SweepEntry> sweep_;
+    std::vector<float> scratch_;
     std::vector<Contact> found_;
     std::vector<Contact> contacts_;    // the pairs in contact after the last step, sorted
     std::vector<Event> events_;
     std::uint64_t bodyVersion_ = 1;
     int sweepAxis_ = 0;
+    int axisCountdown_ = 0;
     bool orderDirty_ = true;
     bool delivering_ = false;
     std::size_t deliveryIndex_ = 0;
