@@ -210,3 +210,12 @@ TEST(PhysicsBodies, OverlapBoxFindsLiveCollidersIncludingTouchingOnes) {
     found.clear();
     EXPECT_EQ(Physics::OverlapBox(Bounds({1, 0, 0}, {1, 1, 1}), found, QueryTriggerInteraction::Ignore), 1);
 }
+
+TEST(PhysicsBodies, AFastBodyDoesNotPassThroughAThinFloor) {
+    Engine engine;
+    MakeStatic({0, 0, 0}, {4, 0.1f, 4});
+    Rigidbody& rb = MakeBody("Body", {0, 3, 0}, false);
+    rb.SetVelocity({0, -60, 0});  // 1.2 units per step, more than body and floor together
+    Step(engine, 20);
+    EXPECT_NEAR(rb.position().y, 0.55f, 0.01f);
+}

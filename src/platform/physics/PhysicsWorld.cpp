@@ -162,7 +162,7 @@ void PhysicsWorld::UnregisterBody(Rigidbody& b) {
 void PhysicsWorld::FixedStep(float dt) {
     IntegrateBodies(dt);
     RefreshProxies();
-    ResolvePenetrations();
+    MoveDynamicBodies(dt);
     FindPairs();
     DiffContacts();
     delivering_ = true;
@@ -198,9 +198,9 @@ void PhysicsWorld::IntegrateBodies(float dt) {
         if (c & kFreezePositionZ) v.z = 0;
         b.velocity_ = v;
         preVelocity_[i] = v;
-        Vector3 from = b.movePending_ ? b.movePosition_ : t.position();
+        // The move along the velocity happens in MoveDynamicBodies, in pieces small enough not to tunnel.
+        if (b.movePending_) t.SetPosition(b.movePosition_);
         b.movePending_ = false;
-        if (v.SqrMagnitude() > 0 || from != t.position()) t.SetPosition(from + v * dt);
 
         Vector3 w = b.angularVelocity_;
         if (c & kFreezeRotationX) w.x = 0;
@@ -255,13 +255,43 @@ void PhysicsWorld::MoveBody(Rigidbody& body, Vector3 delta) {
         if (p.live && p.body == &body) p.box.center += delta;
 }
 
-void PhysicsWorld::ResolvePenetrations() {
+void PhysicsWorld::MoveDynamicBodies(float dt) {
+    const std::size_t n = proxies_.size();
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody& body = *bodies_[i];
+        if (body.isKinematic_ || !body.gameObject().activeInHierarchy()) continue;
+        // A body never moves more than half its smallest solid size at a time,
+        // so a fast fall still meets a thin floor.
+        float smallest = Mathf::Infinity;
+        for (std::size_t j = 0; j < n; ++j) {
+            const Proxy& p = proxies_[j];
+            if (p.live && p.body == &body && !p.trigger)
+                smallest = std::min({smallest, p.box.extents.x, p.box.extents.y, p.box.extents.z});
+        }
+        float travel = body.velocity_.Magnitude() * dt;
+        if (travel <= 0) {
+            ResolveBody(body);
+            continue;
+        }
+        int pieces = 1;
+        if (smallest < Mathf::Infinity && smallest > 1e-4f)
+            pieces = std::clamp(static_cast<int>(std::ceil(travel / smallest)), 1, 16);
+        const float slice = dt / static_cast<float>(pieces);
+        for (int k = 0; k < pieces; ++k) {
+            // The velocity is read again each piece: a contact may have stopped part of it.
+            MoveBody(body, body.velocity_ * slice);
+            ResolveBody(body);
+        }
+    }
+}
+
+void PhysicsWorld::ResolveBody(Rigidbody& body) {
     const std::size_t n = proxies_.size();
     // A few passes settle a body pressed between several boxes.
     for (int pass = 0; pass < 4; ++pass) {
         bool moved = false;
         for (std::size_t i = 0; i < n; ++i) {
-            if (!proxies_[i].live || !proxies_[i].dynamic || proxies_[i].trigger) continue;
+            if (!proxies_[i].live || proxies_[i].body != &body || proxies_[i].trigger) continue;
             for (std::size_t j = 0; j < n; ++j) {
                 const Proxy& p = proxies_[i];
                 const Proxy& q = proxies_[j];
@@ -273,18 +303,18 @@ void PhysicsWorld::ResolvePenetrations() {
                 int axis = 0;
                 Vector3 normal = SeparatingNormal(p.box, q.box, depth, &axis);
                 float push = depth[axis];
-                Rigidbody& a = *p.body;
                 Rigidbody* other = q.dynamic ? q.body : nullptr;
                 if (other) {
-                    MoveBody(a, normal * (push * 0.5f));
+                    // Two dynamic bodies share the way out.
+                    MoveBody(body, normal * (push * 0.5f));
                     MoveBody(*other, normal * (-push * 0.5f));
                     float vn = Vector3::Dot(other->velocity_, normal);
                     if (vn > 0) other->velocity_ -= normal * vn;
                 } else {
-                    MoveBody(a, normal * push);
+                    MoveBody(body, normal * push);
                 }
-                float vn = Vector3::Dot(a.velocity_, normal);
-                if (vn < 0) a.velocity_ -= normal * vn;
+                float vn = Vector3::Dot(body.velocity_, normal);
+                if (vn < 0) body.velocity_ -= normal * vn;
                 moved = true;
             }
         }

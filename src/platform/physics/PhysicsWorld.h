@@ -86,7 +86,8 @@ private:
 
     void RefreshProxies();
     void IntegrateBodies(float dt);
-    void ResolvePenetrations();
+    void MoveDynamicBodies(float dt);
+    void ResolveBody(Rigidbody& body);
     void ChooseSweepAxis();
     void FindPairs();
     void DiffContacts();
