@@ -14,7 +14,15 @@
 //   collision: neither is a trigger and at least one body is dynamic;
 //   nothing between colliders of the same body, or between two static colliders.
 // Messages go to the behaviours of both colliders' objects and, when a
-// collider's body sits on an ancestor, to the body's object as well.
+// collider's body sits on an ancestor, to the body's object as well; like the
+// engines we follow, a disabled behaviour on an active object hears them too,
+// an inactive object hears nothing.
+//
+// A contact ends (exit) when the boxes part, when a collider is disabled or its
+// object deactivated (reported at the next step), and when a collider is
+// destroyed: then at once, while it still exists, and only to the live
+// behaviours of the other side. Such a callback must not destroy objects
+// immediately (Destroy, which waits for the end of the frame, is fine).
 
 #include <cstdint>
 #include <vector>
