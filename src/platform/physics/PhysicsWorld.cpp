@@ -323,31 +323,23 @@ void PhysicsWorld::ResolveBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::ChooseSweepAxis() {
-    // The axis on which the boxes are spread widest compared with their size
-    // sweeps fastest. Quartiles keep one far-away body (a player falling out of
-    // the field) from deciding for everyone.
-    float score[3] = {0, 0, 0};
+    // Sweep along the axis that gives the fewest candidate pairs. Counting them
+    // for real (a sort per axis) now and then beats guessing from the spread:
+    // rows of planes share their x layout, and one body far away (a player
+    // falling out of the field) says nothing about the rest.
+    std::size_t work[3] = {0, 0, 0};
     for (int k = 0; k < 3; ++k) {
-        scratch_.clear();
-        float extent = 0;
+        spans_.clear();
         for (const Proxy& p : proxies_)
-            if (p.live) {
-                scratch_.push_back(p.box.center[k]);
-                extent += p.box.extents[k];
-            }
-        if (scratch_.size() < 4) return;
-        auto q1 = scratch_.begin() + static_cast<std::ptrdiff_t>(scratch_.size() / 4);
-        auto q3 = scratch_.begin() + static_cast<std::ptrdiff_t>(scratch_.size() * 3 / 4);
-        std::nth_element(scratch_.begin(), q1, scratch_.end());
-        float lo = *q1;
-        std::nth_element(scratch_.begin(), q3, scratch_.end());
-        float hi = *q3;
-        float meanExtent = extent / static_cast<float>(scratch_.size());
-        score[k] = (hi - lo) / std::max(meanExtent, 1e-3f);
+            if (p.live) spans_.push_back({p.box.center[k] - p.box.extents[k], p.box.center[k] + p.box.extents[k]});
+        std::sort(spans_.begin(), spans_.end());
+        for (std::size_t i = 0; i < spans_.size(); ++i)
+            for (std::size_t j = i + 1; j < spans_.size() && spans_[j].first <= spans_[i].second + kContactSkin; ++j)
+                ++work[k];
     }
     int best = sweepAxis_;
     for (int k = 0; k < 3; ++k)
-        if (score[k] > score[best] * 1.25f) best = k;
+        if (work[k] * 5 < work[best] * 4) best = k;  // a clear gain only, so the order stays warm
     if (best != sweepAxis_) {
         sweepAxis_ = best;
         orderDirty_ = true;
@@ -363,7 +355,7 @@ void PhysicsWorld::FindPairs() {
         axisCountdown_ = 0;
     }
     if (axisCountdown_-- <= 0) {
-        axisCountdown_ = 15;
+        axisCountdown_ = 63;
         ChooseSweepAxis();
     }
     const int axis = sweepAxis_;

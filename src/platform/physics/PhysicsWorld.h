@@ -25,6 +25,7 @@
 // immediately (Destroy, which waits for the end of the frame, is fine).
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -113,7 +114,7 @@ private:
     std::vector<int> order_;           // proxies sorted along the sweep axis
     std::vector<float> keys_;          // each proxy's low end on the sweep axis
     std::vector<SweepEntry> sweep_;
-    std::vector<float> scratch_;
+    std::vector<std::pair<float, float>> spans_;  // for choosing the sweep axis
     std::vector<Contact> found_;
     std::vector<Contact> contacts_;    // the pairs in contact after the last step, sorted
     std::vector<Event> events_;
