@@ -291,3 +291,18 @@ TEST(PhysicsContacts, AHopOffAKinematicPlaneEndsTheContactAndTheLandingStartsANe
     EXPECT_EQ(Log(plane), std::vector<std::string>{"CE:Player"});
     EXPECT_NEAR(player.transform().position().y, 1.0f, 0.02f);
 }
+
+TEST(PhysicsContacts, DisabledBehavioursHearContactsAndAnInactiveAncestorEndsThem) {
+    Engine engine;
+    GameObject& row = GameObject::Create("Row");
+    GameObject& a = MakeBox("A", {0, 0, 0}, BodyKind::Kinematic, true);
+    a.transform().SetParent(&row.transform());
+    GameObject& b = MakeBox("B", {0.5f, 0, 0}, BodyKind::Static, false);
+    b.GetComponent<ContactProbe>()->SetEnabled(false);
+    Step(engine);
+    EXPECT_EQ(Log(b), std::vector<std::string>{"TE:A"});
+    row.SetActive(false);
+    Step(engine);
+    EXPECT_EQ(Log(b), (std::vector<std::string>{"TE:A", "TX:A"}));
+    EXPECT_EQ(Log(a), std::vector<std::string>{"TE:B"});
+}
