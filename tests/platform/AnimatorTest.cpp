@@ -31,7 +31,10 @@ protected:
     }
     void OnEnd() {
         ++ends;
-        if (destroyOnEnd) DestroyImmediate(gameObject());
+        if (destroyOnEnd) {
+            DestroyImmediate(gameObject());
+            return;
+        }
         if (!playOnEnd.empty()) GetComponent<Animator>()->Play(playOnEnd);
     }
     void OnStart() { ++starts; }
@@ -284,4 +287,15 @@ TEST(Animator, TracksDriveScaleRotationAndActivationOfTheObjectItself) {
     EXPECT_TRUE(r.body->gameObject().activeSelf());
     r.animator->Update(0.5f);
     EXPECT_FALSE(r.body->gameObject().activeSelf());
+}
+
+TEST(Animator, SendMessageStopsWhenAReceiverDestroysItsObject) {
+    Engine engine;
+    GameObject& go = GameObject::Create("Doomed");
+    auto& first = go.AddComponent<EventProbe>();
+    go.AddComponent<EventProbe>();  // a second receiver that must not be reached through freed memory
+    first.destroyOnEnd = true;
+    Ref<GameObject> handle(go);
+    EXPECT_TRUE(go.SendMessage("OnEnd"));
+    EXPECT_FALSE(handle);
 }

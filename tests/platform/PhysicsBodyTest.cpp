@@ -210,3 +210,54 @@ TEST(PhysicsBodies, OverlapBoxFindsLiveCollidersIncludingTouchingOnes) {
     found.clear();
     EXPECT_EQ(Physics::OverlapBox(Bounds({1, 0, 0}, {1, 1, 1}), found, QueryTriggerInteraction::Ignore), 1);
 }
+
+TEST(PhysicsBodies, AFastBodyDoesNotPassThroughAThinFloor) {
+    Engine engine;
+    MakeStatic({0, 0, 0}, {4, 0.1f, 4});
+    Rigidbody& rb = MakeBody("Body", {0, 3, 0}, false);
+    rb.SetVelocity({0, -60, 0});  // 1.2 units per step, more than body and floor together
+    Step(engine, 20);
+    EXPECT_NEAR(rb.position().y, 0.55f, 0.01f);
+}
+
+TEST(PhysicsBodies, AMovingKinematicBoxPushesARestingBodyAside) {
+    Engine engine;
+    MakeStatic({0, -0.5f, 0}, {20, 1, 20});  // the ground, top at y = 0
+    Rigidbody& body = MakeBody("Body", {0, 0.5f, 0}, false);
+    Rigidbody& pusher = MakeBody("Pusher", {-2, 0.5f, 0}, true);
+    for (int i = 0; i < 50; ++i) {
+        pusher.transform().SetPosition(pusher.position() + Vector3{0.05f, 0, 0});
+        Step(engine);
+    }
+    // The pusher's right face is at 0.5 + 0.5; the body sits against it, still on the ground.
+    EXPECT_NEAR(body.position().x, pusher.position().x + 1.0f, 0.01f);
+    EXPECT_NEAR(body.position().y, 0.5f, 0.02f);
+}
+
+namespace {
+std::vector<float> RunScene() {
+    Engine engine;
+    MakeStatic({0, -0.5f, 0}, {20, 1, 20});
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 6; ++i) {
+        Rigidbody& rb = MakeBody("B", {0.3f * static_cast<float>(i), 1.0f + 0.7f * static_cast<float>(i), 0}, false);
+        rb.SetVelocity({0.5f, 0, -0.25f * static_cast<float>(i)});
+        bodies.push_back(&rb);
+    }
+    Step(engine, 120);
+    std::vector<float> out;
+    for (Rigidbody* rb : bodies) {
+        Vector3 p = rb->position();
+        out.insert(out.end(), {p.x, p.y, p.z});
+    }
+    return out;
+}
+}  // namespace
+
+TEST(PhysicsBodies, TheSameSceneGivesTheSameResultBitForBit) {
+    std::vector<float> first = RunScene();
+    std::vector<float> second = RunScene();
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
+    for (std::size_t i = 1; i < first.size(); i += 3) EXPECT_GE(first[i], 0.49f) << "every body rests above the ground";
+}

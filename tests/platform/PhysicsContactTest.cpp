@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Engine.h"
@@ -270,4 +271,38 @@ TEST(PhysicsContacts, CollisionCarriesTheOtherSideAndAnOutwardNormal) {
     EXPECT_EQ(seen.last.rigidbody, nullptr);
     EXPECT_EQ(seen.last.contact.normal, Vector3::up());
     EXPECT_LT(seen.last.relativeVelocity.y, 0.0f);
+}
+
+TEST(PhysicsContacts, AHopOffAKinematicPlaneEndsTheContactAndTheLandingStartsANewOne) {
+    Engine engine;
+    Physics::SetGravity({0, -50, 0});
+    GameObject& plane = MakeBox("Plane", {0, 0, 0}, BodyKind::Kinematic, false, {3, 1, 3});
+    GameObject& player = MakeBox("Player", {0, 1, 0}, BodyKind::Kinematic, false);
+    Step(engine, 5);
+    EXPECT_TRUE(Log(plane).empty());  // both kinematic while standing
+    auto* rb = player.GetComponent<Rigidbody>();
+    rb->SetIsKinematic(false);
+    rb->SetUseGravity(true);
+    rb->AddForce({0, 20, 0}, ForceMode::VelocityChange);
+    Step(engine, 20);  // 0.4 s: at the top of the hop
+    EXPECT_TRUE(Log(player).empty());
+    Step(engine, 25);  // down again
+    EXPECT_EQ(Log(player), std::vector<std::string>{"CE:Plane"});
+    EXPECT_EQ(Log(plane), std::vector<std::string>{"CE:Player"});
+    EXPECT_NEAR(player.transform().position().y, 1.0f, 0.02f);
+}
+
+TEST(PhysicsContacts, DisabledBehavioursHearContactsAndAnInactiveAncestorEndsThem) {
+    Engine engine;
+    GameObject& row = GameObject::Create("Row");
+    GameObject& a = MakeBox("A", {0, 0, 0}, BodyKind::Kinematic, true);
+    a.transform().SetParent(&row.transform());
+    GameObject& b = MakeBox("B", {0.5f, 0, 0}, BodyKind::Static, false);
+    b.GetComponent<ContactProbe>()->SetEnabled(false);
+    Step(engine);
+    EXPECT_EQ(Log(b), std::vector<std::string>{"TE:A"});
+    row.SetActive(false);
+    Step(engine);
+    EXPECT_EQ(Log(b), (std::vector<std::string>{"TE:A", "TX:A"}));
+    EXPECT_EQ(Log(a), std::vector<std::string>{"TE:B"});
 }

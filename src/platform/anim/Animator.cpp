@@ -369,9 +369,10 @@ void Animator::RecordDefault(Transform& target, AnimProperty property) {
 }
 
 Animator::ClipBindings& Animator::BindingsFor(const ClipPtr& clip) {
-    for (ClipBindings& b : bindings_)
-        if (b.clip == clip) return b;
-    ClipBindings made;
+    for (auto& b : bindings_)
+        if (b->clip == clip) return *b;
+    auto boxed = std::make_unique<ClipBindings>();
+    ClipBindings& made = *boxed;
     made.clip = clip;
     for (const AnimationTrack& track : clip->tracks()) {
         Binding b;
@@ -382,8 +383,8 @@ Animator::ClipBindings& Animator::BindingsFor(const ClipPtr& clip) {
         }
         made.bindings.push_back(b);
     }
-    bindings_.push_back(std::move(made));
-    return bindings_.back();
+    bindings_.push_back(std::move(boxed));
+    return made;
 }
 
 void Animator::ApplyPose() {
@@ -397,7 +398,11 @@ void Animator::ApplyPose() {
     else
         t = std::min(t, len);
     const float at = static_cast<float>(t);
-    for (Binding& b : BindingsFor(clip).bindings) {
+    Ref<Animator> self(this);
+    ClipPtr held = clip;  // switching objects on or off runs game code, which may change overrides
+    std::vector<Binding>& bindings = BindingsFor(held).bindings;
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        Binding& b = bindings[i];
         Transform* target = b.target.Get();
         if (!target) {
             // The child may have been made (or remade) since; look again.
@@ -411,7 +416,11 @@ void Animator::ApplyPose() {
             case AnimProperty::LocalPosition: target->SetLocalPosition(v); break;
             case AnimProperty::LocalEulerAngles: target->SetLocalEulerAngles(v); break;
             case AnimProperty::LocalScale: target->SetLocalScale(v); break;
-            case AnimProperty::Active: target->gameObject().SetActive(v.x > 0.5f); break;
+            case AnimProperty::Active:
+                target->gameObject().SetActive(v.x > 0.5f);
+                // OnEnable/OnDisable of what was switched may have destroyed this animator.
+                if (!self) return;
+                break;
         }
     }
 }

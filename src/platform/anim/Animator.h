@@ -144,7 +144,7 @@ private:
     double time_ = 0;            // seconds into the current state's clip, loops included
     bool fresh_ = true;          // the state has just been entered; events at its start time are due
     std::uint64_t stateSerial_ = 0;
-    std::vector<ClipBindings> bindings_;
+    std::vector<std::unique_ptr<ClipBindings>> bindings_;  // boxed: entries stay put as the list grows
     std::vector<DefaultValue> defaults_;
     AnimationSystem* system_ = nullptr;
     int slot_ = -1;

@@ -55,6 +55,7 @@ struct AnimatorTransition {
     bool canTransitionToSelf = true;  // any-state transitions only
 
     // Builders; a condition on an unknown parameter is logged and never holds.
+    // The reference AddTransition returns is meant for chaining: it lasts until the next Add.
     AnimatorTransition& If(std::string_view parameter);
     AnimatorTransition& IfNot(std::string_view parameter);
     AnimatorTransition& When(std::string_view parameter, AnimatorConditionMode mode, float threshold);

@@ -93,16 +93,18 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 bool GameObject::SendMessage(std::string_view method) {
     bool any = false;
-    // Index walk: a receiver may add components.
-    for (std::size_t i = 0; i < components_.size(); ++i)
+    // Index walk through a handle: a receiver may add components or destroy this object at once.
+    ObjectHandle self = Handle();
+    for (std::size_t i = 0; Object::Resolve(self) && i < components_.size(); ++i)
         if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) any |= b->ReceiveMessage(method);
     return any;
 }
 
 bool GameObject::BroadcastMessage(std::string_view method) {
     if (!activeInHierarchy()) return false;
+    ObjectHandle self = Handle();
     bool any = SendMessage(method);
-    for (std::size_t i = 0; i < transform_->children().size(); ++i)
+    for (std::size_t i = 0; Object::Resolve(self) && i < transform_->children().size(); ++i)
         any |= transform_->children()[i]->gameObject().BroadcastMessage(method);
     return any;
 }

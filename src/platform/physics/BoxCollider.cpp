@@ -7,14 +7,18 @@
 namespace zorvik {
 
 Bounds BoxCollider::bounds() const {
-    const Matrix4x4& m = transform().localToWorldMatrix();
-    Vector3 c = m.MultiplyPoint3x4(center_);
-    Vector3 h{std::abs(size_.x) * 0.5f, std::abs(size_.y) * 0.5f, std::abs(size_.z) * 0.5f};
+    const auto& m = transform().localToWorldMatrix().m;  // m[column][row]
+    const Vector3 k = center_;
+    // The affine part written out: this runs for every collider every step.
+    const Vector3 c{m[0][0] * k.x + m[1][0] * k.y + m[2][0] * k.z + m[3][0],
+                    m[0][1] * k.x + m[1][1] * k.y + m[2][1] * k.z + m[3][1],
+                    m[0][2] * k.x + m[1][2] * k.y + m[2][2] * k.z + m[3][2]};
+    const float hx = std::abs(size_.x), hy = std::abs(size_.y), hz = std::abs(size_.z);
     // Each world axis gathers the projections of the three box axes.
-    Vector3 e;
-    for (int r = 0; r < 3; ++r)
-        e[r] = std::abs(m.m[0][r]) * h.x + std::abs(m.m[1][r]) * h.y + std::abs(m.m[2][r]) * h.z;
-    return Bounds(c, e * 2.0f);
+    const Vector3 size{std::abs(m[0][0]) * hx + std::abs(m[1][0]) * hy + std::abs(m[2][0]) * hz,
+                       std::abs(m[0][1]) * hx + std::abs(m[1][1]) * hy + std::abs(m[2][1]) * hz,
+                       std::abs(m[0][2]) * hx + std::abs(m[1][2]) * hy + std::abs(m[2][2]) * hz};
+    return Bounds(c, size);
 }
 
 }  // namespace zorvik

@@ -162,7 +162,7 @@ void PhysicsWorld::UnregisterBody(Rigidbody& b) {
 void PhysicsWorld::FixedStep(float dt) {
     IntegrateBodies(dt);
     RefreshProxies();
-    ResolvePenetrations();
+    MoveDynamicBodies(dt);
     FindPairs();
     DiffContacts();
     delivering_ = true;
@@ -179,6 +179,7 @@ void PhysicsWorld::IntegrateBodies(float dt) {
         preVelocity_[i] = b.velocity_;
         Vector3 accel = b.pendingAcceleration_;
         b.pendingAcceleration_ = {};
+        if (b.isKinematic_ && !b.movePending_) continue;  // the common case: nothing to do
         if (!b.gameObject().activeInHierarchy()) continue;
         Transform& t = b.transform();
         if (b.isKinematic_) {
@@ -197,9 +198,9 @@ void PhysicsWorld::IntegrateBodies(float dt) {
         if (c & kFreezePositionZ) v.z = 0;
         b.velocity_ = v;
         preVelocity_[i] = v;
-        Vector3 from = b.movePending_ ? b.movePosition_ : t.position();
+        // The move along the velocity happens in MoveDynamicBodies, in pieces small enough not to tunnel.
+        if (b.movePending_) t.SetPosition(b.movePosition_);
         b.movePending_ = false;
-        if (v.SqrMagnitude() > 0 || from != t.position()) t.SetPosition(from + v * dt);
 
         Vector3 w = b.angularVelocity_;
         if (c & kFreezeRotationX) w.x = 0;
@@ -254,38 +255,94 @@ void PhysicsWorld::MoveBody(Rigidbody& body, Vector3 delta) {
         if (p.live && p.body == &body) p.box.center += delta;
 }
 
-void PhysicsWorld::ResolvePenetrations() {
+void PhysicsWorld::MoveDynamicBodies(float dt) {
+    const std::size_t n = proxies_.size();
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody& body = *bodies_[i];
+        if (body.isKinematic_ || !body.gameObject().activeInHierarchy()) continue;
+        // A body never moves more than half its smallest solid size at a time,
+        // so a fast fall still meets a thin floor.
+        float smallest = Mathf::Infinity;
+        for (std::size_t j = 0; j < n; ++j) {
+            const Proxy& p = proxies_[j];
+            if (p.live && p.body == &body && !p.trigger)
+                smallest = std::min({smallest, p.box.extents.x, p.box.extents.y, p.box.extents.z});
+        }
+        float travel = body.velocity_.Magnitude() * dt;
+        if (travel <= 0) {
+            ResolveBody(body);
+            continue;
+        }
+        int pieces = 1;
+        if (smallest < Mathf::Infinity && smallest > 1e-4f)
+            pieces = std::clamp(static_cast<int>(std::ceil(travel / smallest)), 1, 16);
+        const float slice = dt / static_cast<float>(pieces);
+        for (int k = 0; k < pieces; ++k) {
+            // The velocity is read again each piece: a contact may have stopped part of it.
+            MoveBody(body, body.velocity_ * slice);
+            ResolveBody(body);
+        }
+    }
+}
+
+void PhysicsWorld::ResolveBody(Rigidbody& body) {
     const std::size_t n = proxies_.size();
     // A few passes settle a body pressed between several boxes.
     for (int pass = 0; pass < 4; ++pass) {
         bool moved = false;
         for (std::size_t i = 0; i < n; ++i) {
-            if (!proxies_[i].live || !proxies_[i].dynamic || proxies_[i].trigger) continue;
+            if (!proxies_[i].live || proxies_[i].body != &body || proxies_[i].trigger) continue;
             for (std::size_t j = 0; j < n; ++j) {
                 const Proxy& p = proxies_[i];
                 const Proxy& q = proxies_[j];
-                if (j == i || !q.live || q.trigger || q.bodyKey == p.bodyKey) continue;
+                if (!q.live || q.trigger || q.bodyKey == p.bodyKey) continue;
+                Vector3 d = p.box.center - q.box.center, e = p.box.extents + q.box.extents;
+                if (std::abs(d.x) >= e.x || std::abs(d.y) >= e.y || std::abs(d.z) >= e.z) continue;
                 Vector3 depth = OverlapDepth(p.box, q.box);
                 if (depth.x <= 0 || depth.y <= 0 || depth.z <= 0) continue;
                 int axis = 0;
                 Vector3 normal = SeparatingNormal(p.box, q.box, depth, &axis);
                 float push = depth[axis];
-                Rigidbody& a = *p.body;
                 Rigidbody* other = q.dynamic ? q.body : nullptr;
                 if (other) {
-                    MoveBody(a, normal * (push * 0.5f));
+                    // Two dynamic bodies share the way out.
+                    MoveBody(body, normal * (push * 0.5f));
                     MoveBody(*other, normal * (-push * 0.5f));
                     float vn = Vector3::Dot(other->velocity_, normal);
                     if (vn > 0) other->velocity_ -= normal * vn;
                 } else {
-                    MoveBody(a, normal * push);
+                    MoveBody(body, normal * push);
                 }
-                float vn = Vector3::Dot(a.velocity_, normal);
-                if (vn < 0) a.velocity_ -= normal * vn;
+                float vn = Vector3::Dot(body.velocity_, normal);
+                if (vn < 0) body.velocity_ -= normal * vn;
                 moved = true;
             }
         }
         if (!moved) break;
+    }
+}
+
+void PhysicsWorld::ChooseSweepAxis() {
+    // Sweep along the axis that gives the fewest candidate pairs. Counting them
+    // for real (a sort per axis) now and then beats guessing from the spread:
+    // rows of planes share their x layout, and one body far away (a player
+    // falling out of the field) says nothing about the rest.
+    std::size_t work[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        spans_.clear();
+        for (const Proxy& p : proxies_)
+            if (p.live) spans_.push_back({p.box.center[k] - p.box.extents[k], p.box.center[k] + p.box.extents[k]});
+        std::sort(spans_.begin(), spans_.end());
+        for (std::size_t i = 0; i < spans_.size(); ++i)
+            for (std::size_t j = i + 1; j < spans_.size() && spans_[j].first <= spans_[i].second + kContactSkin; ++j)
+                ++work[k];
+    }
+    int best = sweepAxis_;
+    for (int k = 0; k < 3; ++k)
+        if (work[k] * 5 < work[best] * 4) best = k;  // a clear gain only, so the order stays warm
+    if (best != sweepAxis_) {
+        sweepAxis_ = best;
+        orderDirty_ = true;
     }
 }
 
@@ -295,30 +352,17 @@ void PhysicsWorld::FindPairs() {
         order_.resize(n);
         std::iota(order_.begin(), order_.end(), 0);
         orderDirty_ = true;
+        axisCountdown_ = 0;
     }
-
-    // Sweep along the axis on which the boxes are spread the most; switch only
-    // on a clear difference so the order stays nearly sorted from step to step.
-    Vector3 sum, sumSq;
-    int live = 0;
-    for (const Proxy& p : proxies_)
-        if (p.live) {
-            sum += p.box.center;
-            sumSq += Vector3::Scale(p.box.center, p.box.center);
-            ++live;
-        }
-    if (live > 1) {
-        Vector3 var = sumSq / static_cast<float>(live) - Vector3::Scale(sum, sum) / static_cast<float>(live * live);
-        int best = sweepAxis_;
-        for (int k = 0; k < 3; ++k)
-            if (var[k] > var[best] * 1.5f) best = k;
-        if (best != sweepAxis_) {
-            sweepAxis_ = best;
-            orderDirty_ = true;
-        }
+    if (axisCountdown_-- <= 0) {
+        axisCountdown_ = 63;
+        ChooseSweepAxis();
     }
     const int axis = sweepAxis_;
-    auto lo = [&](int i) { return proxies_[static_cast<std::size_t>(i)].box.min()[axis]; };
+    const int axis1 = (axis + 1) % 3, axis2 = (axis + 2) % 3;
+    keys_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) keys_[i] = proxies_[i].box.center[axis] - proxies_[i].box.extents[axis];
+    auto lo = [&](int i) { return keys_[static_cast<std::size_t>(i)]; };
     if (orderDirty_) {
         std::sort(order_.begin(), order_.end(), [&](int x, int y) { return lo(x) < lo(y); });
         orderDirty_ = false;
@@ -335,18 +379,27 @@ void PhysicsWorld::FindPairs() {
             order_[j] = v;
         }
     }
-
-    found_.clear();
-    for (std::size_t ii = 0; ii < n; ++ii) {
-        const int i = order_[ii];
+    // The live boxes in sweep order, packed, so the inner loop streams through memory.
+    sweep_.clear();
+    for (int i : order_) {
         const Proxy& p = proxies_[static_cast<std::size_t>(i)];
         if (!p.live) continue;
-        const float reach = p.box.max()[axis] + kContactSkin;
-        for (std::size_t jj = ii + 1; jj < n; ++jj) {
-            const int j = order_[jj];
+        Vector3 mn = p.box.min(), mx = p.box.max();
+        sweep_.push_back({mn[axis], mx[axis] + kContactSkin, mn[axis1], mx[axis1] + kContactSkin, mn[axis2],
+                          mx[axis2] + kContactSkin, i});
+    }
+
+    found_.clear();
+    const std::size_t m = sweep_.size();
+    for (std::size_t ii = 0; ii < m; ++ii) {
+        const SweepEntry& se = sweep_[ii];
+        for (std::size_t jj = ii + 1; jj < m; ++jj) {
+            const SweepEntry& te = sweep_[jj];
+            if (te.lo > se.hi) break;
+            if (te.lo1 > se.hi1 || se.lo1 > te.hi1 || te.lo2 > se.hi2 || se.lo2 > te.hi2) continue;
+            const int i = se.proxy, j = te.proxy;
+            const Proxy& p = proxies_[static_cast<std::size_t>(i)];
             const Proxy& q = proxies_[static_cast<std::size_t>(j)];
-            if (q.box.min()[axis] > reach) break;
-            if (!q.live) continue;
             if (p.bodyKey != 0 && p.bodyKey == q.bodyKey) continue;
             Kind kind;
             if (p.trigger || q.trigger) {

@@ -14,9 +14,18 @@
 //   collision: neither is a trigger and at least one body is dynamic;
 //   nothing between colliders of the same body, or between two static colliders.
 // Messages go to the behaviours of both colliders' objects and, when a
-// collider's body sits on an ancestor, to the body's object as well.
+// collider's body sits on an ancestor, to the body's object as well; like the
+// engines we follow, a disabled behaviour on an active object hears them too,
+// an inactive object hears nothing.
+//
+// A contact ends (exit) when the boxes part, when a collider is disabled or its
+// object deactivated (reported at the next step), and when a collider is
+// destroyed: then at once, while it still exists, and only to the live
+// behaviours of the other side. Such a callback must not destroy objects
+// immediately (Destroy, which waits for the end of the frame, is fine).
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -68,6 +77,12 @@ private:
         }
         bool SamePair(const Contact& o) const { return a == o.a && b == o.b && kind == o.kind; }
     };
+    struct SweepEntry {
+        float lo, hi;    // along the sweep axis (hi includes the contact skin)
+        float lo1, hi1;  // along the next axis
+        float lo2, hi2;  // along the third
+        int proxy;
+    };
     struct Event {
         Contact contact;
         bool enter = true;
@@ -80,7 +95,9 @@ private:
 
     void RefreshProxies();
     void IntegrateBodies(float dt);
-    void ResolvePenetrations();
+    void MoveDynamicBodies(float dt);
+    void ResolveBody(Rigidbody& body);
+    void ChooseSweepAxis();
     void FindPairs();
     void DiffContacts();
     void MoveBody(Rigidbody& body, Vector3 delta);
@@ -95,11 +112,15 @@ private:
     std::vector<Proxy> proxies_;       // parallel to colliders_
     std::vector<Vector3> preVelocity_;  // parallel to bodies_, velocities before resolution
     std::vector<int> order_;           // proxies sorted along the sweep axis
+    std::vector<float> keys_;          // each proxy's low end on the sweep axis
+    std::vector<SweepEntry> sweep_;
+    std::vector<std::pair<float, float>> spans_;  // for choosing the sweep axis
     std::vector<Contact> found_;
     std::vector<Contact> contacts_;    // the pairs in contact after the last step, sorted
     std::vector<Event> events_;
     std::uint64_t bodyVersion_ = 1;
     int sweepAxis_ = 0;
+    int axisCountdown_ = 0;
     bool orderDirty_ = true;
     bool delivering_ = false;
     std::size_t deliveryIndex_ = 0;
