@@ -52,6 +52,16 @@ Canvas* Canvas::RootCanvasOf(const GameObject& object) {
     return found;
 }
 
+Canvas::Canvas(const Canvas& other)
+    : Behaviour(other), sortingOrder_(other.sortingOrder_), referenceResolution_(other.referenceResolution_),
+      match_(other.match_) {}
+
+Canvas::~Canvas() {
+    live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
+    sorted_.erase(std::remove(sorted_.begin(), sorted_.end(), this), sorted_.end());
+    sortDirty_ = true;
+}
+
 void Canvas::OnEnable() {
     enableSerial_ = ++nextSerial_;
     live_.push_back(this);

@@ -20,7 +20,11 @@ void RectTransform::SetAnchorMax(Vector2 v) { if (!(anchorMax_ == v)) { anchorMa
 void RectTransform::SetPivot(Vector2 v) { if (!(pivot_ == v)) { pivot_ = v; MarkChanged(); } }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     EnsureLayout();  // folds in any direct write to the Transform first
-    if (!(anchoredPosition_ == v)) { anchoredPosition_ = v; MarkChanged(); }
+    if (!(anchoredPosition_ == v)) {
+        anchoredPosition_ = v;
+        MarkChanged();
+        EnsureLayout();  // the Transform follows at once, as readers of position() expect
+    }
 }
 void RectTransform::SetSizeDelta(Vector2 v) { if (!(sizeDelta_ == v)) { sizeDelta_ = v; MarkChanged(); } }
 

@@ -123,7 +123,12 @@ void ScrollRect::LateUpdate() {
         return;
     }
     if (!inertia_) velocity_ = {0, 0};
-    if (velocity_.x == 0 && velocity_.y == 0) return;
+    if (velocity_.x == 0 && velocity_.y == 0) {
+        // Content may have changed size: keep it inside and the bar in step.
+        MoveContent({0, 0});
+        SyncScrollbar();
+        return;
+    }
     float decay = std::pow(deceleration_, dt);
     velocity_ *= decay;
     if (std::abs(velocity_.x) < 1) velocity_.x = 0;

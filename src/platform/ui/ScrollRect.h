@@ -8,6 +8,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
 #include "platform/ui/UICallbacks.h"
 
 namespace zorvik {

@@ -4,6 +4,7 @@
 // the handle changes the value and tells onValueChanged.
 
 #include "platform/ui/Selectable.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UICallbacks.h"
 
 namespace zorvik {

@@ -31,6 +31,10 @@ class Selectable : public Behaviour,
 public:
     enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
 
+    Selectable() = default;
+    Selectable(const Selectable& other);
+    ~Selectable() override;  // a world torn down without OnDisable must not leave it listed
+
     bool interactable() const { return interactable_; }
     void SetInteractable(bool v) { interactable_ = v; RefreshState(); }
     // Interactable itself and under no CanvasGroup that forbids it.

@@ -8,6 +8,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UICallbacks.h"
 
 namespace zorvik {
