@@ -25,6 +25,7 @@ void CanvasRenderList::Build(Canvas* only) {
     for (Canvas* canvas : Canvas::SortedCanvases()) {
         if (only && canvas != only) continue;
         canvas->UpdateLayout();
+        RectTransform::FreshLayoutScope fresh;
         GraphicContext ctx;
         ctx.scaleFactor = canvas->scaleFactor();
         std::size_t begin = entries_.size();
@@ -65,6 +66,7 @@ void CanvasRenderList::Walk(Transform& t, GraphicContext ctx, bool blocks) {
 
 void CanvasRenderList::Raycast(Vector2 screen, std::vector<RaycastResult>& out) const {
     out.clear();
+    RectTransform::FreshLayoutScope fresh;  // laid out by Build
     for (std::size_t s = spans_.size(); s-- > 0;) {
         const Span& span = spans_[s];
         for (std::size_t i = span.end; i-- > span.begin;) {

@@ -46,6 +46,7 @@ void RectTransform::Stretch() {
 }
 
 void RectTransform::EnsureLayout() const {
+    if (fresh_ > 0) return;
     if (Canvas* canvas = Canvas::RootCanvasOf(gameObject())) canvas->UpdateLayout();
 }
 

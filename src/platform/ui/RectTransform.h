@@ -63,6 +63,17 @@ public:
     // Number of recomputations of any rectangle, for tests and benchmarks.
     static std::uint64_t recomputeCount() { return recomputes_; }
 
+    // While one of these lives, readers trust the last layout instead of checking
+    // the canvas again: for passes that have just laid out and only read (drawing,
+    // hit testing), which would otherwise walk the canvas once per rectangle.
+    class FreshLayoutScope {
+    public:
+        FreshLayoutScope() { ++fresh_; }
+        ~FreshLayoutScope() { --fresh_; }
+        FreshLayoutScope(const FreshLayoutScope&) = delete;
+        FreshLayoutScope& operator=(const FreshLayoutScope&) = delete;
+    };
+
 private:
     friend class Canvas;
     void MarkChanged() { dirty_ = true; }
@@ -87,6 +98,7 @@ private:
     std::uint64_t stamp_ = 1;
 
     static inline std::uint64_t recomputes_ = 0;
+    static inline int fresh_ = 0;
     static inline std::uint64_t nextStamp_ = 1;
 };
 
