@@ -119,7 +119,7 @@ TEST_F(DrawTest, WidgetsShowTheirColoursAtKnownPixels) {
     Image& bg = UIFactory::CreateImage(root, "Background", Color{0, 0, 1, 1}, {0, 0});
     bg.GetComponent<RectTransform>()->Stretch();
 
-    Image& red = UIFactory::CreateImage(root, "Red", Color{1, 0, 0, 1}, {400, 400});  // 100 px, centred
+    UIFactory::CreateImage(root, "Red", Color{1, 0, 0, 1}, {400, 400});  // 100 px, centred
 
     Image& circle = UIFactory::CreateImage(root, "Circle", Color{0, 1, 0, 1}, {0, 0});
     circle.SetCornerRadius(200);  // 50 px: a full circle

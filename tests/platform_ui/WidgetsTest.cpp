@@ -3,6 +3,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
@@ -257,6 +258,7 @@ TEST_F(UiTest, ScrollViewDragsWithInertiaAndStaysInsideItsContent) {
     EXPECT_NEAR(view.verticalScrollbar()->value(), 0, 1e-3f);
 
     view.verticalScrollbar()->SetValue(1);
+    Frame();
     EXPECT_NEAR(view.verticalNormalizedPosition(), 1, 1e-3f) << "the scroll bar moves the content";
 }
 
@@ -427,4 +429,26 @@ TEST_F(UiTest, GalleryBuildsEveryWidgetAndTheyWork) {
     ASSERT_NE(NativeAlert::current(), nullptr);
     Tap(*NativeAlert::current()->button(0));
     EXPECT_EQ(g.status->text(), "Alert: Yes");
+}
+
+TEST_F(UiTest, InstantiatedWidgetsWorkOnTheirOwnParts) {
+    Canvas& canvas = MakeCanvas();
+    World& world = engine().world();
+    GameObject& tmpl = world.CreateTemplate("Row");
+    tmpl.AddComponent<RectTransform>().SetSizeDelta({600, 300});
+    Button& b = UIFactory::CreateButton(&tmpl.transform(), "Buy", "Buy");
+    Toggle& t = UIFactory::CreateToggle(&tmpl.transform(), "Pick", "Pick");
+    t.GetComponent<RectTransform>()->SetAnchoredPosition({0, -120});
+    (void)b;
+
+    GameObject& row = Instantiate(tmpl, &canvas.transform());
+    Button* copy = row.transform().Find("Buy")->gameObject().GetComponent<Button>();
+    Toggle* tcopy = row.transform().Find("Pick")->gameObject().GetComponent<Toggle>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->targetGraphic(), copy->GetComponent<Graphic>()) << "tints its own image, not the template's";
+    EXPECT_EQ(tcopy->graphic(), tcopy->transform().Find("Background/Checkmark")->gameObject().GetComponent<Graphic>());
+    Tap(*tcopy);
+    EXPECT_TRUE(tcopy->isOn());
+    EXPECT_TRUE(tcopy->graphic()->enabled());
+    EXPECT_FALSE(t.isOn()) << "the template is untouched";
 }

@@ -16,7 +16,11 @@ Selectable::Selectable(const Selectable& other)
       IDeselectHandler(other),
       interactable_(other.interactable_),
       targetGraphic_(other.targetGraphic_),
-      colors_(other.colors_) {}
+      colors_(other.colors_) {
+    targetGraphic_.NoteCopiedFrom(other.gameObject());
+}
+
+void Selectable::Awake() { targetGraphic_.Rebind(gameObject()); }
 
 Selectable::~Selectable() { live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end()); }
 
