@@ -6,6 +6,14 @@
 
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// The system's video and GL drivers keep a few allocations for the life of the process.
+#define ZV_DRIVER_ALLOCATIONS __lsan::ScopedDisabler lsanOff
+#else
+#define ZV_DRIVER_ALLOCATIONS
+#endif
+
 #include "UiTestSupport.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -21,6 +29,7 @@ constexpr int kW = 270, kH = 480;  // a quarter of the reference resolution
 class GlWindow {
 public:
     bool Open(std::string& why) {
+        ZV_DRIVER_ALLOCATIONS;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             why = std::string("no video device: ") + SDL_GetError();
             return false;
@@ -45,6 +54,7 @@ public:
         return false;
     }
     ~GlWindow() {
+        ZV_DRIVER_ALLOCATIONS;
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
         if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -103,6 +113,7 @@ protected:
         window_.reset();
     }
     void DrawFrame() {
+        ZV_DRIVER_ALLOCATIONS;  // shader compilation in the driver
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         Frame();
