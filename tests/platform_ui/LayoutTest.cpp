@@ -1,7 +1,10 @@
 #include <array>
+#include <string>
+#include <vector>
 #include <cmath>
 
 #include "UiTestSupport.h"
+#include "platform/ui/LayoutGroup.h"
 
 using namespace zorvik;
 using zorvik::testing::UiTest;
@@ -136,4 +139,31 @@ TEST_F(UiTest, ReparentingKeepsTheScreenPlacement) {
     Vector2 after = icon.GetComponent<RectTransform>()->worldRect().center();
     EXPECT_NEAR(after.x, before.x, 1e-3f);
     EXPECT_NEAR(after.y, before.y, 1e-3f);
+}
+
+TEST_F(UiTest, VerticalGroupStacksRowsAndTheFitterSizesTheContent) {
+    Canvas& canvas = MakeCanvas();
+    GameObject& content = UIFactory::CreateUIObject("Content", &canvas.transform());
+    RectTransform* crt = content.GetComponent<RectTransform>();
+    crt->SetAnchors({0, 1}, {1, 1});
+    crt->SetPivot({0.5f, 1});
+    crt->SetSizeDelta({0, 0});
+    auto& group = content.AddComponent<VerticalLayoutGroup>();
+    group.SetSpacing(10);
+    group.SetPadding({0, 0, 20, 0});
+    group.SetStretchAcross(true);
+    content.AddComponent<ContentSizeFitter>();
+    std::vector<RectTransform*> rows;
+    for (int i = 0; i < 10; ++i) {
+        GameObject& row = UIFactory::CreateUIObject("Row " + std::to_string(i), &content.transform());
+        row.GetComponent<RectTransform>()->SetSizeDelta({100, 70});
+        rows.push_back(row.GetComponent<RectTransform>());
+    }
+    rows[9]->gameObject().SetActive(false);  // inactive rows take no room
+    EXPECT_NEAR(crt->rect().height, 20 + 9 * 70 + 8 * 10, 1e-3f);
+    Rect r3 = rows[3]->worldRect();
+    EXPECT_NEAR(r3.yMax(), 1920 - 20 - 3 * 80, 1e-3f);
+    EXPECT_NEAR(r3.width, 1080, 1e-3f) << "stretched across";
+    rows[0]->gameObject().SetActive(false);
+    EXPECT_NEAR(rows[3]->worldRect().yMax(), 1920 - 20 - 2 * 80, 1e-3f) << "the column closes up";
 }

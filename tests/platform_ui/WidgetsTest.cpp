@@ -452,3 +452,12 @@ TEST_F(UiTest, InstantiatedWidgetsWorkOnTheirOwnParts) {
     EXPECT_TRUE(tcopy->graphic()->enabled());
     EXPECT_FALSE(t.isOn()) << "the template is untouched";
 }
+
+TEST_F(UiTest, GalleryScrollViewGrowsWithItsRows) {
+    Canvas& canvas = MakeCanvas();
+    WidgetGallery g = BuildWidgetGallery(&canvas.transform());
+    Frame();
+    EXPECT_NEAR(g.scrollView->content()->rect().height, 12 * 70, 1e-3f);
+    EXPECT_NEAR(g.scrollView->verticalNormalizedPosition(), 1, 1e-3f);
+    EXPECT_LT(g.scrollView->verticalScrollbar()->size(), 0.5f);
+}

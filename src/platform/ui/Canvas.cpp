@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 
 namespace zorvik {
@@ -27,7 +28,10 @@ void Canvas::UpdateLayout() {
     if (!rt) rt = &gameObject().AddComponent<RectTransform>();
     float s = scaleFactor();
     Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    // Setters used by layout groups must not start another pass from inside this one.
+    RectTransform::FreshLayoutScope inPass;
     rt->UpdateAsRoot(screen / s, screen * 0.5f, s);
+    if (auto* group = GetComponent<HorizontalOrVerticalLayoutGroup>()) group->Arrange(transform(), *rt);
     LayoutChildren(transform(), *rt);
 }
 
@@ -36,7 +40,10 @@ void Canvas::LayoutChildren(Transform& parent, const RectTransform& rt) {
     for (std::size_t i = 0; i < children.size(); ++i) {
         Transform& child = *children[i];
         if (RectTransform* crt = child.gameObject().GetComponent<RectTransform>()) {
+            GameObject& go = child.gameObject();
+            if (const auto* fitter = go.GetComponent<ContentSizeFitter>()) fitter->Fit(*crt);
             crt->UpdateLayout(&rt, rt.rect_, rt.worldPivot_, rt.worldScale_, rt.stamp_);
+            if (const auto* group = go.GetComponent<HorizontalOrVerticalLayoutGroup>()) group->Arrange(child, *crt);
             LayoutChildren(child, *crt);
         } else {
             // An object without a rectangle passes its parent's through.

@@ -9,6 +9,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/NativeAlert.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/RawImage.h"
@@ -153,15 +154,14 @@ WidgetGallery BuildWidgetGallery(Transform* parent) {
     ScrollRect& scroll = UIFactory::CreateScrollView(p, "Scroll View", {480, 360});
     Place(scroll, 40, 910);
     RectTransform* content = scroll.content();
-    content->SetSizeDelta({0, 12 * 70.0f});
+    auto& column = content->gameObject().AddComponent<VerticalLayoutGroup>();
+    column.SetStretchAcross(true);
+    column.SetPadding({10, 10, 0, 0});
+    content->gameObject().AddComponent<ContentSizeFitter>();
     for (int i = 0; i < 12; ++i) {
         Text& row = UIFactory::CreateText(&content->transform(), "Row " + std::to_string(i),
                                           "Row " + std::to_string(i + 1), 36, Color::black(), TextAnchor::MiddleLeft);
-        RectTransform* rrt = row.GetComponent<RectTransform>();
-        rrt->SetAnchors({0, 1}, {1, 1});
-        rrt->SetPivot({0.5f, 1});
-        rrt->SetSizeDelta({-20, 70});
-        rrt->SetAnchoredPosition({0, -70.0f * static_cast<float>(i)});
+        row.GetComponent<RectTransform>()->SetSizeDelta({0, 70});
     }
     g.scrollView = &scroll;
 
