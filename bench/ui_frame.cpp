@@ -102,6 +102,10 @@ void RunFrames(benchmark::State& state, Engine& engine) {
     double n = static_cast<double>(frames ? frames : 1);
     state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - allocs0) / n;
     state.counters["uploads_per_frame"] = static_cast<double>(UIRenderer::totalUploads() - uploads0) / n;
+    if (const UIModule* ui = engine.GetModule<UIModule>(); ui && Screen::hasGraphics()) {
+        state.counters["quads"] = static_cast<double>(ui->renderer().lastFrame().quads);
+        state.counters["draw_calls"] = static_cast<double>(ui->renderer().lastFrame().drawCalls);
+    }
 }
 
 void BM_UiFrameHeadless(benchmark::State& state) {
