@@ -28,7 +28,8 @@ constexpr int kW = 270, kH = 480;  // a quarter of the reference resolution
 
 class GlWindow {
 public:
-    bool Open(std::string& why) {
+    // profile 0: desktop core 3.3 first, then ES 3.0; 1: ES 3.0 only.
+    bool Open(std::string& why, int only = 0) {
         ZV_DRIVER_ALLOCATIONS;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             why = std::string("no video device: ") + SDL_GetError();
@@ -39,6 +40,7 @@ public:
             int profile, major, minor;
         } attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
         for (const Attempt& a : attempts) {
+            if (only == 1 && a.profile != SDL_GL_CONTEXT_PROFILE_ES) continue;
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
@@ -92,12 +94,12 @@ void AtPixels(Component& c, float x, float y, float w, float h) {
     rt->SetSizeDelta({w * 4, h * 4});
 }
 
-class DrawTest : public zorvik::testing::UiTest {
+class DrawTest : public zorvik::testing::UiTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         std::string why;
         window_ = std::make_unique<GlWindow>();
-        if (!window_->Open(why)) {
+        if (!window_->Open(why, GetParam())) {
             window_.reset();
             GTEST_SKIP() << "drawing needs a display (run under xvfb-run): " << why;
         }
@@ -124,7 +126,8 @@ protected:
 
 }  // namespace
 
-TEST_F(DrawTest, WidgetsShowTheirColoursAtKnownPixels) {
+TEST_P(DrawTest, WidgetsShowTheirColoursAtKnownPixels) {
+    if (GetParam() == 1) ASSERT_FALSE(epoxy_is_desktop_gl()) << "the shaders run on a GLES context";
     Canvas& canvas = MakeCanvas();
     Transform* root = &canvas.transform();
     Image& bg = UIFactory::CreateImage(root, "Background", Color{0, 0, 1, 1}, {0, 0});
@@ -197,3 +200,7 @@ TEST_F(DrawTest, WidgetsShowTheirColoursAtKnownPixels) {
     DrawFrame();
     EXPECT_EQ(ui().renderer().lastFrame().textureUploads, 1u) << "only the changed text";
 }
+
+// 0: the desktop context the game opens; 1: the phone's GLES 3.0, where the driver offers it.
+INSTANTIATE_TEST_SUITE_P(Contexts, DrawTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return i.param == 0 ? "Desktop" : "Es3"; });
