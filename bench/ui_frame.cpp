@@ -24,6 +24,7 @@
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UIModule.h"
 #include "platform/ui/UIRenderer.h"
+#include "platform/ui/WidgetGallery.h"
 
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
@@ -116,6 +117,16 @@ void BM_UiFrameHeadless(benchmark::State& state) {
     RunFrames(state, engine);
 }
 BENCHMARK(BM_UiFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+// Every widget kind at once, scroll view and carousel included.
+void BM_GalleryFrameHeadless(benchmark::State& state) {
+    Screen::SetSize(1080, 1920);
+    Screen::SetHasGraphics(false);
+    Engine engine;
+    BuildWidgetGallery(&UIFactory::CreateCanvas("Gallery").transform());
+    RunFrames(state, engine);
+}
+BENCHMARK(BM_GalleryFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 void BM_UiFrameDrawn(benchmark::State& state) {
     Window win;

@@ -127,7 +127,9 @@ protected:
 }  // namespace
 
 TEST_P(DrawTest, WidgetsShowTheirColoursAtKnownPixels) {
-    if (GetParam() == 1) ASSERT_FALSE(epoxy_is_desktop_gl()) << "the shaders run on a GLES context";
+    if (GetParam() == 1) {
+        ASSERT_FALSE(epoxy_is_desktop_gl()) << "the shaders run on a GLES context";
+    }
     Canvas& canvas = MakeCanvas();
     Transform* root = &canvas.transform();
     Image& bg = UIFactory::CreateImage(root, "Background", Color{0, 0, 1, 1}, {0, 0});

@@ -6,6 +6,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
+#include "platform/core/World.h"
 
 using namespace zorvik;
 using zorvik::testing::UiTest;
@@ -100,4 +101,19 @@ TEST_F(HitTest, NamedButtonCheckSeesTheButtonUnderThePointer) {
     EXPECT_TRUE(GraphicRaycaster::AnyHitNamed(hits, {"JumpUp", "MagnetBtn", "ShieldBtn"}));
     GraphicRaycaster::RaycastAll({540 + 250, 960}, hits);
     EXPECT_FALSE(GraphicRaycaster::AnyHitNamed(hits, {"JumpUp", "MagnetBtn", "ShieldBtn"}));
+}
+
+TEST_F(HitTest, ComponentsAddedOrRemovedLaterAreSeen) {
+    EXPECT_EQ(HitsAt(centre), "Child,Panel,Back");
+    CanvasGroup& g = panel->gameObject().AddComponent<CanvasGroup>();
+    g.SetBlocksRaycasts(false);
+    EXPECT_EQ(HitsAt(centre), "Back");
+    DestroyImmediate(g);
+    EXPECT_EQ(HitsAt(centre), "Child,Panel,Back");
+    GameObject& childObject = child->gameObject();
+    DestroyImmediate(*child);
+    child = nullptr;
+    EXPECT_EQ(HitsAt(centre), "Panel,Back") << "the image is gone";
+    childObject.AddComponent<Image>();
+    EXPECT_EQ(HitsAt(centre), "Child,Panel,Back") << "a new image on the same object";
 }

@@ -24,14 +24,14 @@ float Canvas::scaleFactor() const {
 }
 
 void Canvas::UpdateLayout() {
-    RectTransform* rt = GetComponent<RectTransform>();
+    RectTransform* rt = RectTransform::Of(gameObject());
     if (!rt) rt = &gameObject().AddComponent<RectTransform>();
     float s = scaleFactor();
     Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     // Setters used by layout groups must not start another pass from inside this one.
     RectTransform::FreshLayoutScope inPass;
     rt->UpdateAsRoot(screen / s, screen * 0.5f, s);
-    if (auto* group = GetComponent<HorizontalOrVerticalLayoutGroup>()) group->Arrange(transform(), *rt);
+    if (const auto* group = rt->parts().layout) group->Arrange(transform(), *rt);
     LayoutChildren(transform(), *rt);
 }
 
@@ -39,11 +39,11 @@ void Canvas::LayoutChildren(Transform& parent, const RectTransform& rt) {
     const auto& children = parent.children();
     for (std::size_t i = 0; i < children.size(); ++i) {
         Transform& child = *children[i];
-        if (RectTransform* crt = child.gameObject().GetComponent<RectTransform>()) {
-            GameObject& go = child.gameObject();
-            if (const auto* fitter = go.GetComponent<ContentSizeFitter>()) fitter->Fit(*crt);
+        if (RectTransform* crt = RectTransform::Of(child.gameObject())) {
+            const UiParts& parts = crt->parts();
+            if (const auto* fitter = parts.fitter) fitter->Fit(*crt);
             crt->UpdateLayout(&rt, rt.rect_, rt.worldPivot_, rt.worldScale_, rt.stamp_);
-            if (const auto* group = go.GetComponent<HorizontalOrVerticalLayoutGroup>()) group->Arrange(child, *crt);
+            if (const auto* group = parts.layout) group->Arrange(child, *crt);
             LayoutChildren(child, *crt);
         } else {
             // An object without a rectangle passes its parent's through.
@@ -102,7 +102,9 @@ const std::vector<Canvas*>& Canvas::SortedCanvases() {
 GroupState EffectiveGroupState(const GameObject& object) {
     GroupState s;
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        if (const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>()) {
+        const RectTransform* rt = RectTransform::Of(t->gameObject());
+        const CanvasGroup* g = rt ? rt->parts().group : t->gameObject().GetComponent<CanvasGroup>();
+        if (g) {
             s.alpha *= g->alpha();
             s.interactable = s.interactable && g->interactable();
             s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts();

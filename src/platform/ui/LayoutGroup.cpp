@@ -10,7 +10,7 @@ template <class F>
 void ForEachLaidOutChild(const Transform& parent, F&& f) {
     for (Transform* t : parent.children()) {
         if (!t->gameObject().activeSelf()) continue;
-        if (RectTransform* rt = t->gameObject().GetComponent<RectTransform>()) f(*rt);
+        if (RectTransform* rt = RectTransform::Of(t->gameObject())) f(*rt);
     }
 }
 }  // namespace
@@ -67,7 +67,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange(Transform& parent, const RectTrans
 }
 
 void ContentSizeFitter::Fit(RectTransform& rt) const {
-    const auto* group = rt.GetComponent<HorizontalOrVerticalLayoutGroup>();
+    const auto* group = rt.parts().layout;
     if (!group) return;
     Vector2 size = rt.sizeDelta();
     float need = group->PreferredSize(rt.transform());
