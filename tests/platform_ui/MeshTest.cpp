@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "platform/ui/CanvasGroup.h"
@@ -62,4 +63,15 @@ TEST_F(UiTest, FillsGroupsAndMasksShapeTheQuads) {
     const UIQuad& m = mesh.quads()[2];
     EXPECT_TRUE(m.clipped);
     EXPECT_NEAR(m.clip.width, 100, 1e-3f) << "clipped to the mask's rectangle";
+}
+
+TEST_F(UiTest, AGraphicOnAPlainObjectGetsARectangle) {
+    Canvas& canvas = MakeCanvas();
+    GameObject& plain = GameObject::Create("Plain", &canvas.transform());
+    Image& img = plain.AddComponent<Image>();
+    ASSERT_NE(img.rectTransform(), nullptr);
+    EXPECT_NEAR(img.rectTransform()->worldRect().center().x, 540, 1e-3f);
+    std::vector<Image*> found;
+    plain.GetComponents(found);
+    EXPECT_EQ(found.size(), 1u);
 }

@@ -13,6 +13,10 @@ RectTransform* Graphic::rectTransform() const {
     return rt;
 }
 
+void Graphic::OnAttached() {
+    if (!RectTransform::Of(gameObject())) gameObject().AddComponent<RectTransform>();
+}
+
 void DrawGraphic(Graphic& graphic, UIMesh& mesh, UIMesh& scratch, const GraphicContext& ctx) {
     const RectTransform* rt = graphic.rectTransform();
     const Outline* outline = rt ? rt->parts().outline : graphic.GetComponent<Outline>();

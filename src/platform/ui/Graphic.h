@@ -31,6 +31,9 @@ public:
     virtual bool IsRaycastLocationValid(Vector2 /*screen*/) const { return true; }
 
 protected:
+    // A graphic needs a rectangle: one is added when its object has none.
+    void OnAttached() override;
+
     Color drawColor(const GraphicContext& ctx) const {
         Color c = color_ * tint_;
         c.a *= ctx.alpha;
