@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 
 namespace zorvik {
@@ -23,11 +24,14 @@ float Canvas::scaleFactor() const {
 }
 
 void Canvas::UpdateLayout() {
-    RectTransform* rt = GetComponent<RectTransform>();
+    RectTransform* rt = RectTransform::Of(gameObject());
     if (!rt) rt = &gameObject().AddComponent<RectTransform>();
     float s = scaleFactor();
     Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    // Setters used by layout groups must not start another pass from inside this one.
+    RectTransform::FreshLayoutScope inPass;
     rt->UpdateAsRoot(screen / s, screen * 0.5f, s);
+    if (const auto* group = rt->parts().layout) group->Arrange(transform(), *rt);
     LayoutChildren(transform(), *rt);
 }
 
@@ -35,8 +39,11 @@ void Canvas::LayoutChildren(Transform& parent, const RectTransform& rt) {
     const auto& children = parent.children();
     for (std::size_t i = 0; i < children.size(); ++i) {
         Transform& child = *children[i];
-        if (RectTransform* crt = child.gameObject().GetComponent<RectTransform>()) {
+        if (RectTransform* crt = RectTransform::Of(child.gameObject())) {
+            const UiParts& parts = crt->parts();
+            if (const auto* fitter = parts.fitter) fitter->Fit(*crt);
             crt->UpdateLayout(&rt, rt.rect_, rt.worldPivot_, rt.worldScale_, rt.stamp_);
+            if (const auto* group = parts.layout) group->Arrange(child, *crt);
             LayoutChildren(child, *crt);
         } else {
             // An object without a rectangle passes its parent's through.
@@ -50,6 +57,16 @@ Canvas* Canvas::RootCanvasOf(const GameObject& object) {
     for (Transform* t = &object.transform(); t; t = t->parent())
         if (Canvas* c = t->gameObject().GetComponent<Canvas>()) found = c;
     return found;
+}
+
+Canvas::Canvas(const Canvas& other)
+    : Behaviour(other), sortingOrder_(other.sortingOrder_), referenceResolution_(other.referenceResolution_),
+      match_(other.match_) {}
+
+Canvas::~Canvas() {
+    live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
+    sorted_.erase(std::remove(sorted_.begin(), sorted_.end(), this), sorted_.end());
+    sortDirty_ = true;
 }
 
 void Canvas::OnEnable() {
@@ -85,7 +102,9 @@ const std::vector<Canvas*>& Canvas::SortedCanvases() {
 GroupState EffectiveGroupState(const GameObject& object) {
     GroupState s;
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        if (const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>()) {
+        const RectTransform* rt = RectTransform::Of(t->gameObject());
+        const CanvasGroup* g = rt ? rt->parts().group : t->gameObject().GetComponent<CanvasGroup>();
+        if (g) {
             s.alpha *= g->alpha();
             s.interactable = s.interactable && g->interactable();
             s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts();

@@ -23,6 +23,10 @@ class Transform;
 class Canvas : public Behaviour {
     ZV_COMPONENT(Canvas)
 public:
+    Canvas() = default;
+    Canvas(const Canvas& other);
+    ~Canvas() override;  // a world torn down without OnDisable must not leave it listed
+
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     Vector2 referenceResolution() const { return referenceResolution_; }

@@ -25,6 +25,7 @@ void CanvasRenderList::Build(Canvas* only) {
     for (Canvas* canvas : Canvas::SortedCanvases()) {
         if (only && canvas != only) continue;
         canvas->UpdateLayout();
+        RectTransform::FreshLayoutScope fresh;
         GraphicContext ctx;
         ctx.scaleFactor = canvas->scaleFactor();
         std::size_t begin = entries_.size();
@@ -36,9 +37,10 @@ void CanvasRenderList::Build(Canvas* only) {
 void CanvasRenderList::Walk(Transform& t, GraphicContext ctx, bool blocks) {
     GameObject& go = t.gameObject();
     if (!go.activeSelf()) return;
-    const auto& comps = go.components();
-    for (const auto& c : comps) {
-        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
+    const RectTransform* rt = RectTransform::Of(go);
+    if (rt) {
+        const UiParts& parts = rt->parts();
+        if (const CanvasGroup* g = parts.group) {
             if (g->ignoreParentGroups()) {
                 ctx.alpha = g->alpha();
                 blocks = g->blocksRaycasts();
@@ -46,18 +48,16 @@ void CanvasRenderList::Walk(Transform& t, GraphicContext ctx, bool blocks) {
                 ctx.alpha *= g->alpha();
                 blocks = blocks && g->blocksRaycasts();
             }
-        } else if (dynamic_cast<const RectMask2D*>(c.get())) {
-            if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
-                Rect r = rt->worldRect();
-                ctx.clip = ctx.clipped ? Intersect(ctx.clip, r) : r;
-                ctx.clipped = true;
-            }
         }
-    }
-    for (const auto& c : comps) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->enabled()) continue;
-        entries_.push_back({g, ctx, blocks});
+        if (parts.mask) {
+            Rect r = rt->worldRect();
+            ctx.clip = ctx.clipped ? Intersect(ctx.clip, r) : r;
+            ctx.clipped = true;
+        }
+        for (int i = 0; i < parts.graphicCount; ++i) {
+            Graphic* g = parts.graphics[i];
+            if (g->enabled()) entries_.push_back({g, ctx, blocks});
+        }
     }
     const auto& children = t.children();
     for (std::size_t i = 0; i < children.size(); ++i) Walk(*children[i], ctx, blocks);
@@ -65,6 +65,7 @@ void CanvasRenderList::Walk(Transform& t, GraphicContext ctx, bool blocks) {
 
 void CanvasRenderList::Raycast(Vector2 screen, std::vector<RaycastResult>& out) const {
     out.clear();
+    RectTransform::FreshLayoutScope fresh;  // laid out by Build
     for (std::size_t s = spans_.size(); s-- > 0;) {
         const Span& span = spans_[s];
         for (std::size_t i = span.end; i-- > span.begin;) {

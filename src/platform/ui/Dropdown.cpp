@@ -11,6 +11,22 @@
 
 namespace zorvik {
 
+Dropdown::Dropdown(const Dropdown& other)
+    : Selectable(other),
+      IPointerClickHandler(other),
+      options_(other.options_),
+      value_(other.value_),
+      captionText_(other.captionText_),
+      itemHeight_(other.itemHeight_),
+      onValueChanged_(other.onValueChanged_) {
+    captionText_.NoteCopiedFrom(other.gameObject());
+}
+
+void Dropdown::Awake() {
+    Selectable::Awake();
+    captionText_.Rebind(gameObject());
+}
+
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
     for (const std::string& t : texts) options_.push_back({t, {}});
     RefreshShownValue();

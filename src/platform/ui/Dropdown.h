@@ -47,7 +47,11 @@ public:
 
     void OnPointerClick(PointerEventData& e) override;
 
+    Dropdown() = default;
+    Dropdown(const Dropdown& other);
+
 protected:
+    void Awake() override;
     void OnDisable() override;
 
 private:
@@ -55,7 +59,7 @@ private:
 
     std::vector<OptionData> options_;
     int value_ = 0;
-    Ref<Text> captionText_;
+    CopiedRef<Text> captionText_;
     Ref<GameObject> list_;
     Ref<GameObject> blocker_;
     float itemHeight_ = 0;  // 0: the dropdown's own height

@@ -14,6 +14,11 @@ struct FontState {
     std::string dir = "/usr/share/fonts/truetype/dejavu/";
     std::map<std::tuple<int, bool, bool>, TTF_Font*> open;
     bool initTried = false, initOk = false, reported = false;
+    ~FontState() {
+        for (auto& [key, font] : open)
+            if (font) TTF_CloseFont(font);
+        if (initOk) TTF_Quit();
+    }
 };
 FontState& State() {
     static FontState s;

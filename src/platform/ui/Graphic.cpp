@@ -6,10 +6,20 @@
 
 namespace zorvik {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    if (RectTransform* rt = rectTransform_.Get()) return rt;
+    RectTransform* rt = RectTransform::Of(gameObject());
+    rectTransform_ = rt;
+    return rt;
+}
+
+void Graphic::OnAttached() {
+    if (!RectTransform::Of(gameObject())) gameObject().AddComponent<RectTransform>();
+}
 
 void DrawGraphic(Graphic& graphic, UIMesh& mesh, UIMesh& scratch, const GraphicContext& ctx) {
-    const Outline* outline = graphic.GetComponent<Outline>();
+    const RectTransform* rt = graphic.rectTransform();
+    const Outline* outline = rt ? rt->parts().outline : graphic.GetComponent<Outline>();
     if (!outline || !outline->enabled()) {
         graphic.Populate(mesh, ctx);
         return;

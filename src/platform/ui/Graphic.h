@@ -22,6 +22,8 @@ public:
     void SetTintColor(Color c) { tint_ = c; }
 
     RectTransform* rectTransform() const;
+    Graphic() = default;
+    Graphic(const Graphic& other) : Behaviour(other), color_(other.color_), tint_(other.tint_), raycastTarget_(other.raycastTarget_) {}
 
     // Appends this graphic's quads.
     virtual void Populate(UIMesh& mesh, const GraphicContext& ctx) = 0;
@@ -29,6 +31,9 @@ public:
     virtual bool IsRaycastLocationValid(Vector2 /*screen*/) const { return true; }
 
 protected:
+    // A graphic needs a rectangle: one is added when its object has none.
+    void OnAttached() override;
+
     Color drawColor(const GraphicContext& ctx) const {
         Color c = color_ * tint_;
         c.a *= ctx.alpha;
@@ -42,6 +47,9 @@ protected:
     Color color_ = Color::white();
     Color tint_ = Color::white();
     bool raycastTarget_ = true;
+
+private:
+    mutable Ref<RectTransform> rectTransform_;  // looked up once
 };
 
 // Draws a graphic with the effects on its object (an Outline) into `mesh`.

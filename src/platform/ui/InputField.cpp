@@ -27,6 +27,27 @@ std::size_t Utf8Prefix(std::string_view s, std::size_t chars) {
     return s.size();
 }
 
+InputField::InputField(const InputField& other)
+    : Selectable(other),
+      IPointerClickHandler(other),
+      IUpdateSelectedHandler(other),
+      text_(other.text_),
+      characterLimit_(other.characterLimit_),
+      textComponent_(other.textComponent_),
+      placeholder_(other.placeholder_),
+      onValueChanged_(other.onValueChanged_),
+      onEndEdit_(other.onEndEdit_),
+      onSubmit_(other.onSubmit_) {
+    textComponent_.NoteCopiedFrom(other.gameObject());
+    placeholder_.NoteCopiedFrom(other.gameObject());
+}
+
+void InputField::Awake() {
+    Selectable::Awake();
+    textComponent_.Rebind(gameObject());
+    placeholder_.Rebind(gameObject());
+}
+
 void InputField::SetText(std::string_view t) { Assign(t, true); }
 void InputField::SetTextWithoutNotify(std::string_view t) { Assign(t, false); }
 

@@ -43,7 +43,11 @@ public:
     void OnDeselect() override;
     void OnUpdateSelected() override;
 
+    InputField() = default;
+    InputField(const InputField& other);
+
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -53,8 +57,8 @@ private:
 
     std::string text_;
     int characterLimit_ = 0;
-    Ref<Text> textComponent_;
-    Ref<Graphic> placeholder_;
+    CopiedRef<Text> textComponent_;
+    CopiedRef<Graphic> placeholder_;
     bool focused_ = false;
     UICallbacks<const std::string&> onValueChanged_;
     UICallbacks<const std::string&> onEndEdit_;

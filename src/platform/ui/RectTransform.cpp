@@ -1,9 +1,15 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RectMask2D.h"
 
 namespace zorvik {
 
@@ -15,12 +21,49 @@ RectTransform::RectTransform(const RectTransform& other)
       anchoredPosition_(other.anchoredPosition_),
       sizeDelta_(other.sizeDelta_) {}
 
+RectTransform* RectTransform::Of(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (std::strcmp(c->TypeName(), kTypeName) == 0) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
+
+const UiParts& RectTransform::parts() const {
+    // Instance ids only grow, so adding or removing any component changes this sum.
+    const auto& comps = gameObject().components();
+    std::int64_t signature = static_cast<std::int64_t>(comps.size());
+    for (const auto& c : comps) signature += c->GetInstanceID() * 31;
+    if (signature == partsSignature_) return parts_;
+    partsSignature_ = signature;
+    parts_ = UiParts{};
+    for (const auto& c : comps) {
+        Component* p = c.get();
+        if (auto* g = dynamic_cast<Graphic*>(p)) {
+            if (parts_.graphicCount < UiParts::kMaxGraphics) parts_.graphics[parts_.graphicCount++] = g;
+        } else if (auto* cg = dynamic_cast<CanvasGroup*>(p)) {
+            parts_.group = cg;
+        } else if (auto* m = dynamic_cast<RectMask2D*>(p)) {
+            parts_.mask = m;
+        } else if (auto* f = dynamic_cast<ContentSizeFitter*>(p)) {
+            parts_.fitter = f;
+        } else if (auto* l = dynamic_cast<HorizontalOrVerticalLayoutGroup*>(p)) {
+            parts_.layout = l;
+        } else if (auto* o = dynamic_cast<Outline*>(p)) {
+            parts_.outline = o;
+        }
+    }
+    return parts_;
+}
+
 void RectTransform::SetAnchorMin(Vector2 v) { if (!(anchorMin_ == v)) { anchorMin_ = v; MarkChanged(); } }
 void RectTransform::SetAnchorMax(Vector2 v) { if (!(anchorMax_ == v)) { anchorMax_ = v; MarkChanged(); } }
 void RectTransform::SetPivot(Vector2 v) { if (!(pivot_ == v)) { pivot_ = v; MarkChanged(); } }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     EnsureLayout();  // folds in any direct write to the Transform first
-    if (!(anchoredPosition_ == v)) { anchoredPosition_ = v; MarkChanged(); }
+    if (!(anchoredPosition_ == v)) {
+        anchoredPosition_ = v;
+        MarkChanged();
+        EnsureLayout();  // the Transform follows at once, as readers of position() expect
+    }
 }
 void RectTransform::SetSizeDelta(Vector2 v) { if (!(sizeDelta_ == v)) { sizeDelta_ = v; MarkChanged(); } }
 
@@ -42,6 +85,7 @@ void RectTransform::Stretch() {
 }
 
 void RectTransform::EnsureLayout() const {
+    if (fresh_ > 0) return;
     if (Canvas* canvas = Canvas::RootCanvasOf(gameObject())) canvas->UpdateLayout();
 }
 

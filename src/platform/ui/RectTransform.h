@@ -12,10 +12,33 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Geometry.h"
 #include "platform/math/Vector.h"
 
 namespace zorvik {
+
+class CanvasGroup;
+class ContentSizeFitter;
+class GameObject;
+class Graphic;
+class HorizontalOrVerticalLayoutGroup;
+class Outline;
+class RectMask2D;
+
+// The UI components of one object, looked up once and kept until the object's
+// component list changes (the per-frame passes would otherwise search it with
+// dynamic casts for every node).
+struct UiParts {
+    static constexpr int kMaxGraphics = 4;
+    CanvasGroup* group = nullptr;
+    RectMask2D* mask = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    HorizontalOrVerticalLayoutGroup* layout = nullptr;
+    Outline* outline = nullptr;
+    Graphic* graphics[kMaxGraphics] = {};
+    int graphicCount = 0;
+};
 
 class RectTransform : public Component {
     ZV_COMPONENT(RectTransform)
@@ -60,11 +83,28 @@ public:
     bool UpdateAsRoot(Vector2 size, Vector2 pivotOnScreen, float scale);
     // Changes whenever this rectangle's result changes; children compare it.
     std::uint64_t layoutStamp() const { return stamp_; }
+    // The object's RectTransform, found without a dynamic cast; null when it has none.
+    static RectTransform* Of(const GameObject& object);
+    // The object's UI components (see UiParts); valid until the next call that changes components.
+    const UiParts& parts() const;
+
     // Number of recomputations of any rectangle, for tests and benchmarks.
     static std::uint64_t recomputeCount() { return recomputes_; }
 
+    // While one of these lives, readers trust the last layout instead of checking
+    // the canvas again: for passes that have just laid out and only read (drawing,
+    // hit testing), which would otherwise walk the canvas once per rectangle.
+    class FreshLayoutScope {
+    public:
+        FreshLayoutScope() { ++fresh_; }
+        ~FreshLayoutScope() { --fresh_; }
+        FreshLayoutScope(const FreshLayoutScope&) = delete;
+        FreshLayoutScope& operator=(const FreshLayoutScope&) = delete;
+    };
+
 private:
     friend class Canvas;
+    friend class HorizontalOrVerticalLayoutGroup;
     void MarkChanged() { dirty_ = true; }
     void EnsureLayout() const;
     void Store(Rect local, Vector2 pivotWorld, Vector2 scale);
@@ -85,8 +125,11 @@ private:
     Vector3 writtenLocal_;
     bool wroteLocal_ = false;
     std::uint64_t stamp_ = 1;
+    mutable UiParts parts_;
+    mutable std::int64_t partsSignature_ = -1;
 
     static inline std::uint64_t recomputes_ = 0;
+    static inline int fresh_ = 0;
     static inline std::uint64_t nextStamp_ = 1;
 };
 

@@ -10,6 +10,32 @@
 
 namespace zorvik {
 
+ScrollRect::ScrollRect(const ScrollRect& other)
+    : Behaviour(other),
+      IInitializePotentialDragHandler(other),
+      IBeginDragHandler(other),
+      IDragHandler(other),
+      IEndDragHandler(other),
+      content_(other.content_),
+      viewport_(other.viewport_),
+      vScrollbar_(other.vScrollbar_),
+      horizontal_(other.horizontal_),
+      vertical_(other.vertical_),
+      movement_(other.movement_),
+      inertia_(other.inertia_),
+      deceleration_(other.deceleration_),
+      onValueChanged_(other.onValueChanged_) {
+    content_.NoteCopiedFrom(other.gameObject());
+    viewport_.NoteCopiedFrom(other.gameObject());
+    vScrollbar_.NoteCopiedFrom(other.gameObject());
+}
+
+void ScrollRect::Awake() {
+    content_.Rebind(gameObject());
+    viewport_.Rebind(gameObject());
+    vScrollbar_.Rebind(gameObject());
+}
+
 RectTransform* ScrollRect::viewport() const {
     if (RectTransform* v = viewport_.Get()) return v;
     return GetComponent<RectTransform>();
@@ -17,7 +43,6 @@ RectTransform* ScrollRect::viewport() const {
 
 void ScrollRect::SetVerticalScrollbar(Scrollbar* s) {
     vScrollbar_ = s;
-    if (s) s->onValueChanged().AddListener(this, &ScrollRect::OnScrollbarValue);
     SyncScrollbar();
 }
 
@@ -113,6 +138,11 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
 void ScrollRect::LateUpdate() {
+    // A bar moved by the player or by code since the last sync moves the content.
+    if (Scrollbar* bar = vScrollbar_.Get(); bar && syncedBarValue_ >= 0 && std::abs(bar->value() - syncedBarValue_) > 1e-4f) {
+        velocity_ = {0, 0};
+        SetVerticalNormalizedPosition(bar->value());
+    }
     float dt = Time::unscaledDeltaTime();
     if (dragging_) {
         if (dt > 0) {
@@ -123,7 +153,12 @@ void ScrollRect::LateUpdate() {
         return;
     }
     if (!inertia_) velocity_ = {0, 0};
-    if (velocity_.x == 0 && velocity_.y == 0) return;
+    if (velocity_.x == 0 && velocity_.y == 0) {
+        // Content may have changed size: keep it inside and the bar in step.
+        MoveContent({0, 0});
+        SyncScrollbar();
+        return;
+    }
     float decay = std::pow(deceleration_, dt);
     velocity_ *= decay;
     if (std::abs(velocity_.x) < 1) velocity_.x = 0;
@@ -136,22 +171,15 @@ void ScrollRect::LateUpdate() {
     onValueChanged_.Invoke({horizontalNormalizedPosition(), verticalNormalizedPosition()});
 }
 
-void ScrollRect::OnScrollbarValue(float v) {
-    if (syncing_) return;
-    velocity_ = {0, 0};
-    SetVerticalNormalizedPosition(v);
-}
-
 void ScrollRect::SyncScrollbar() {
     Scrollbar* s = vScrollbar_.Get();
     const RectTransform* c = content_.Get();
     const RectTransform* v = viewport();
     if (!s || !c || !v) return;
-    syncing_ = true;
     Rect C = c->worldRect(), V = v->worldRect();
     s->SetSize(C.height > 0 ? std::clamp(V.height / C.height, 0.0f, 1.0f) : 1.0f);
     s->SetValueWithoutNotify(verticalNormalizedPosition());
-    syncing_ = false;
+    syncedBarValue_ = s->value();
 }
 
 }  // namespace zorvik

@@ -8,6 +8,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
 #include "platform/ui/UICallbacks.h"
 
 namespace zorvik {
@@ -56,7 +58,11 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
 
+    ScrollRect() = default;
+    ScrollRect(const ScrollRect& other);
+
 protected:
+    void Awake() override;
     void LateUpdate() override;
 
 private:
@@ -64,12 +70,12 @@ private:
     Vector2 MoveContent(Vector2 pixels);
     Vector2 ClampOffset() const;  // pixels that would bring the content back inside
     Vector2 PixelsPerUnit() const;
-    void OnScrollbarValue(float v);
     void SyncScrollbar();
 
-    Ref<RectTransform> content_;
-    Ref<RectTransform> viewport_;
-    Ref<Scrollbar> vScrollbar_;
+    CopiedRef<RectTransform> content_;
+    CopiedRef<RectTransform> viewport_;
+    CopiedRef<Scrollbar> vScrollbar_;
+    float syncedBarValue_ = -1;  // the bar's value as the view last set it
     bool horizontal_ = true;
     bool vertical_ = true;
     MovementType movement_ = MovementType::Clamped;
@@ -78,7 +84,6 @@ private:
     bool dragging_ = false;
     Vector2 velocity_;
     Vector2 dragDelta_;  // pixels dragged since the last LateUpdate
-    bool syncing_ = false;
     UICallbacks<Vector2> onValueChanged_;
 };
 

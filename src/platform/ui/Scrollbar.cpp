@@ -6,6 +6,23 @@
 
 namespace zorvik {
 
+Scrollbar::Scrollbar(const Scrollbar& other)
+    : Selectable(other),
+      IBeginDragHandler(other),
+      IDragHandler(other),
+      value_(other.value_),
+      size_(other.size_),
+      direction_(other.direction_),
+      handle_(other.handle_),
+      onValueChanged_(other.onValueChanged_) {
+    handle_.NoteCopiedFrom(other.gameObject());
+}
+
+void Scrollbar::Awake() {
+    Selectable::Awake();
+    handle_.Rebind(gameObject());
+}
+
 void Scrollbar::SetValue(float v) { Set(v, true); }
 void Scrollbar::SetValueWithoutNotify(float v) { Set(v, false); }
 

@@ -4,6 +4,7 @@
 // the handle changes the value and tells onValueChanged.
 
 #include "platform/ui/Selectable.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UICallbacks.h"
 
 namespace zorvik {
@@ -30,6 +31,12 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
 
+    Scrollbar() = default;
+    Scrollbar(const Scrollbar& other);
+
+protected:
+    void Awake() override;
+
 private:
     void Set(float v, bool notify);
     void UpdateVisuals();
@@ -37,7 +44,7 @@ private:
     float value_ = 0;
     float size_ = 0.2f;
     Direction direction_ = Direction::BottomToTop;
-    Ref<RectTransform> handle_;
+    CopiedRef<RectTransform> handle_;
     UICallbacks<float> onValueChanged_;
 };
 

@@ -8,6 +8,22 @@
 
 namespace zorvik {
 
+Selectable::Selectable(const Selectable& other)
+    : Behaviour(other),
+      IPointerDownHandler(other),
+      IPointerUpHandler(other),
+      ISelectHandler(other),
+      IDeselectHandler(other),
+      interactable_(other.interactable_),
+      targetGraphic_(other.targetGraphic_),
+      colors_(other.colors_) {
+    targetGraphic_.NoteCopiedFrom(other.gameObject());
+}
+
+void Selectable::Awake() { targetGraphic_.Rebind(gameObject()); }
+
+Selectable::~Selectable() { live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end()); }
+
 bool Selectable::IsInteractable() const { return interactable_ && EffectiveGroupState(gameObject()).interactable; }
 
 Graphic* Selectable::targetGraphic() const {

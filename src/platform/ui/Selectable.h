@@ -9,6 +9,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Geometry.h"
+#include "platform/ui/CopiedRef.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvents.h"
 
@@ -30,6 +31,10 @@ class Selectable : public Behaviour,
                    public IDeselectHandler {
 public:
     enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
+
+    Selectable() = default;
+    Selectable(const Selectable& other);
+    ~Selectable() override;  // a world torn down without OnDisable must not leave it listed
 
     bool interactable() const { return interactable_; }
     void SetInteractable(bool v) { interactable_ = v; RefreshState(); }
@@ -53,11 +58,12 @@ public:
     void OnDeselect() override {}
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
     bool interactable_ = true;
-    Ref<Graphic> targetGraphic_;
+    CopiedRef<Graphic> targetGraphic_;
     ColorBlock colors_;
     State state_ = State::Normal;
     bool pointerDown_ = false;

@@ -10,6 +10,25 @@
 
 namespace zorvik {
 
+SnapScrollView::SnapScrollView(const SnapScrollView& other)
+    : Behaviour(other),
+      IInitializePotentialDragHandler(other),
+      IBeginDragHandler(other),
+      IDragHandler(other),
+      IEndDragHandler(other),
+      IPointerClickHandler(other),
+      content_(other.content_),
+      spacing_(other.spacing_),
+      sideScale_(other.sideScale_),
+      snapTime_(other.snapTime_),
+      flickSpeed_(other.flickSpeed_),
+      onItemCentered_(other.onItemCentered_),
+      onItemTapped_(other.onItemTapped_) {
+    content_.NoteCopiedFrom(other.gameObject());
+}
+
+void SnapScrollView::Awake() { content_.Rebind(gameObject()); }
+
 int SnapScrollView::itemCount() const {
     const RectTransform* c = content_.Get();
     if (!c) return 0;

@@ -7,7 +7,9 @@
 // index. Items away from the centre shrink to `sideScale`.
 
 #include "platform/core/Behaviour.h"
+#include "platform/ui/CopiedRef.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UICallbacks.h"
 
 namespace zorvik {
@@ -59,7 +61,11 @@ public:
     void OnEndDrag(PointerEventData& e) override;
     void OnPointerClick(PointerEventData& e) override;
 
+    SnapScrollView() = default;
+    SnapScrollView(const SnapScrollView& other);
+
 protected:
+    void Awake() override;
     void LateUpdate() override;
 
 private:
@@ -68,7 +74,7 @@ private:
     void Apply();
     void Settle();
 
-    Ref<RectTransform> content_;
+    CopiedRef<RectTransform> content_;
     float spacing_ = 0;
     float sideScale_ = 1;
     float snapTime_ = 0.15f;

@@ -6,6 +6,23 @@
 
 namespace zorvik {
 
+Toggle::Toggle(const Toggle& other)
+    : Selectable(other),
+      IPointerClickHandler(other),
+      isOn_(other.isOn_),
+      graphic_(other.graphic_),
+      group_(other.group_),
+      onValueChanged_(other.onValueChanged_) {
+    graphic_.NoteCopiedFrom(other.gameObject());
+    group_.NoteCopiedFrom(other.gameObject());
+}
+
+void Toggle::Awake() {
+    Selectable::Awake();
+    graphic_.Rebind(gameObject());
+    group_.Rebind(gameObject());
+}
+
 void Toggle::SetIsOn(bool on) { Set(on, true); }
 void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
 

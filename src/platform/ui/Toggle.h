@@ -29,7 +29,11 @@ public:
 
     void OnPointerClick(PointerEventData& e) override;
 
+    Toggle() = default;
+    Toggle(const Toggle& other);
+
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -39,8 +43,8 @@ private:
     void UpdateGraphic();
 
     bool isOn_ = false;
-    Ref<Graphic> graphic_;
-    Ref<ToggleGroup> group_;
+    CopiedRef<Graphic> graphic_;
+    CopiedRef<ToggleGroup> group_;
     UICallbacks<bool> onValueChanged_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
 namespace zorvik {
@@ -17,6 +18,7 @@ void UIModule::BeginFrame() {
 void UIModule::BuildMesh(UIMesh& mesh) {
     mesh.Clear();
     list_.Build();
+    RectTransform::FreshLayoutScope fresh;  // drawing only reads the layout Build made
     for (const RenderEntry& e : list_.entries()) DrawGraphic(*e.graphic, mesh, scratch_, e.ctx);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/UIRenderer.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -95,6 +96,7 @@ unsigned Compile(GLenum type, const char* body) {
 }
 
 void DeleteGpuTexture(std::uint32_t handle) {
+    if (!SDL_GL_GetCurrentContext()) return;
     GLuint h = handle;
     glDeleteTextures(1, &h);
 }
@@ -167,10 +169,13 @@ bool UIRenderer::Initialize() {
 
 void UIRenderer::Shutdown() {
     if (!program_) return;
-    glDeleteProgram(program_);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteTextures(1, &white_);
+    // With the context already gone its objects went with it; GL must not be called then.
+    if (SDL_GL_GetCurrentContext()) {
+        glDeleteProgram(program_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteTextures(1, &white_);
+    }
     program_ = vao_ = vbo_ = white_ = 0;
     vboCapacity_ = 0;
     // Without a renderer the context may go away; textures must not call into it then.

@@ -1,0 +1,208 @@
+// Draws a frame of widgets into a real GL context (a hidden SDL window, under
+// Xvfb on machines without a display) and reads known pixels back.
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// The system's video and GL drivers keep a few allocations for the life of the process.
+#define ZV_DRIVER_ALLOCATIONS __lsan::ScopedDisabler lsanOff
+#else
+#define ZV_DRIVER_ALLOCATIONS
+#endif
+
+#include "UiTestSupport.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/Text.h"
+
+using namespace zorvik;
+
+namespace {
+
+constexpr int kW = 270, kH = 480;  // a quarter of the reference resolution
+
+class GlWindow {
+public:
+    // profile 0: desktop core 3.3 first, then ES 3.0; 1: ES 3.0 only.
+    bool Open(std::string& why, int only = 0) {
+        ZV_DRIVER_ALLOCATIONS;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            why = std::string("no video device: ") + SDL_GetError();
+            return false;
+        }
+        videoUp_ = true;
+        struct Attempt {
+            int profile, major, minor;
+        } attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+        for (const Attempt& a : attempts) {
+            if (only == 1 && a.profile != SDL_GL_CONTEXT_PROFILE_ES) continue;
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            window_ = SDL_CreateWindow("ui draw test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            if (!window_) continue;
+            context_ = SDL_GL_CreateContext(window_);
+            if (context_) return true;
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+        why = std::string("no GL 3.3 or GLES 3.0 context: ") + SDL_GetError();
+        return false;
+    }
+    ~GlWindow() {
+        ZV_DRIVER_ALLOCATIONS;
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool videoUp_ = false;
+};
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+Rgba ReadPixel(int x, int y) {
+    unsigned char p[4] = {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+::testing::AssertionResult Near(Rgba got, int r, int g, int b, int tol = 6) {
+    auto close = [&](int a, int e) { return a >= e - tol && a <= e + tol; };
+    if (close(got.r, r) && close(got.g, g) && close(got.b, b)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want (" << r
+                                         << "," << g << "," << b << ")";
+}
+
+// Places a rectangle by screen pixels (the canvas scale here is exactly 0.25).
+void AtPixels(Component& c, float x, float y, float w, float h) {
+    RectTransform* rt = c.GetComponent<RectTransform>();
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition({x * 4, y * 4});
+    rt->SetSizeDelta({w * 4, h * 4});
+}
+
+class DrawTest : public zorvik::testing::UiTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        std::string why;
+        window_ = std::make_unique<GlWindow>();
+        if (!window_->Open(why, GetParam())) {
+            window_.reset();
+            GTEST_SKIP() << "drawing needs a display (run under xvfb-run): " << why;
+        }
+        UiTest::SetUp();
+        Screen::SetSize(kW, kH);
+        Screen::SetHasGraphics(true);
+    }
+    void TearDown() override {
+        if (!window_) return;
+        ui().ShutdownGraphics();
+        Screen::SetHasGraphics(false);
+        UiTest::TearDown();
+        window_.reset();
+    }
+    void DrawFrame() {
+        ZV_DRIVER_ALLOCATIONS;  // shader compilation in the driver
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        Frame();
+        glFinish();
+    }
+    std::unique_ptr<GlWindow> window_;
+};
+
+}  // namespace
+
+TEST_P(DrawTest, WidgetsShowTheirColoursAtKnownPixels) {
+    if (GetParam() == 1) {
+        ASSERT_FALSE(epoxy_is_desktop_gl()) << "the shaders run on a GLES context";
+    }
+    Canvas& canvas = MakeCanvas();
+    Transform* root = &canvas.transform();
+    Image& bg = UIFactory::CreateImage(root, "Background", Color{0, 0, 1, 1}, {0, 0});
+    bg.GetComponent<RectTransform>()->Stretch();
+
+    UIFactory::CreateImage(root, "Red", Color{1, 0, 0, 1}, {400, 400});  // 100 px, centred
+
+    Image& circle = UIFactory::CreateImage(root, "Circle", Color{0, 1, 0, 1}, {0, 0});
+    circle.SetCornerRadius(200);  // 50 px: a full circle
+    AtPixels(circle, 0, 0, 100, 100);
+
+    auto quads = std::make_shared<Texture2D>(2, 2);
+    quads->SetPixel(0, 0, Color{1, 0, 0, 1});
+    quads->SetPixel(1, 0, Color{0, 1, 0, 1});
+    quads->SetPixel(0, 1, Color{0, 0, 1, 1});
+    quads->SetPixel(1, 1, Color{1, 1, 1, 1});
+    quads->Apply();
+    Image& sprite = UIFactory::CreateImage(root, "Sprite", Color::white(), {0, 0});
+    sprite.SetSprite(Sprite::Whole(quads));
+    AtPixels(sprite, 0, 380, 100, 100);
+
+    Image& radial = UIFactory::CreateImage(root, "Radial", Color{1, 1, 0, 1}, {0, 0});
+    radial.SetType(Image::Type::Filled);
+    radial.SetFillMethod(Image::FillMethod::Radial360);
+    radial.SetFillOrigin(2);  // from the top, clockwise: half fills the right side
+    radial.SetFillAmount(0.5f);
+    AtPixels(radial, 170, 380, 100, 100);
+
+    Image& faded = UIFactory::CreateImage(root, "Faded", Color::white(), {0, 0});
+    faded.gameObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    AtPixels(faded, 200, 0, 70, 70);
+
+    GameObject& mask = UIFactory::CreateUIObject("Mask", root);
+    mask.AddComponent<RectMask2D>();
+    AtPixels(*mask.GetComponent<RectTransform>(), 120, 100, 40, 40);
+    Image& clipped = UIFactory::CreateImage(&mask.transform(), "Clipped", Color{1, 0, 1, 1}, {0, 0});
+    clipped.GetComponent<RectTransform>()->SetSizeDelta({400, 400});  // 100 px, far past the mask
+
+    Text& text = UIFactory::CreateText(root, "Text", "HHHH", 160, Color::white());
+    AtPixels(text, 0, 150, 270, 60);
+
+    DrawFrame();
+    EXPECT_GT(ui().renderer().lastFrame().textureUploads, 0u);
+    EXPECT_TRUE(Near(ReadPixel(135, 240), 255, 0, 0)) << "solid image";
+    EXPECT_TRUE(Near(ReadPixel(150, 300), 0, 0, 255)) << "background outside the red square";
+    EXPECT_TRUE(Near(ReadPixel(50, 50), 0, 255, 0)) << "inside the circle";
+    EXPECT_TRUE(Near(ReadPixel(3, 3), 0, 0, 255)) << "corner outside the rounded shape";
+    EXPECT_TRUE(Near(ReadPixel(25, 455), 255, 0, 0)) << "sprite's top-left texel at the top left";
+    EXPECT_TRUE(Near(ReadPixel(75, 455), 0, 255, 0));
+    EXPECT_TRUE(Near(ReadPixel(25, 405), 0, 0, 255));
+    EXPECT_TRUE(Near(ReadPixel(75, 405), 255, 255, 255));
+    EXPECT_TRUE(Near(ReadPixel(245, 430), 255, 255, 0)) << "filled half of the radial image";
+    EXPECT_TRUE(Near(ReadPixel(195, 430), 0, 0, 255)) << "empty half";
+    EXPECT_TRUE(Near(ReadPixel(235, 35), 128, 128, 255, 8)) << "half-transparent group over blue";
+    EXPECT_TRUE(Near(ReadPixel(140, 120), 255, 0, 255)) << "inside the mask";
+    EXPECT_TRUE(Near(ReadPixel(165, 120), 0, 0, 255)) << "clipped by the mask";
+
+    int lit = 0;
+    for (int x = 0; x < kW; x += 2)
+        for (int y = 150; y < 210; y += 2) {
+            Rgba p = ReadPixel(x, y);
+            lit += (p.r > 200 && p.g > 200 && p.b > 200) ? 1 : 0;
+        }
+    EXPECT_GT(lit, 20) << "the text's glyphs are drawn in white";
+
+    DrawFrame();
+    EXPECT_EQ(ui().renderer().lastFrame().textureUploads, 0u) << "an unchanged frame uploads nothing";
+    EXPECT_TRUE(Near(ReadPixel(135, 240), 255, 0, 0));
+    text.SetText("HHH");
+    DrawFrame();
+    EXPECT_EQ(ui().renderer().lastFrame().textureUploads, 1u) << "only the changed text";
+}
+
+// 0: the desktop context the game opens; 1: the phone's GLES 3.0, where the driver offers it.
+INSTANTIATE_TEST_SUITE_P(Contexts, DrawTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return i.param == 0 ? "Desktop" : "Es3"; });

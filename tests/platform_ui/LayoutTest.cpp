@@ -1,0 +1,169 @@
+#include <array>
+#include <string>
+#include <vector>
+#include <cmath>
+
+#include "UiTestSupport.h"
+#include "platform/ui/LayoutGroup.h"
+
+using namespace zorvik;
+using zorvik::testing::UiTest;
+
+namespace {
+void ExpectRect(Rect r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.x, x, 1e-3f);
+    EXPECT_NEAR(r.y, y, 1e-3f);
+    EXPECT_NEAR(r.width, w, 1e-3f);
+    EXPECT_NEAR(r.height, h, 1e-3f);
+}
+}  // namespace
+
+TEST(CanvasScaler, BlendsWidthAndHeightRatiosInLogSpace) {
+    struct Case {
+        Vector2 screen;
+        float match;
+        float expected;
+    } cases[] = {
+        {{1080, 1920}, 0.5f, 1.0f},
+        {{540, 960}, 0.5f, 0.5f},
+        {{2160, 3840}, 0.0f, 2.0f},
+        {{1080, 960}, 0.0f, 1.0f},    // follows the width
+        {{1080, 960}, 1.0f, 0.5f},    // follows the height
+        {{1080, 960}, 0.5f, std::sqrt(0.5f)},
+        {{540, 1920}, 0.5f, std::sqrt(0.5f)},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Canvas::ScaleFactorFor(c.screen, {1080, 1920}, c.match), c.expected, 1e-5f)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
+}
+
+TEST_F(UiTest, CanvasCoversTheScreenInReferenceUnits) {
+    Screen::SetSize(540, 960);
+    Canvas& canvas = MakeCanvas();
+    RectTransform* rt = canvas.GetComponent<RectTransform>();
+    ExpectRect(rt->rect(), -540, -960, 1080, 1920);
+    ExpectRect(rt->worldRect(), 0, 0, 540, 960);
+}
+
+TEST_F(UiTest, AnchorsPivotAndOffsetsPlaceTheRectangle) {
+    Screen::SetSize(540, 960);  // scale 0.5
+    Canvas& canvas = MakeCanvas();
+    GameObject& corner = UIFactory::CreateUIObject("Corner", &canvas.transform());
+    RectTransform* rt = corner.GetComponent<RectTransform>();
+    rt->SetAnchors({1, 1}, {1, 1});
+    rt->SetPivot({1, 1});
+    rt->SetSizeDelta({200, 100});
+    rt->SetAnchoredPosition({-10, -20});
+    ExpectRect(rt->worldRect(), 540 - 210 * 0.5f, 960 - 120 * 0.5f, 100, 50);
+    // The pivot is where the Transform sits.
+    EXPECT_NEAR(corner.transform().position().x, 535, 1e-3f);
+    EXPECT_NEAR(corner.transform().position().y, 950, 1e-3f);
+
+    GameObject& band = UIFactory::CreateUIObject("Band", &canvas.transform());
+    RectTransform* brt = band.GetComponent<RectTransform>();
+    brt->SetAnchors({0, 0}, {1, 0.25f});
+    brt->SetSizeDelta({-40, 0});
+    brt->SetAnchoredPosition({0, 0});
+    ExpectRect(brt->worldRect(), 10, 0, 520, 240);
+    ExpectRect(brt->rect(), -520, -240, 1040, 480);
+}
+
+TEST_F(UiTest, ScaleOfTheTransformScalesChildrenAroundThePivot) {
+    Canvas& canvas = MakeCanvas();
+    GameObject& panel = UIFactory::CreateUIObject("Panel", &canvas.transform());
+    RectTransform* prt = panel.GetComponent<RectTransform>();
+    prt->SetSizeDelta({400, 200});
+    panel.transform().SetLocalScale({2, 2, 1});
+    GameObject& child = UIFactory::CreateUIObject("Child", &panel.transform());
+    RectTransform* crt = child.GetComponent<RectTransform>();
+    crt->SetAnchors({0, 0}, {0, 0});
+    crt->SetPivot({0, 0});
+    crt->SetSizeDelta({50, 50});
+    // Panel: centre of a 1080x1920 screen, 800x400 on screen.
+    ExpectRect(prt->worldRect(), 540 - 400, 960 - 200, 800, 400);
+    std::array<Vector3, 4> corners;
+    crt->GetWorldCorners(corners);
+    EXPECT_NEAR(corners[0].x, 140, 1e-3f);
+    EXPECT_NEAR(corners[0].y, 760, 1e-3f);
+    EXPECT_NEAR(corners[2].x, 240, 1e-3f);
+    EXPECT_NEAR(corners[2].y, 860, 1e-3f);
+    EXPECT_NEAR(corners[1].x, 140, 1e-3f);
+    EXPECT_NEAR(corners[1].y, 860, 1e-3f);
+}
+
+TEST_F(UiTest, LayoutRecomputesOnlyWhatChanged) {
+    Canvas& canvas = MakeCanvas();
+    GameObject& a = UIFactory::CreateUIObject("A", &canvas.transform());
+    GameObject& b = UIFactory::CreateUIObject("B", &a.transform());
+    GameObject& c = UIFactory::CreateUIObject("C", &canvas.transform());
+    Frame(2);
+    std::uint64_t before = RectTransform::recomputeCount();
+    Frame(5);
+    EXPECT_EQ(RectTransform::recomputeCount(), before) << "an unchanged tree is not laid out again";
+
+    a.GetComponent<RectTransform>()->SetSizeDelta({300, 300});
+    Frame();
+    std::uint64_t after = RectTransform::recomputeCount();
+    EXPECT_EQ(after - before, 2u) << "A and its child B, not C";
+    (void)b;
+    (void)c;
+
+    Screen::SetSize(540, 960);
+    Frame();
+    EXPECT_GT(RectTransform::recomputeCount(), after) << "a new screen size lays everything out";
+    EXPECT_NEAR(a.GetComponent<RectTransform>()->worldRect().width, 150, 1e-3f);
+}
+
+TEST_F(UiTest, WritingTheTransformMovesTheAnchoredPosition) {
+    Canvas& canvas = MakeCanvas();
+    GameObject& a = UIFactory::CreateUIObject("A", &canvas.transform());
+    RectTransform* rt = a.GetComponent<RectTransform>();
+    rt->SetAnchoredPosition({10, 20});
+    Frame();
+    a.transform().SetLocalPosition({110, 70, 0});
+    EXPECT_NEAR(rt->worldRect().center().x, 540 + 110, 1e-3f);
+    EXPECT_EQ(rt->anchoredPosition(), (Vector2{110, 70}));
+    rt->SetAnchoredPosition({0, 0});
+    EXPECT_NEAR(a.transform().localPosition().x, 0, 1e-3f) << "layout writes the pivot back";
+    EXPECT_NEAR(rt->worldRect().center().x, 540, 1e-3f);
+}
+
+TEST_F(UiTest, ReparentingKeepsTheScreenPlacement) {
+    Canvas& canvas = MakeCanvas();
+    GameObject& list = UIFactory::CreateUIObject("List", &canvas.transform());
+    list.GetComponent<RectTransform>()->SetAnchoredPosition({-300, 0});
+    GameObject& icon = UIFactory::CreateUIObject("Icon", &canvas.transform());
+    icon.GetComponent<RectTransform>()->SetAnchoredPosition({200, 100});
+    Vector2 before = icon.GetComponent<RectTransform>()->worldRect().center();
+    icon.transform().SetParent(&list.transform(), true);
+    Vector2 after = icon.GetComponent<RectTransform>()->worldRect().center();
+    EXPECT_NEAR(after.x, before.x, 1e-3f);
+    EXPECT_NEAR(after.y, before.y, 1e-3f);
+}
+
+TEST_F(UiTest, VerticalGroupStacksRowsAndTheFitterSizesTheContent) {
+    Canvas& canvas = MakeCanvas();
+    GameObject& content = UIFactory::CreateUIObject("Content", &canvas.transform());
+    RectTransform* crt = content.GetComponent<RectTransform>();
+    crt->SetAnchors({0, 1}, {1, 1});
+    crt->SetPivot({0.5f, 1});
+    crt->SetSizeDelta({0, 0});
+    auto& group = content.AddComponent<VerticalLayoutGroup>();
+    group.SetSpacing(10);
+    group.SetPadding({0, 0, 20, 0});
+    group.SetStretchAcross(true);
+    content.AddComponent<ContentSizeFitter>();
+    std::vector<RectTransform*> rows;
+    for (int i = 0; i < 10; ++i) {
+        GameObject& row = UIFactory::CreateUIObject("Row " + std::to_string(i), &content.transform());
+        row.GetComponent<RectTransform>()->SetSizeDelta({100, 70});
+        rows.push_back(row.GetComponent<RectTransform>());
+    }
+    rows[9]->gameObject().SetActive(false);  // inactive rows take no room
+    EXPECT_NEAR(crt->rect().height, 20 + 9 * 70 + 8 * 10, 1e-3f);
+    Rect r3 = rows[3]->worldRect();
+    EXPECT_NEAR(r3.yMax(), 1920 - 20 - 3 * 80, 1e-3f);
+    EXPECT_NEAR(r3.width, 1080, 1e-3f) << "stretched across";
+    rows[0]->gameObject().SetActive(false);
+    EXPECT_NEAR(rows[3]->worldRect().yMax(), 1920 - 20 - 2 * 80, 1e-3f) << "the column closes up";
+}
