@@ -106,10 +106,13 @@ void GameWindow::Close() {
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The video subsystem stays up for another window (tests open several);
+        // ShutdownVideo ends it when the process is done with windows.
     }
     Screen::SetHasGraphics(false);
 }
+
+void GameWindow::ShutdownVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
 
 void GameWindow::UpdateSize() {
     SDL_GetWindowSize(window_, &windowW_, &windowH_);

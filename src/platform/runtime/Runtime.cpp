@@ -40,6 +40,7 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
     wo.height = options.height;
     wo.vsync = options.vsync;
     wo.hidden = options.hiddenWindow;
+    wo.multisample = options.multisample;
     if (!window.Open(wo, &result.error)) {
         result.exitCode = 3;
         return result;
@@ -69,7 +70,8 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
-        engine.Frame(std::clamp(dt, 0.0f, 0.25f));
+        // A screenshot run steps at the headless rate, so frame N shows the same moment every time.
+        engine.Frame(options.screenshot.empty() ? std::clamp(dt, 0.0f, 0.25f) : options.headlessStep);
         ++result.frames;
         ScreenCapture::FlushPending();
         bool lastFrame = options.frames > 0 && result.frames >= options.frames;
@@ -93,6 +95,7 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
     if (&AudioBackend::Current() == &mixer) AudioBackend::Install(nullptr);
     mixer.Close();
     window.Close();
+    GameWindow::ShutdownVideo();
     return result;
 }
 

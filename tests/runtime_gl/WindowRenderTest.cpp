@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -122,7 +123,9 @@ TEST_F(WindowRender, GalleryShowsEachPrimitiveInItsColour) {
     EXPECT_GT(sky.b, sky.r);
 
     const char* dir = std::getenv("ZORVIK_TEST_TMP");
-    std::string path = std::string(dir ? dir : "/tmp") + "/gallery-test.png";
+    std::filesystem::path folder = std::filesystem::path(dir ? dir : "/tmp") / "runtime";
+    std::filesystem::create_directories(folder);
+    std::string path = (folder / "gallery-test.png").string();
     ASSERT_TRUE(ScreenCapture::WriteCurrentFrame(path));
     int w = 0, h = 0;
     std::vector<std::uint8_t> read;
