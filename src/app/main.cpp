@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
     app.add_flag("--timing", o.timing, "Print the time from start to the first presented frame");
-    app.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+    app.add_flag("--no-vsync", o.noVsync, "Neither wait for the display's refresh nor cap the frame rate");
     app.add_flag("--mute", o.mute, "Do not open the sound device");
     app.add_flag("--msaa", o.msaa, "Smooth edges with 4x multisampling (slow to start on software GL)");
     CLI11_PARSE(app, argc, argv);

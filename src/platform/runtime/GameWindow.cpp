@@ -83,7 +83,8 @@ bool GameWindow::Open(const WindowOptions& o, std::string* error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
-    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
     if (!renderer_.Init(false, error)) {
         Close();
         return false;

@@ -50,6 +50,8 @@ public:
     void ToggleFullscreen();
     // Minimised or without focus: the game is paused and frames are not run.
     bool suspended() const { return minimized_ || !focused_; }
+    // Whether presenting waits for the display (vsync was asked for and granted).
+    bool vsyncActive() const { return vsync_; }
     gl::GlRenderer& renderer() { return renderer_; }
     Gamepads& gamepads() { return gamepads_; }
 
@@ -66,6 +68,7 @@ private:
     bool minimized_ = false;
     bool focused_ = true;
     bool fullscreen_ = false;
+    bool vsync_ = false;
 };
 
 }  // namespace zorvik

@@ -90,6 +90,13 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
             gamepadsStarted = true;
         }
         if (lastFrame) break;
+        // Without vsync, keep to the requested frame rate (60 by default) instead of spinning.
+        if (!window.vsyncActive() && options.screenshot.empty() && options.vsync) {
+            int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+            double wait = 1.0 / fps - spent;
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
     }
     if (render) render->SetBackend(nullptr);
     if (&AudioBackend::Current() == &mixer) AudioBackend::Install(nullptr);
