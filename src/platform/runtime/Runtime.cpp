@@ -103,6 +103,7 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
     mixer.Close();
     window.Close();
     GameWindow::ShutdownVideo();
+    SDL_Quit();
     return result;
 }
 
