@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -173,4 +175,14 @@ TEST_F(WindowRender, MirroredCameraPivotMirrorsThePicture) {
     EXPECT_GT(q.r, 240) << "the quad is not culled";
     Pixel other = At({static_cast<float>(width) - s.x, s.y, 0});
     EXPECT_LT(other.r, 20);
+}
+
+TEST_F(WindowRender, ShadersAlsoCompileAsGlslEs300) {
+    // Desktop drivers with ES 3 compatibility accept "#version 300 es" shaders,
+    // which shows the shader bodies stay inside the common subset.
+    if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) GTEST_SKIP() << "this driver cannot compile GLSL ES";
+    gl::GlRenderer es;
+    std::string why;
+    EXPECT_TRUE(es.Init(true, &why)) << why;
+    es.Shutdown();
 }

@@ -22,7 +22,6 @@ protected:
     void TearDown() override {
         mixer.Close();
         unsetenv("SDL_AUDIODRIVER");
-        SDL_Quit();   // also ends SDL's D-Bus connection, which only a full quit frees
     }
     MixerAudioBackend mixer;
 };
