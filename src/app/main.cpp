@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 #include "app/Version.h"
@@ -18,6 +19,7 @@
 #include "content/DemoScene.h"
 #include "content/GalleryScene.h"
 #include "content/Scenes.h"
+#include "platform/audio/SoundLibrary.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -37,6 +39,7 @@ struct Options {
     bool timing = false;
     bool noVsync = false;
     bool mute = false;
+    bool msaa = false;
     int frames = 0;
     int width = 540;
     int height = 960;
@@ -91,6 +94,8 @@ void PrintDemoReport(const RunResult& result) {
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    // The music takes the longest to make; it is made while the window opens.
+    std::future<AudioClipRef> music = std::async(std::launch::async, [] { return SynthesizeSound("music"); });
     Options o;
     CLI::App app{"Zorvik: hop row by row across lanes of sliding floating planes."};
     app.set_version_flag("--version", std::string("zorvik ") + GameVersion());
@@ -105,8 +110,9 @@ int main(int argc, char** argv) {
     app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
     app.add_flag("--timing", o.timing, "Print the time from start to the first presented frame");
-    app.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+    app.add_flag("--no-vsync", o.noVsync, "Neither wait for the display's refresh nor cap the frame rate");
     app.add_flag("--mute", o.mute, "Do not open the sound device");
+    app.add_flag("--msaa", o.msaa, "Smooth edges with 4x multisampling (slow to start on software GL)");
     app.add_flag("--bot", o.bot, "Let the bot play: headless, a line per run and a summary; in a window, visibly");
     app.add_option("--runs", o.runs, "Runs the bot plays")->check(CLI::PositiveNumber);
     app.add_option("--map", o.map, "Map the bot plays, e.g. Glass or Volcano");
@@ -132,7 +138,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvik: there is no scene called \"%s\"\n", scene.c_str());
         return 1;
     }
-    AddSynthesizedSounds();
+    for (const std::string& name : SynthesizedSoundNames())
+        if (name != "music") SoundLibrary::Add(SynthesizeSound(name));
 
     if (o.bot && o.headless) {
         Debug::SetQuiet(true);
@@ -149,8 +156,12 @@ int main(int argc, char** argv) {
     run.screenshot = o.screenshot;
     run.vsync = !o.noVsync && o.screenshot.empty();
     run.audio = !o.mute;
+    run.multisample = o.msaa;
     run.started = started;
-    auto ready = [&] { engine.world().LoadSceneImmediate(scene); };
+    auto ready = [&] {
+        SoundLibrary::Add(music.get());
+        engine.world().LoadSceneImmediate(scene);
+    };
     RunResult result = o.headless ? RunHeadless(engine, run, ready) : RunWindowed(engine, run, ready);
     if (!result.error.empty()) std::fprintf(stderr, "zorvik: %s\n", result.error.c_str());
     if (result.exitCode != 0) return result.exitCode;

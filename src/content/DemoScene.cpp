@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -13,6 +15,7 @@ namespace zorvik {
 
 void DemoDirector::Start() {
     Record("demo scene started (the game itself is not part of this build yet)");
+    if (auto* music = GetComponent<AudioSource>(); music && music->clip) Record("looping music track set to play");
     StartCoroutine(CRShowShapes(), "CRShowShapes");
 }
 
@@ -49,6 +52,7 @@ Routine DemoDirector::CRSpawnOne(int index) {
         go.transform().SetLocalScale(r.mesh == PrimitiveType::Cylinder ? Vector3{s, s * 0.5f, s} : Vector3{s, s, s});
         co_await NextFrame();
     }
+    if (auto* sound = GetComponent<AudioSource>()) sound->PlayOneShot(SoundLibrary::Get(index % 2 ? "coin" : "jump"));
     Record(fmt::format("placed shape {} ({})", index, go.name()));
 }
 
@@ -79,6 +83,11 @@ void BuildDemoScene() {
 
     GameObject& director = GameObject::Create("DemoDirector");
     director.AddComponent<DemoDirector>();
+    AudioSource& music = director.AddComponent<AudioSource>();
+    music.clip = SoundLibrary::Get("music");
+    music.loop = true;
+    music.volume = 0.6f;
+    music.playOnAwake = true;
 }
 
 }  // namespace zorvik

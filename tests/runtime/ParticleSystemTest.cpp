@@ -128,3 +128,18 @@ TEST_F(Particles, GravityPullsParticlesDown) {
     ASSERT_EQ(ps.particleCount(), 1);
     EXPECT_NEAR(ps.particles()[0].position.y, -0.5f * 9.81f, 0.1f);
 }
+
+TEST_F(Particles, ACopyEmitsItsOwnRandomParticles) {
+    ParticleSystem& ps = Make(0, 10);
+    ps.shape = ParticleShape::Sphere;
+    ps.Play();
+    ps.Emit(1);
+    ParticleSystem& copy = Instantiate(ps);
+    copy.Clear();
+    copy.Play();
+    copy.Emit(1);
+    ps.Clear();
+    ps.Emit(1);
+    ASSERT_EQ(copy.particleCount(), 1);
+    EXPECT_NE(copy.particles()[0].position, ps.particles()[0].position);
+}

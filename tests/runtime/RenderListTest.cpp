@@ -100,3 +100,13 @@ TEST_F(RenderListFixture, HeadlessRenderModuleGathersWithoutGraphics) {
     EXPECT_EQ(s.views, 1);
     EXPECT_EQ(s.instances, 1);
 }
+
+TEST_F(RenderListFixture, AnInstantiatedRendererGetsItsOwnMaterialWhenItAsks) {
+    MeshRenderer& original = Add("Original", {0, 0, 0}, Color(1, 0, 0));
+    original.material().color = Color(0, 0, 1);   // the original now owns a copy
+    MeshRenderer& clone = Instantiate(original);
+    EXPECT_EQ(clone.sharedMaterial(), original.sharedMaterial()) << "a copy starts by sharing";
+    clone.material().color = Color(0, 1, 0);
+    EXPECT_EQ(original.sharedMaterial()->color, Color(0, 0, 1));
+    EXPECT_EQ(clone.sharedMaterial()->color, Color(0, 1, 0));
+}

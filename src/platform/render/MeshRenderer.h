@@ -8,6 +8,7 @@
 #include "platform/math/Geometry.h"
 #include "platform/render/ComponentRegistry.h"
 #include "platform/render/Material.h"
+#include "platform/render/ResetOnCopy.h"
 
 namespace zorvik {
 
@@ -50,7 +51,7 @@ protected:
 
 private:
     MaterialRef material_;
-    bool ownsMaterial_ = false;
+    ResetOnCopy<bool> ownsMaterial_;   // a copy shares the material until it asks for its own
     bool enabled_ = true;
 };
 

@@ -30,7 +30,7 @@ void ParticleSystem::EnsurePool() {
         pool_.resize(static_cast<std::size_t>(cap));
         count_ = std::min(count_, cap);
     }
-    if (rng_ == 0) rng_ = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(GetInstanceID() * 2654435761LL + 1);
+    if (rng_.value == 0) rng_ = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(GetInstanceID() * 2654435761LL + 1);
 }
 
 void ParticleSystem::Play() {
@@ -69,10 +69,11 @@ void ParticleSystem::Emit(int count) {
 
 float ParticleSystem::NextFloat() {
     // xorshift64*: a private stream, so particles never disturb the game's random sequence.
-    rng_ ^= rng_ >> 12;
-    rng_ ^= rng_ << 25;
-    rng_ ^= rng_ >> 27;
-    std::uint64_t r = rng_ * 0x2545F4914F6CDD1Dull;
+    std::uint64_t& x = rng_.value;
+    x ^= x >> 12;
+    x ^= x << 25;
+    x ^= x >> 27;
+    std::uint64_t r = x * 0x2545F4914F6CDD1Dull;
     return static_cast<float>(r >> 40) / static_cast<float>((1u << 24) - 1);
 }
 

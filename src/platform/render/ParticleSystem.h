@@ -15,6 +15,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/math/Geometry.h"
 #include "platform/render/ComponentRegistry.h"
+#include "platform/render/ResetOnCopy.h"
 
 namespace zorvik {
 
@@ -116,7 +117,7 @@ private:
     bool playing_ = false;
     bool emitting_ = false;
     bool paused_ = false;
-    std::uint64_t rng_ = 0;
+    ResetOnCopy<std::uint64_t> rng_;   // each copy seeds its own stream
 };
 
 }  // namespace zorvik

@@ -1,6 +1,6 @@
 #include "platform/render/RenderModule.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "platform/core/Screen.h"
 
@@ -13,7 +13,9 @@ void RenderModule::Render() {
     Camera::All().ForEach([&](Camera& c) {
         if (c.isActiveAndEnabled()) cameras_.push_back(&c);
     });
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (there are few cameras).
+    for (std::size_t i = 1; i < cameras_.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
     if (lists_.size() < cameras_.size()) lists_.resize(cameras_.size());
 
     backend_->BeginFrame(Screen::width(), Screen::height());

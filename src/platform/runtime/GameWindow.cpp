@@ -83,7 +83,8 @@ bool GameWindow::Open(const WindowOptions& o, std::string* error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
-    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    vsync_ = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
     if (!renderer_.Init(false, error)) {
         Close();
         return false;
@@ -106,10 +107,13 @@ void GameWindow::Close() {
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The video subsystem stays up for another window (tests open several);
+        // ShutdownVideo ends it when the process is done with windows.
     }
     Screen::SetHasGraphics(false);
 }
+
+void GameWindow::ShutdownVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
 
 void GameWindow::UpdateSize() {
     SDL_GetWindowSize(window_, &windowW_, &windowH_);

@@ -21,7 +21,7 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     bool vsync = true;
-    bool multisample = true;
+    bool multisample = false;      // 4x MSAA when the display offers it
     bool hidden = false;           // tests and benchmarks draw without showing
     std::string title = "Zorvik";
 };
@@ -36,6 +36,8 @@ public:
     // Opens the window and GL context; false with a reason (no display, no GL 3.3).
     bool Open(const WindowOptions& options, std::string* error);
     void Close();
+    // Ends SDL's video subsystem once no window is needed any more.
+    static void ShutdownVideo();
     bool isOpen() const { return window_ != nullptr; }
 
     // Drains pending events into Input and the engine (pause, quit).
@@ -48,6 +50,8 @@ public:
     void ToggleFullscreen();
     // Minimised or without focus: the game is paused and frames are not run.
     bool suspended() const { return minimized_ || !focused_; }
+    // Whether presenting waits for the display (vsync was asked for and granted).
+    bool vsyncActive() const { return vsync_; }
     gl::GlRenderer& renderer() { return renderer_; }
     Gamepads& gamepads() { return gamepads_; }
 
@@ -64,6 +68,7 @@ private:
     bool minimized_ = false;
     bool focused_ = true;
     bool fullscreen_ = false;
+    bool vsync_ = false;
 };
 
 }  // namespace zorvik

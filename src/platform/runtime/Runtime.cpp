@@ -40,6 +40,7 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
     wo.height = options.height;
     wo.vsync = options.vsync;
     wo.hidden = options.hiddenWindow;
+    wo.multisample = options.multisample;
     if (!window.Open(wo, &result.error)) {
         result.exitCode = 3;
         return result;
@@ -69,7 +70,8 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
-        engine.Frame(std::clamp(dt, 0.0f, 0.25f));
+        // A screenshot run steps at the headless rate, so frame N shows the same moment every time.
+        engine.Frame(options.screenshot.empty() ? std::clamp(dt, 0.0f, 0.25f) : options.headlessStep);
         ++result.frames;
         ScreenCapture::FlushPending();
         bool lastFrame = options.frames > 0 && result.frames >= options.frames;
@@ -88,11 +90,20 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
             gamepadsStarted = true;
         }
         if (lastFrame) break;
+        // Without vsync, keep to the requested frame rate (60 by default) instead of spinning.
+        if (!window.vsyncActive() && options.screenshot.empty() && options.vsync) {
+            int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+            double wait = 1.0 / fps - spent;
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
     }
     if (render) render->SetBackend(nullptr);
     if (&AudioBackend::Current() == &mixer) AudioBackend::Install(nullptr);
     mixer.Close();
     window.Close();
+    GameWindow::ShutdownVideo();
+    SDL_Quit();
     return result;
 }
 

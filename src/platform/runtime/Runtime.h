@@ -16,10 +16,11 @@ struct RunOptions {
     int frames = 0;                 // 0: until the window closes (headless: kDefaultHeadlessFrames)
     int width = 540;
     int height = 960;
-    std::string screenshot;         // write the last frame here, then stop
+    std::string screenshot;         // write the last frame here, then stop (frames step at headlessStep)
     bool vsync = true;
     bool audio = true;
     bool hiddenWindow = false;
+    bool multisample = false;        // 4x MSAA; costs ~150 ms of start-up on software GL
     float headlessStep = 1.0f / 60.0f;
     // When the process started; the first presented frame is measured from here.
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();

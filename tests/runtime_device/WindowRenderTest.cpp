@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -122,7 +125,9 @@ TEST_F(WindowRender, GalleryShowsEachPrimitiveInItsColour) {
     EXPECT_GT(sky.b, sky.r);
 
     const char* dir = std::getenv("ZORVIK_TEST_TMP");
-    std::string path = std::string(dir ? dir : "/tmp") + "/gallery-test.png";
+    std::filesystem::path folder = std::filesystem::path(dir ? dir : "/tmp") / "runtime";
+    std::filesystem::create_directories(folder);
+    std::string path = (folder / "gallery-test.png").string();
     ASSERT_TRUE(ScreenCapture::WriteCurrentFrame(path));
     int w = 0, h = 0;
     std::vector<std::uint8_t> read;
@@ -170,4 +175,14 @@ TEST_F(WindowRender, MirroredCameraPivotMirrorsThePicture) {
     EXPECT_GT(q.r, 240) << "the quad is not culled";
     Pixel other = At({static_cast<float>(width) - s.x, s.y, 0});
     EXPECT_LT(other.r, 20);
+}
+
+TEST_F(WindowRender, ShadersAlsoCompileAsGlslEs300) {
+    // Desktop drivers with ES 3 compatibility accept "#version 300 es" shaders,
+    // which shows the shader bodies stay inside the common subset.
+    if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) GTEST_SKIP() << "this driver cannot compile GLSL ES";
+    gl::GlRenderer es;
+    std::string why;
+    EXPECT_TRUE(es.Init(true, &why)) << why;
+    es.Shutdown();
 }

@@ -1,0 +1,40 @@
+// Once warm, a frame of a scene with renderers, lights, a camera and a particle
+// system allocates nothing on the heap.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "content/GalleryScene.h"
+#include "platform/render/RenderModule.h"
+#include "platform/runtime/Engine.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace zorvik;
+
+TEST(FrameAllocation, WarmGalleryFramesAllocateNothing) {
+    Engine engine;
+    engine.world().RegisterScene(kGallerySceneName, BuildGalleryScene);
+    engine.world().LoadSceneImmediate(kGallerySceneName);
+    engine.RunFrames(120);   // warm: pools, lists and particle bursts have reached their size
+    long before = gAllocations.load();
+    engine.RunFrames(120);
+    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_GT(engine.GetModule<RenderModule>()->stats().particles, 0) << "the particle system is part of the frame";
+}
