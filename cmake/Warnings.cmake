@@ -4,3 +4,9 @@ function(zorvik_warnings target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
+
+# With the sanitizers' instrumentation GCC reports uninitialised reads inside
+# std::variant that cannot happen; keep the warning for the other builds.
+if(ZORVIK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-maybe-uninitialized)
+endif()
