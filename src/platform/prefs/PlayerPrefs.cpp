@@ -1,0 +1,502 @@
+#include "platform/prefs/PlayerPrefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/json/JsonText.h"
+
+namespace zorvik {
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kFormat = "zorvik-prefs";
+constexpr int kFormatVersion = 1;
+
+struct Store {
+    std::map<std::string, PlayerPrefs::Entry, std::less<>> values;
+    std::string folder;        // empty: the application's data folder
+    bool loaded = false;
+    bool dirty = false;
+};
+
+Store& State() {
+    static Store store;
+    return store;
+}
+
+std::string Folder() {
+    const Store& s = State();
+    return s.folder.empty() ? Application::persistentDataPath() : s.folder;
+}
+
+// ---- Text encoding -------------------------------------------------------------
+
+bool IsValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        std::size_t n;  // continuation bytes
+        std::uint32_t cp;
+        if (c < 0x80) { n = 0; cp = c; }
+        else if ((c >> 5) == 0x6) { n = 1; cp = c & 0x1F; }
+        else if ((c >> 4) == 0xE) { n = 2; cp = c & 0x0F; }
+        else if ((c >> 3) == 0x1E) { n = 3; cp = c & 0x07; }
+        else return false;
+        if (s.size() - i - 1 < n) return false;
+        for (std::size_t k = 1; k <= n; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 0x2) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+std::string ToHex(std::string_view s) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(s.size() * 2);
+    for (char ch : s) {
+        auto c = static_cast<unsigned char>(ch);
+        out.push_back(kDigits[c >> 4]);
+        out.push_back(kDigits[c & 0xF]);
+    }
+    return out;
+}
+
+std::optional<std::string> FromHex(std::string_view hex) {
+    if (hex.size() % 2) return std::nullopt;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(hex.size() / 2);
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out.push_back(static_cast<char>(hi * 16 + lo));
+    }
+    return out;
+}
+
+// Texts that are not UTF-8 cannot be JSON strings; they are kept byte for byte as hex.
+void PutText(Json& obj, const char* field, std::string_view text) {
+    if (IsValidUtf8(text))
+        obj[field] = std::string(text);
+    else
+        obj[std::string(field) + "_hex"] = ToHex(text);
+}
+
+bool GetText(const Json& obj, const char* field, std::string& out) {
+    if (auto it = obj.find(field); it != obj.end()) {
+        if (!it->is_string()) return false;
+        out = it->get<std::string>();
+        return true;
+    }
+    if (auto it = obj.find(std::string(field) + "_hex"); it != obj.end() && it->is_string()) {
+        auto bytes = FromHex(it->get_ref<const std::string&>());
+        if (!bytes) return false;
+        out = std::move(*bytes);
+        return true;
+    }
+    return false;
+}
+
+std::string Checksum(std::string_view text) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return fmt::format("{:016x}", h);
+}
+
+// ---- Files -----------------------------------------------------------------------
+
+enum class ReadResult { Missing, Ok, Damaged };
+
+ReadResult ReadFile(const fs::path& path, std::vector<PlayerPrefs::Entry>& out, std::string& error) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return ReadResult::Missing;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open";
+        return ReadResult::Damaged;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return PlayerPrefs::Decode(text.str(), out, error) ? ReadResult::Ok : ReadResult::Damaged;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// Moves a damaged file out of the way, never over an earlier one.
+fs::path SetAside(const fs::path& path) {
+    std::string base = path.string() + ".corrupt-" + UtcStamp();
+    fs::path target = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(path, target, ec);
+    if (ec) Debug::LogError(fmt::format("Could not move {} aside: {}", path.string(), ec.message()));
+    return target;
+}
+
+bool WriteAndSync(const fs::path& path, std::string_view text, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        error = std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void Adopt(std::vector<PlayerPrefs::Entry>& entries) {
+    Store& s = State();
+    s.values.clear();
+    for (auto& e : entries) {
+        std::string key = e.key;
+        s.values.insert_or_assign(std::move(key), std::move(e));
+    }
+}
+
+void LoadNow() {
+    Store& s = State();
+    s.values.clear();
+    s.loaded = true;
+    s.dirty = false;
+
+    const fs::path main = fs::path(Folder()) / PlayerPrefs::kFileName;
+    const fs::path backup = main.string() + ".bak";
+    std::vector<PlayerPrefs::Entry> entries;
+    std::string error;
+    ReadResult r = ReadFile(main, entries, error);
+    if (r == ReadResult::Ok) {
+        Adopt(entries);
+        return;
+    }
+    if (r == ReadResult::Damaged) {
+        fs::path aside = SetAside(main);
+        Debug::LogError(fmt::format("Stored preferences {} are damaged ({}); kept as {}, using the previous copy",
+                                    main.string(), error, aside.string()));
+    }
+    entries.clear();
+    error.clear();
+    ReadResult b = ReadFile(backup, entries, error);
+    if (b == ReadResult::Ok) {
+        Adopt(entries);
+        if (r == ReadResult::Missing)
+            Debug::LogWarning(fmt::format("Stored preferences {} were missing; restored from {}", main.string(),
+                                          backup.string()));
+        // The restored values have no main file yet; the next save writes one.
+        s.dirty = true;
+        return;
+    }
+    if (b == ReadResult::Damaged) {
+        fs::path aside = SetAside(backup);
+        Debug::LogError(fmt::format("Previous stored preferences {} are damaged too ({}); kept as {}; starting empty",
+                                    backup.string(), error, aside.string()));
+    } else if (r == ReadResult::Damaged) {
+        Debug::LogError("No previous copy of the stored preferences; starting empty");
+    }
+}
+
+Store& Loaded() {
+    Store& s = State();
+    if (!s.loaded) LoadNow();
+    return s;
+}
+
+const PlayerPrefs::Entry* Find(std::string_view key) {
+    Store& s = Loaded();
+    auto it = s.values.find(key);
+    return it == s.values.end() ? nullptr : &it->second;
+}
+
+void Put(PlayerPrefs::Entry e) {
+    Store& s = Loaded();
+    auto it = s.values.find(e.key);
+    if (it == s.values.end()) {
+        std::string key = e.key;
+        s.values.emplace(std::move(key), std::move(e));
+    } else {
+        it->second = std::move(e);
+    }
+    s.dirty = true;
+}
+
+}  // namespace
+
+// ---- Values ------------------------------------------------------------------------
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Entry e;
+    e.key = std::string(key);
+    e.type = Entry::Type::Int;
+    e.intValue = value;
+    Put(std::move(e));
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    const Entry* e = Find(key);
+    return e && e->type == Entry::Type::Int ? e->intValue : defaultValue;
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Entry e;
+    e.key = std::string(key);
+    e.type = Entry::Type::Float;
+    e.floatValue = value;
+    Put(std::move(e));
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    const Entry* e = Find(key);
+    return e && e->type == Entry::Type::Float ? e->floatValue : defaultValue;
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    Entry e;
+    e.key = std::string(key);
+    e.type = Entry::Type::String;
+    e.stringValue = std::string(value);
+    Put(std::move(e));
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    const Entry* e = Find(key);
+    return e && e->type == Entry::Type::String ? e->stringValue : std::string(defaultValue);
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) { return Find(key) != nullptr; }
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    Store& s = Loaded();
+    if (auto it = s.values.find(key); it != s.values.end()) {
+        s.values.erase(it);
+        s.dirty = true;
+    }
+}
+
+void PlayerPrefs::DeleteAll() {
+    Store& s = Loaded();
+    s.values.clear();
+    s.dirty = true;
+}
+
+bool PlayerPrefs::Save() {
+    Store& s = Loaded();
+    if (!s.dirty) return true;
+    const fs::path folder = Folder();
+    const fs::path main = folder / kFileName;
+    const fs::path backup = main.string() + ".bak";
+    const fs::path temp = main.string() + ".tmp";
+
+    std::vector<Entry> entries;
+    entries.reserve(s.values.size());
+    for (const auto& [key, e] : s.values) entries.push_back(e);
+    const std::string text = Encode(entries);
+
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::string error;
+    if (!WriteAndSync(temp, text, error)) {
+        Debug::LogError(fmt::format("Could not write stored preferences {}: {}", temp.string(), error));
+        fs::remove(temp, ec);
+        return false;
+    }
+    if (fs::exists(main, ec)) {
+        // A hard link keeps the previous file as the backup without a moment in
+        // which neither name holds a whole copy.
+        fs::remove(backup, ec);
+        fs::create_hard_link(main, backup, ec);
+        if (ec) fs::copy_file(main, backup, fs::copy_options::overwrite_existing, ec);
+        if (ec) Debug::LogWarning(fmt::format("Could not keep the previous preferences: {}", ec.message()));
+    }
+    fs::rename(temp, main, ec);
+    if (ec) {
+        Debug::LogError(fmt::format("Could not replace stored preferences {}: {}", main.string(), ec.message()));
+        fs::remove(temp, ec);
+        return false;
+    }
+    SyncFolder(folder);
+    s.dirty = false;
+    return true;
+}
+
+// ---- Location -------------------------------------------------------------------
+
+void PlayerPrefs::SetFolder(std::string folder) {
+    Store& s = State();
+    s.folder = std::move(folder);
+    s.loaded = false;
+    s.values.clear();
+    s.dirty = false;
+}
+
+void PlayerPrefs::Load() { LoadNow(); }
+
+void PlayerPrefs::ResetForTests() { SetFolder({}); }
+
+std::string PlayerPrefs::FilePath() { return (fs::path(Folder()) / kFileName).string(); }
+
+// ---- File text ---------------------------------------------------------------------
+
+std::string PlayerPrefs::Encode(const std::vector<Entry>& entries) {
+    Json list = Json::array();
+    for (const Entry& e : entries) {
+        Json item = Json::object();
+        PutText(item, "key", e.key);
+        switch (e.type) {
+            case Entry::Type::Int:
+                item["type"] = "int";
+                item["value"] = e.intValue;
+                break;
+            case Entry::Type::Float:
+                item["type"] = "float";
+                if (std::isfinite(e.floatValue))
+                    item["value"] = static_cast<double>(e.floatValue);
+                else
+                    item["value"] = std::isnan(e.floatValue) ? "nan" : (e.floatValue > 0 ? "inf" : "-inf");
+                break;
+            case Entry::Type::String:
+                item["type"] = "string";
+                PutText(item, "value", e.stringValue);
+                break;
+        }
+        list.push_back(std::move(item));
+    }
+    Json doc = Json::object();
+    doc["format"] = kFormat;
+    doc["version"] = kFormatVersion;
+    std::string body = list.dump();
+    doc["checksum"] = Checksum(body);
+    doc["entries"] = std::move(list);
+    return doc.dump(1) + "\n";
+}
+
+bool PlayerPrefs::Decode(std::string_view text, std::vector<Entry>& out, std::string& error) {
+    out.clear();
+    JsonError jerr;
+    auto doc = ParseOrderedJson(text, &jerr);
+    if (!doc) {
+        error = "not JSON: " + jerr.message;
+        return false;
+    }
+    if (!doc->is_object() || doc->value("format", "") != kFormat) {
+        error = "not a preferences file";
+        return false;
+    }
+    auto version = doc->find("version");
+    if (version == doc->end() || !version->is_number_integer() || version->get<int>() != kFormatVersion) {
+        error = "unknown format version";
+        return false;
+    }
+    auto entries = doc->find("entries");
+    auto checksum = doc->find("checksum");
+    if (entries == doc->end() || !entries->is_array() || checksum == doc->end() || !checksum->is_string()) {
+        error = "entries or checksum missing";
+        return false;
+    }
+    if (Checksum(entries->dump()) != checksum->get_ref<const std::string&>()) {
+        error = "checksum mismatch";
+        return false;
+    }
+    for (const Json& item : *entries) {
+        Entry e;
+        if (!item.is_object() || !GetText(item, "key", e.key)) {
+            error = "entry without a key";
+            return false;
+        }
+        const std::string type = item.value("type", "");
+        auto value = item.find("value");
+        bool ok = false;
+        if (type == "int") {
+            e.type = Entry::Type::Int;
+            if (value != item.end() && value->is_number_integer()) {
+                auto v = value->get<std::int64_t>();
+                ok = v >= INT32_MIN && v <= INT32_MAX;
+                e.intValue = static_cast<int>(v);
+            }
+        } else if (type == "float") {
+            e.type = Entry::Type::Float;
+            if (value != item.end() && value->is_number()) {
+                e.floatValue = static_cast<float>(value->get<double>());
+                ok = true;
+            } else if (value != item.end() && value->is_string()) {
+                const auto& s = value->get_ref<const std::string&>();
+                ok = s == "nan" || s == "inf" || s == "-inf";
+                e.floatValue = s == "nan" ? NAN : (s == "inf" ? INFINITY : -INFINITY);
+            }
+        } else if (type == "string") {
+            e.type = Entry::Type::String;
+            ok = GetText(item, "value", e.stringValue);
+        }
+        if (!ok) {
+            error = "bad value for key \"" + e.key + "\"";
+            out.clear();
+            return false;
+        }
+        out.push_back(std::move(e));
+    }
+    return true;
+}
+
+}  // namespace zorvik

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/prefs/PlayerPrefs.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+using namespace zorvik;
+using zorvik::test::LogCapture;
+using zorvik::test::ReadText;
+using zorvik::test::TempFolder;
+using zorvik::test::WriteText;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override { PlayerPrefs::SetFolder(dir.str()); }
+    void TearDown() override { PlayerPrefs::ResetForTests(); }
+
+    fs::path Main() const { return dir.path() / PlayerPrefs::kFileName; }
+    fs::path Backup() const { return dir.path() / (std::string(PlayerPrefs::kFileName) + ".bak"); }
+    int CountAside() const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            n += e.path().filename().string().find(".corrupt-") != std::string::npos;
+        return n;
+    }
+    // Saves the current values and reads them back from disk.
+    void SaveAndReload() {
+        ASSERT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::Load();
+    }
+
+    TempFolder dir;
+};
+
+TEST_F(PrefsTest, ValuesStayInMemoryUntilSave) {
+    PlayerPrefs::SetInt("coins", 7);
+    EXPECT_FALSE(fs::exists(Main()));
+    PlayerPrefs::Load();
+    EXPECT_FALSE(PlayerPrefs::HasKey("coins")) << "an unsaved value must not survive a reload";
+}
+
+TEST_F(PrefsTest, EveryTypeAndAwkwardTextRoundTrips) {
+    const std::string awkward = "quote \" backslash \\ newline\n tab\t nul-free 코인 \xF0\x9F\x99\x82 {\"x\":[1]}";
+    const std::string notUtf8 = std::string("raw \xFF\xFE bytes \xC0\x80", 15);
+    PlayerPrefs::SetInt("int", -2147483647 - 1);
+    PlayerPrefs::SetFloat("float", 0.1f);
+    PlayerPrefs::SetFloat("tiny", 1.0e-45f);
+    PlayerPrefs::SetFloat("inf", INFINITY);
+    PlayerPrefs::SetString(awkward, awkward);
+    PlayerPrefs::SetString(notUtf8, notUtf8);
+    PlayerPrefs::SetString("", "empty key");
+    SaveAndReload();
+    EXPECT_EQ(PlayerPrefs::GetInt("int"), -2147483647 - 1);
+    EXPECT_EQ(PlayerPrefs::GetFloat("float"), 0.1f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("tiny"), 1.0e-45f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("inf"), INFINITY);
+    EXPECT_EQ(PlayerPrefs::GetString(awkward), awkward);
+    EXPECT_EQ(PlayerPrefs::GetString(notUtf8), notUtf8);
+    EXPECT_EQ(PlayerPrefs::GetString(""), "empty key");
+}
+
+TEST_F(PrefsTest, OneValuePerKeyAndWrongTypeGivesDefault) {
+    PlayerPrefs::SetInt("k", 3);
+    PlayerPrefs::SetString("k", "text");
+    EXPECT_EQ(PlayerPrefs::GetInt("k", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetString("k"), "text");
+    PlayerPrefs::DeleteKey("k");
+    EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+    EXPECT_EQ(PlayerPrefs::GetString("k", "dflt"), "dflt");
+}
+
+TEST_F(PrefsTest, SaveKeepsThePreviousCopy) {
+    PlayerPrefs::SetInt("n", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetInt("n", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(fs::exists(Backup()));
+    EXPECT_FALSE(fs::exists(dir.path() / (std::string(PlayerPrefs::kFileName) + ".tmp")));
+    // The backup holds the state before the last save.
+    fs::remove(Main());
+    PlayerPrefs::Load();
+    EXPECT_EQ(PlayerPrefs::GetInt("n"), 1);
+}
+
+TEST_F(PrefsTest, DeleteAllIsSaved) {
+    PlayerPrefs::SetInt("n", 1);
+    SaveAndReload();
+    PlayerPrefs::DeleteAll();
+    SaveAndReload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("n"));
+}
+
+struct Damage {
+    const char* name;
+    std::string (*make)(const std::string& good);
+};
+
+class PrefsDamageTest : public PrefsTest, public ::testing::WithParamInterface<Damage> {};
+
+// A damaged file is set aside with an error, and the previous copy is used.
+TEST_P(PrefsDamageTest, DamagedFileIsSetAsideAndBackupUsed) {
+    PlayerPrefs::SetInt("n", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetInt("n", 2);
+    PlayerPrefs::SetString("s", "second");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string good = ReadText(Main());
+    const std::string bad = GetParam().make(good);
+    WriteText(Main(), bad);
+
+    LogCapture log;
+    PlayerPrefs::Load();
+    EXPECT_EQ(PlayerPrefs::GetInt("n"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("s"));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("damaged"), std::string::npos);
+    EXPECT_EQ(CountAside(), 1);
+    // The damaged text is kept as it was, for inspection.
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        if (e.path().filename().string().find(".corrupt-") != std::string::npos) {
+            EXPECT_EQ(ReadText(e.path()), bad);
+        }
+    }
+    // The next save writes a whole file again.
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Load();
+    EXPECT_EQ(PlayerPrefs::GetInt("n"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrefsDamageTest,
+    ::testing::Values(Damage{"Empty", [](const std::string&) { return std::string(); }},
+                      Damage{"Truncated", [](const std::string& g) { return g.substr(0, g.size() / 2); }},
+                      Damage{"Garbage", [](const std::string&) { return std::string("\x01\x02 not json {{{"); }},
+                      Damage{"OtherJson", [](const std::string&) { return std::string("{\"a\":1}"); }},
+                      Damage{"FlippedValue",
+                             [](const std::string& g) {
+                                 std::string b = g;
+                                 b.replace(b.find("\"value\": 2"), 10, "\"value\": 9");
+                                 return b;
+                             }},
+                      Damage{"DeepNesting",
+                             [](const std::string&) { return std::string(100, '[') + std::string(100, ']'); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, BothCopiesDamagedStartsEmptyButKeepsBoth) {
+    WriteText(Main(), "garbage");
+    WriteText(Backup(), "{\"format\":\"zorvik-prefs\"");
+    LogCapture log;
+    PlayerPrefs::Load();
+    EXPECT_FALSE(PlayerPrefs::HasKey("n"));
+    EXPECT_EQ(log.errors.size(), 2u);
+    EXPECT_EQ(CountAside(), 2);
+}
+
+TEST_F(PrefsTest, MissingFileUsesBackup) {
+    PlayerPrefs::SetInt("n", 5);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    fs::rename(Main(), Backup());
+    PlayerPrefs::Load();
+    EXPECT_EQ(PlayerPrefs::GetInt("n"), 5);
+}
+
+TEST_F(PrefsTest, SaveIntoUnwritableFolderFailsAndKeepsValues) {
+    PlayerPrefs::SetFolder((dir.path() / "file-not-folder").string());
+    WriteText(dir.path() / "file-not-folder", "x");
+    LogCapture log;
+    PlayerPrefs::SetInt("n", 3);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_FALSE(log.errors.empty());
+    EXPECT_EQ(PlayerPrefs::GetInt("n"), 3);
+}
+
+}  // namespace
