@@ -1,9 +1,5 @@
 #include "platform/prefs/PlayerPrefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -17,8 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonText.h"
+#include "platform/json/NumberCast.h"
 
 namespace zorvik {
 namespace fs = std::filesystem;
@@ -172,42 +170,6 @@ fs::path SetAside(const fs::path& path) {
     return target;
 }
 
-bool WriteAndSync(const fs::path& path, std::string_view text, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        error = std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-void SyncFolder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 void Adopt(std::vector<PlayerPrefs::Entry>& entries) {
     Store& s = State();
     s.values.clear();
@@ -357,7 +319,7 @@ bool PlayerPrefs::Save() {
     std::error_code ec;
     fs::create_directories(folder, ec);
     std::string error;
-    if (!WriteAndSync(temp, text, error)) {
+    if (!WriteAndSync(temp.string(), text, error)) {
         Debug::LogError(fmt::format("Could not write stored preferences {}: {}", temp.string(), error));
         fs::remove(temp, ec);
         return false;
@@ -376,7 +338,7 @@ bool PlayerPrefs::Save() {
         fs::remove(temp, ec);
         return false;
     }
-    SyncFolder(folder);
+    SyncFolder(folder.string());
     s.dirty = false;
     return true;
 }
@@ -478,7 +440,7 @@ bool PlayerPrefs::Decode(std::string_view text, std::vector<Entry>& out, std::st
         } else if (type == "float") {
             e.type = Entry::Type::Float;
             if (value != item.end() && value->is_number()) {
-                e.floatValue = static_cast<float>(value->get<double>());
+                e.floatValue = ToFloatSaturated(value->get<double>());
                 ok = true;
             } else if (value != item.end() && value->is_string()) {
                 const auto& s = value->get_ref<const std::string&>();

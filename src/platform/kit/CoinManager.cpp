@@ -1,0 +1,45 @@
+#include "platform/kit/CoinManager.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/kit/KitStorage.h"
+
+namespace zorvik {
+
+void CoinManager::Awake() {
+    if (CoinManager* live = instance_.Get(); live && live != this) {
+        Destroy(gameObject());
+        return;
+    }
+    instance_ = this;
+    DontDestroyOnLoad(gameObject());
+    Restore();
+}
+
+void CoinManager::Restore() {
+    if (!KitStorage::HasKey(kCoinsKey)) KitStorage::SaveInt(kCoinsKey, initialCoins, true);
+    coins_ = KitStorage::LoadInt(kCoinsKey, initialCoins);
+    CoinsUpdated.Invoke(coins_);
+}
+
+void CoinManager::AddCoins(int amount) {
+    if (amount <= 0) return;
+    // Saturate instead of wrapping past the largest balance.
+    coins_ = amount > INT32_MAX - coins_ ? INT32_MAX : coins_ + amount;
+    Store();
+}
+
+void CoinManager::RemoveCoins(int amount) {
+    if (amount <= 0) return;
+    coins_ = std::max(0, coins_ - amount);
+    Store();
+}
+
+void CoinManager::Store() {
+    KitStorage::SaveInt(kCoinsKey, coins_, false);
+    CoinsUpdated.Invoke(coins_);
+}
+
+}  // namespace zorvik

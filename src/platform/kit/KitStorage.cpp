@@ -1,0 +1,29 @@
+#include "platform/kit/KitStorage.h"
+
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace zorvik {
+
+int KitStorage::LoadInt(std::string_view key, int defaultValue) {
+    return backend_ ? backend_->LoadInt(key, defaultValue) : PlayerPrefs::GetInt(key, defaultValue);
+}
+
+void KitStorage::SaveInt(std::string_view key, int value, bool flush) {
+    if (backend_) {
+        backend_->SaveInt(key, value, flush);
+        return;
+    }
+    PlayerPrefs::SetInt(key, value);
+    if (flush) PlayerPrefs::Save();
+}
+
+bool KitStorage::HasKey(std::string_view key) { return backend_ ? backend_->HasKey(key) : PlayerPrefs::HasKey(key); }
+
+void KitStorage::Flush() {
+    if (backend_)
+        backend_->Flush();
+    else
+        PlayerPrefs::Save();
+}
+
+}  // namespace zorvik

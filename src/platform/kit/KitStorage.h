@@ -1,0 +1,33 @@
+#pragma once
+// Where the kit's services (score, coin wallet, sound) keep their values. The game
+// installs its saved-game store here so every kit value is mirrored to the cloud
+// copy; until then the values go to the stored preferences directly.
+
+#include <string_view>
+
+namespace zorvik {
+
+class KitStorage {
+public:
+    class Backend {
+    public:
+        virtual ~Backend() = default;
+        virtual int LoadInt(std::string_view key, int defaultValue) = 0;
+        virtual void SaveInt(std::string_view key, int value, bool flush) = 0;
+        virtual bool HasKey(std::string_view key) = 0;
+        virtual void Flush() = 0;
+    };
+
+    // Not owned; it must outlive its use. Null restores the stored preferences.
+    static void Install(Backend* backend) { backend_ = backend; }
+
+    static int LoadInt(std::string_view key, int defaultValue);
+    static void SaveInt(std::string_view key, int value, bool flush);
+    static bool HasKey(std::string_view key);
+    static void Flush();
+
+private:
+    static inline Backend* backend_ = nullptr;
+};
+
+}  // namespace zorvik

@@ -1,0 +1,39 @@
+#pragma once
+// One background thread that runs jobs in the order given. Used for file and
+// network work that must not stall a frame. The destructor finishes the jobs
+// already queued and joins the thread.
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace zorvik {
+
+class BackgroundWorker {
+public:
+    using Job = std::function<void()>;
+
+    BackgroundWorker() = default;
+    ~BackgroundWorker();
+    BackgroundWorker(const BackgroundWorker&) = delete;
+    BackgroundWorker& operator=(const BackgroundWorker&) = delete;
+
+    void Enqueue(Job job);
+    // Blocks until every job queued so far has run (tests, shutdown).
+    void Drain();
+
+private:
+    void Run();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Job> jobs_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace zorvik

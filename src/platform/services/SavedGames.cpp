@@ -1,0 +1,231 @@
+#include "platform/services/SavedGames.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/core/Application.h"
+#include "platform/core/FileIO.h"
+#include "platform/runtime/MainThreadQueue.h"
+#include "platform/services/Reachability.h"
+
+namespace zorvik {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kOffline = "Network is not reachable";
+constexpr const char* kNotOpen = "Saved game is not open";
+
+std::string MainPath(const std::string& folder, const std::string& name) {
+    return (fs::path(folder) / (name + ".save")).string();
+}
+
+std::string Digest(const std::optional<std::string>& bytes) {
+    if (!bytes) return {};
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (char c : *bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return fmt::format("{:016x}:{}", h, bytes->size());
+}
+
+// Conflict copies of `name`, oldest first.
+std::vector<fs::path> ConflictCopies(const std::string& folder, const std::string& name) {
+    std::vector<std::pair<long, fs::path>> found;
+    const std::string prefix = name + ".conflict-";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string file = e.path().filename().string();
+        if (file.size() <= prefix.size() + 5 || file.compare(0, prefix.size(), prefix) != 0 ||
+            file.compare(file.size() - 5, 5, ".save") != 0)
+            continue;
+        const std::string number = file.substr(prefix.size(), file.size() - prefix.size() - 5);
+        if (number.empty() || number.size() > 9 || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        found.emplace_back(std::stol(number), e.path());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<fs::path> out;
+    for (auto& [n, p] : found) out.push_back(std::move(p));
+    return out;
+}
+
+fs::path NextConflictPath(const std::string& folder, const std::string& name) {
+    auto copies = ConflictCopies(folder, name);
+    long next = 1;
+    if (!copies.empty()) {
+        const std::string file = copies.back().filename().string();
+        const std::size_t start = name.size() + std::string(".conflict-").size();
+        next = std::stol(file.substr(start, file.size() - start - 5)) + 1;
+    }
+    return fs::path(folder) / fmt::format("{}.conflict-{}.save", name, next);
+}
+
+}  // namespace
+
+void SavedGameClient::PostOpen(const OpenCallback& done, SavedGameHandle game) {
+    MainThreadQueue::Post([done, game] {
+        game->open_ = true;
+        if (done) done({}, game);
+    });
+}
+
+SavedGameClient& SavedGameClient::Instance() {
+    // Never destroyed: background jobs may still be finishing while the process exits.
+    static SavedGameClient* client = new SavedGameClient();
+    return *client;
+}
+
+void SavedGameClient::SetCloudFolder(std::string folder) { folder_ = std::move(folder); }
+
+std::string SavedGameClient::cloudFolder() {
+    return folder_.empty() ? (fs::path(Application::persistentDataPath()) / "cloud").string() : folder_;
+}
+
+bool SavedGameClient::IsValidName(std::string_view name) {
+    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.' || c == ' ';
+    });
+}
+
+void SavedGameClient::OpenWithAutomaticConflictResolution(std::string_view name, OpenCallback done) {
+    Open(std::string(name), false, false, nullptr, std::move(done));
+}
+
+void SavedGameClient::OpenWithManualConflictResolution(std::string_view name, bool prefetchDataOnConflict,
+                                                       ConflictResolver resolver, OpenCallback done) {
+    Open(std::string(name), true, prefetchDataOnConflict, std::move(resolver), std::move(done));
+}
+
+void SavedGameClient::Open(std::string name, bool manual, bool prefetch, ConflictResolver resolver,
+                           OpenCallback done) {
+    if (!Reachability::isOnline()) {
+        MainThreadQueue::Post([done] { if (done) done(kOffline, nullptr); });
+        return;
+    }
+    if (!IsValidName(name)) {
+        MainThreadQueue::Post([done, name] { if (done) done("Invalid saved game name: " + name, nullptr); });
+        return;
+    }
+    auto game = std::make_shared<SavedGameMetadata>(name);
+    ResolveNext(std::move(game), cloudFolder(), manual, prefetch, std::move(resolver), std::move(done));
+}
+
+// Resolves the oldest conflict copy, then calls itself until none is left, then
+// finishes the open. Automatic choices are made on the worker; manual ones go to
+// the main thread and come back.
+void SavedGameClient::ResolveNext(SavedGameHandle game, std::string folder, bool manual, bool prefetch,
+                                  ConflictResolver resolver, OpenCallback done) {
+    worker_.Enqueue([this, game, folder, manual, prefetch, resolver, done] {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        const std::string main = MainPath(folder, game->name());
+        for (;;) {
+            auto copies = ConflictCopies(folder, game->name());
+            if (copies.empty()) break;
+            const fs::path& copy = copies.front();
+            if (manual) {
+                auto baseData = prefetch ? ReadWholeFile(main) : std::optional<std::string>{};
+                auto remoteData = prefetch ? ReadWholeFile(copy.string()) : std::optional<std::string>{};
+                MainThreadQueue::Post([this, game, folder, prefetch, resolver, done, copy,
+                                       baseData = baseData.value_or(""), remoteData = remoteData.value_or("")] {
+                    auto remote = std::make_shared<SavedGameMetadata>(game->name());
+                    remote->path_ = copy.string();
+                    ConflictChoice choice = resolver ? resolver(game, baseData, remote, remoteData)
+                                                     : ConflictChoice::UseBase;
+                    worker_.Enqueue([folder, game, copy, choice] {
+                        std::error_code e;
+                        if (choice == ConflictChoice::UseRemote) {
+                            fs::rename(copy, MainPath(folder, game->name()), e);
+                            SyncFolder(folder);
+                        } else {
+                            fs::remove(copy, e);
+                        }
+                    });
+                    ResolveNext(game, folder, true, prefetch, resolver, done);
+                });
+                return;
+            }
+            // Automatic: the most recently saved version wins; a tie keeps the base.
+            auto baseTime = fs::last_write_time(main, ec);
+            bool baseMissing = static_cast<bool>(ec);
+            auto copyTime = fs::last_write_time(copy, ec);
+            if (!ec && (baseMissing || copyTime > baseTime))
+                fs::rename(copy, main, ec);
+            else
+                fs::remove(copy, ec);
+            SyncFolder(folder);
+        }
+        game->revision_ = Digest(ReadWholeFile(main));
+        game->path_ = main;
+        PostOpen(done, game);
+    });
+}
+
+void SavedGameClient::ReadBinaryData(const SavedGameHandle& game, ReadCallback done) {
+    if (!Reachability::isOnline() || !game || !game->isOpen()) {
+        std::string error = !Reachability::isOnline() ? kOffline : kNotOpen;
+        MainThreadQueue::Post([done, error] { if (done) done(error, std::nullopt); });
+        return;
+    }
+    worker_.Enqueue([path = MainPath(cloudFolder(), game->name()), done] {
+        std::error_code ec;
+        std::optional<std::string> bytes;
+        if (fs::exists(path, ec)) {
+            if (fs::is_regular_file(path, ec)) bytes = ReadWholeFile(path);
+            if (!bytes) {
+                MainThreadQueue::Post([done, path] { if (done) done("Cannot read " + path, std::nullopt); });
+                return;
+            }
+        }
+        MainThreadQueue::Post([done, bytes = std::move(bytes)] { if (done) done({}, bytes); });
+    });
+}
+
+void SavedGameClient::CommitUpdate(const SavedGameHandle& game, SavedGameBytes data, CommitCallback done) {
+    if (!Reachability::isOnline() || !game || !game->isOpen()) {
+        std::string error = !Reachability::isOnline() ? kOffline : kNotOpen;
+        MainThreadQueue::Post([done, error, game] { if (done) done(error, game); });
+        return;
+    }
+    const std::string folder = cloudFolder();
+    worker_.Enqueue([folder, game, revision = game->revision_, data = std::move(data), done] {
+        const std::string main = MainPath(folder, game->name());
+        std::string error;
+        auto current = ReadWholeFile(main);
+        if (current && Digest(current) != revision) {
+            // Someone else saved since this handle was opened: keep their version for the next open.
+            if (!WriteFileAtomically(NextConflictPath(folder, game->name()).string(), *current, error)) {
+                MainThreadQueue::Post([done, game, error] { if (done) done("Cannot keep conflict: " + error, game); });
+                return;
+            }
+        }
+        bool ok = WriteFileAtomically(main, data, error);
+        std::string revisionNow = ok ? Digest(data) : std::string();
+        MainThreadQueue::Post([done, game, ok, error, revisionNow] {
+            // A commit ends the open session, as on the phone.
+            game->open_ = false;
+            if (ok) game->revision_ = revisionNow;
+            if (done) done(ok ? std::string() : "Cannot write saved game: " + error, game);
+        });
+    });
+}
+
+void SavedGameClient::Delete(const SavedGameHandle& game) {
+    if (!game) return;
+    game->open_ = false;
+    const std::string folder = cloudFolder();
+    worker_.Enqueue([folder, name = game->name()] {
+        std::error_code ec;
+        fs::remove(MainPath(folder, name), ec);
+        for (const auto& copy : ConflictCopies(folder, name)) fs::remove(copy, ec);
+        SyncFolder(folder);
+    });
+}
+
+}  // namespace zorvik

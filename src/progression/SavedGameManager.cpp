@@ -1,0 +1,325 @@
+#include "progression/SavedGameManager.h"
+
+#include <charconv>
+#include <limits>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/kit/CoinManager.h"
+#include "platform/kit/KitStorage.h"
+#include "platform/kit/ScoreManager.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/services/Reachability.h"
+
+namespace zorvik {
+namespace {
+constexpr const char* kSaveSucceeded = "Game was Updated Successfully";
+constexpr const char* kSaveFailed = "Save game data failed with error:";
+constexpr const char* kReadFailed = "Saved game reading failed with error: ";
+constexpr const char* kNoData = "Has No Data!";
+constexpr const char* kReadSucceeded = "Success";
+
+// Routes the kit's stored values (coins, best score, sound switches) through the
+// store, so they are mirrored like every other value.
+class KitValuesThroughStore final : public KitStorage::Backend {
+public:
+    int LoadInt(std::string_view key, int defaultValue) override {
+        if (SavedGameManager* m = SavedGameManager::Instance()) return m->LoadPlayerPrefsInt(key, defaultValue);
+        return PlayerPrefs::GetInt(key, defaultValue);
+    }
+    void SaveInt(std::string_view key, int value, bool flush) override {
+        if (SavedGameManager* m = SavedGameManager::Instance()) return m->SavePlayerPrefsInt(key, value, flush);
+        PlayerPrefs::SetInt(key, value);
+        if (flush) PlayerPrefs::Save();
+    }
+    bool HasKey(std::string_view key) override {
+        if (SavedGameManager* m = SavedGameManager::Instance()) return m->HasPlayerPrefs(key);
+        return PlayerPrefs::HasKey(key);
+    }
+    void Flush() override {
+        if (SavedGameManager* m = SavedGameManager::Instance()) return m->Save(false);
+        PlayerPrefs::Save();
+    }
+};
+
+KitValuesThroughStore& KitValues() {
+    static KitValuesThroughStore backend;
+    return backend;
+}
+}  // namespace
+
+// ---- Lifecycle --------------------------------------------------------------------
+
+void SavedGameManager::Awake() {
+    if (SavedGameManager* live = instance_.Get(); live && live != this) {
+        Destroy(gameObject());
+        return;
+    }
+    instance_ = this;
+    DontDestroyOnLoad(gameObject());
+    KitStorage::Install(&KitValues());
+    if (gameSave.version == 0) gameSave.version = CurrentTimestamp();
+}
+
+double SavedGameManager::CurrentTimestamp() {
+    // FIXME: share GameUtils.GetCurrentTimestamp once the foundation's time utilities land.
+    return DateTime::UtcNow().ToUnixSeconds() - 28800.0;
+}
+
+bool SavedGameManager::IsOffline() {
+    return Reachability::internetReachability() == NetworkReachability::NotReachable;
+}
+
+// ---- Stored values ------------------------------------------------------------------
+
+void SavedGameManager::SavePlayerPrefsInt(std::string_view key, int data, bool immediatly_save) {
+    PlayerPrefs::SetInt(key, data);
+    gameSave.Add(SavedPlayerPrefsData::Int(std::string(key), data));
+    if (immediatly_save) PlayerPrefs::Save();
+}
+
+void SavedGameManager::SavePlayerPrefsFloat(std::string_view key, float data, bool immediatly_save) {
+    PlayerPrefs::SetFloat(key, data);
+    gameSave.Add(SavedPlayerPrefsData::Float(std::string(key), data));
+    if (immediatly_save) PlayerPrefs::Save();
+}
+
+void SavedGameManager::SavePlayerPrefsString(std::string_view key, std::string_view data, bool immediatly_save) {
+    PlayerPrefs::SetString(key, data);
+    gameSave.Add(SavedPlayerPrefsData::String(std::string(key), std::string(data)));
+    if (immediatly_save) PlayerPrefs::Save();
+}
+
+// Online, a read also brings the key into the mirror, so the next cloud write carries it.
+int SavedGameManager::LoadPlayerPrefsInt(std::string_view key, int defaultValue) {
+    const int value = PlayerPrefs::GetInt(key, defaultValue);
+    if (!IsOffline()) gameSave.Add(SavedPlayerPrefsData::Int(std::string(key), value));
+    return value;
+}
+
+float SavedGameManager::LoadPlayerPrefsFloat(std::string_view key, float defaultValue) {
+    const float value = PlayerPrefs::GetFloat(key, defaultValue);
+    if (!IsOffline()) gameSave.Add(SavedPlayerPrefsData::Float(std::string(key), value));
+    return value;
+}
+
+std::string SavedGameManager::LoadPlayerPrefsString(std::string_view key, std::string_view defaultValue) {
+    std::string value = PlayerPrefs::GetString(key, defaultValue);
+    if (!IsOffline()) gameSave.Add(SavedPlayerPrefsData::String(std::string(key), value));
+    return value;
+}
+
+bool SavedGameManager::HasPlayerPrefs(std::string_view key) const {
+    if (!IsOffline() && gameSave.Has(PlayerPrefsType::STRING, key)) return true;
+    return PlayerPrefs::HasKey(key);
+}
+
+void SavedGameManager::DeleteInt(std::string_view key) {
+    PlayerPrefs::DeleteKey(key);
+    gameSave.Del(SavedPlayerPrefsData::Int(std::string(key), 0));
+}
+
+void SavedGameManager::DeleteFloat(std::string_view key) {
+    PlayerPrefs::DeleteKey(key);
+    gameSave.Del(SavedPlayerPrefsData::Float(std::string(key), 0));
+}
+
+void SavedGameManager::DeleteString(std::string_view key) {
+    PlayerPrefs::DeleteKey(key);
+    gameSave.Del(SavedPlayerPrefsData::String(std::string(key), {}));
+}
+
+void SavedGameManager::DeleteAll() {
+    gameSave.Clear();
+    PlayerPrefs::DeleteAll();
+}
+
+void SavedGameManager::SetTime(std::string_view key, DateTime time) {
+    SavePlayerPrefsString(key, std::to_string(time.ToBinary()), false);
+}
+
+DateTime SavedGameManager::GetTime(std::string_view key, DateTime defaultTime) {
+    const std::string text = LoadPlayerPrefsString(key, "");
+    if (text.empty()) return defaultTime;
+    std::int64_t binary = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), binary);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        Debug::LogWarning("Stored time under \"" + std::string(key) + "\" is not a number: " + text);
+        return defaultTime;
+    }
+    return DateTime::FromBinary(binary);
+}
+
+void SavedGameManager::Save(bool with_savedgame) {
+    PlayerPrefs::Save();
+    if (with_savedgame) WriteSavedGame();
+}
+
+// ---- Opening ---------------------------------------------------------------------------
+
+void SavedGameManager::OpenSavedGame() {
+    if (IsOffline() || selectedSavedGame || savedGameKey.empty()) {
+        gameOpenResultErrorCallback.Invoke(std::string());
+        return;
+    }
+    gameOpenResultStartCallback.Invoke();
+    Ref<SavedGameManager> self(this);
+    DoOpenSavedGame(savedGameKey, [self](const std::string& error, SavedGameHandle game) {
+        SavedGameManager* m = self.Get();
+        if (!m) return;
+        m->selectedSavedGame = std::move(game);
+        m->gameOpenResultEndCallback.Invoke(error);
+    });
+}
+
+void SavedGameManager::DoOpenSavedGame(const std::string& name, OpenDone done) {
+    SavedGameClient& client = SavedGameClient::Instance();
+    if (!resolveConflictsManually) {
+        client.OpenWithAutomaticConflictResolution(name, std::move(done));
+        return;
+    }
+    client.OpenWithManualConflictResolution(
+        name, /*prefetchDataOnConflict=*/true,
+        [](const SavedGameHandle&, const SavedGameBytes& baseData, const SavedGameHandle&,
+           const SavedGameBytes& remoteData) { return ResolveConflict(baseData, remoteData); },
+        std::move(done));
+}
+
+ConflictChoice SavedGameManager::ResolveConflict(std::string_view baseData, std::string_view remoteData) {
+    // A version that does not parse counts as older than any that does.
+    constexpr double kUnreadable = -std::numeric_limits<double>::infinity();
+    auto base = SavedGameData::FromJson(baseData);
+    auto remote = SavedGameData::FromJson(remoteData);
+    const double baseVersion = base ? base->version : kUnreadable;
+    const double remoteVersion = remote ? remote->version : kUnreadable;
+    return baseVersion < remoteVersion ? ConflictChoice::UseRemote : ConflictChoice::UseBase;
+}
+
+// ---- Writing -----------------------------------------------------------------------------
+
+void SavedGameManager::WriteSavedGame() {
+    if (IsOffline() || !selectedSavedGame) {
+        SavedGameSuccessSavedForWaitProcess = false;
+        GameSavedProcess = false;
+        gameSavedErrorCallback.Invoke(std::string());
+        return;
+    }
+    if (GameSavedProcess) return;  // a write is in flight
+    GameSavedProcess = true;
+    gameSavedResultStartCallback.Invoke();
+
+    gameSave.RestoreByPlayerPrefs();
+    std::string bytes = gameSave.ToJson();  // captured now, before any re-opening
+
+    if (selectedSavedGame->isOpen()) {
+        CommitBytes(std::move(bytes));
+        return;
+    }
+    Ref<SavedGameManager> self(this);
+    DoOpenSavedGame(selectedSavedGame->name(),
+                    [self, bytes = std::move(bytes)](const std::string& error, SavedGameHandle game) mutable {
+                        SavedGameManager* m = self.Get();
+                        if (!m) return;
+                        if (!error.empty() || !game) {
+                            m->GameSavedProcess = false;
+                            m->gameSavedErrorCallback.Invoke(error);
+                            return;
+                        }
+                        m->selectedSavedGame = std::move(game);
+                        m->CommitBytes(std::move(bytes));
+                    });
+}
+
+void SavedGameManager::CommitBytes(std::string bytes) {
+    Ref<SavedGameManager> self(this);
+    SavedGameClient::Instance().CommitUpdate(
+        selectedSavedGame, std::move(bytes), [self](const std::string& error, SavedGameHandle) {
+            SavedGameManager* m = self.Get();
+            if (!m) return;
+            m->GameSavedProcess = false;
+            if (error.empty()) {
+                m->SavedGameSuccessSavedForWaitProcess = true;
+                m->gameSavedResultEndCallback.Invoke(kSaveSucceeded, true);
+            } else {
+                m->SavedGameSuccessSavedForWaitProcess = false;
+                m->gameSavedResultEndCallback.Invoke(kSaveFailed + error, false);
+            }
+        });
+}
+
+// ---- Reading -----------------------------------------------------------------------------
+
+void SavedGameManager::ReadSavedGame() {
+    if (IsOffline() || !selectedSavedGame) {
+        GameLoaddProcess = false;
+        gameLoadedErrorCallback.Invoke(std::string());
+        return;
+    }
+    if (GameLoaddProcess) return;  // a read is in flight
+    GameLoaddProcess = true;
+    gameLoadedResultStartCallback.Invoke();
+
+    if (selectedSavedGame->isOpen()) {
+        ReadBytes();
+        return;
+    }
+    Ref<SavedGameManager> self(this);
+    DoOpenSavedGame(selectedSavedGame->name(), [self](const std::string& error, SavedGameHandle game) {
+        SavedGameManager* m = self.Get();
+        if (!m) return;
+        if (!error.empty() || !game) {
+            m->GameLoaddProcess = false;
+            m->gameLoadedErrorCallback.Invoke(error);
+            return;
+        }
+        m->selectedSavedGame = std::move(game);
+        m->ReadBytes();
+    });
+}
+
+void SavedGameManager::ReadBytes() {
+    Ref<SavedGameManager> self(this);
+    SavedGameClient::Instance().ReadBinaryData(
+        selectedSavedGame, [self](const std::string& error, std::optional<SavedGameBytes> data) {
+            if (SavedGameManager* m = self.Get()) m->OnSavedGameRead(error, data);
+        });
+}
+
+void SavedGameManager::OnSavedGameRead(const std::string& error, const std::optional<SavedGameBytes>& data) {
+    GameLoaddProcess = false;
+    if (!error.empty()) {
+        gameLoadedResultEndCallback.Invoke(kReadFailed + error, false);
+        return;
+    }
+    if (!data) {
+        gameLoadedResultEndCallback.Invoke(kNoData, false);
+        return;
+    }
+    std::string why;
+    std::optional<SavedGameData> decoded = SavedGameData::FromJson(*data, &why);
+    if (!decoded) {
+        // Bytes that are not a record of ours change nothing, as if there were none.
+        Debug::LogWarning("Cloud saved game \"" + selectedSavedGame->name() + "\" is not a saved-game record: " + why);
+        gameLoadedResultEndCallback.Invoke(kNoData, false);
+        return;
+    }
+    gameSave.Clear();  // the mirror keeps its own version
+    for (const SavedPlayerPrefsData& d : decoded->saved_gamedatas) gameSave.Add(d);
+    gameSave.Sync();
+    gameLoadedResultEndCallback.Invoke(kReadSucceeded, true);
+}
+
+// ---- Deleting ----------------------------------------------------------------------------
+
+void SavedGameManager::DeleteSavedGame() {
+    DeleteAll();
+    if (!selectedSavedGame) return;
+    SavedGameClient::Instance().Delete(selectedSavedGame);
+    selectedSavedGame.reset();
+    if (CoinManager* coins = CoinManager::Instance()) coins->Restore();
+    if (ScoreManager* score = ScoreManager::Instance()) score->Restore();
+    // FIXME: CharacterManager, AchievementManager and ItemManager reload here too once they exist.
+}
+
+}  // namespace zorvik
