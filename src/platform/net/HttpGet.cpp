@@ -1,0 +1,106 @@
+#include "platform/net/HttpGet.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "platform/runtime/BackgroundWorker.h"
+#include "platform/runtime/MainThreadQueue.h"
+
+namespace zorvik {
+namespace {
+
+struct Sink {
+    std::string* body;
+    std::size_t limit;
+    bool tooLarge = false;
+};
+
+std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    const std::size_t n = size * count;
+    if (sink->body->size() + n > sink->limit) {
+        sink->tooLarge = true;
+        return 0;  // aborts the transfer
+    }
+    sink->body->append(data, n);
+    return n;
+}
+
+BackgroundWorker& Worker() {
+    // Never destroyed: a transfer may still be finishing while the process exits.
+    static BackgroundWorker* worker = new BackgroundWorker();
+    return *worker;
+}
+
+}  // namespace
+
+bool HttpGet::IsAllowedAddress(const std::string& url) {
+    std::string head = url.substr(0, 8);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+}
+
+HttpResponse HttpGet::Fetch(const std::string& url, const HttpOptions& options) {
+    HttpResponse r;
+    if (!IsAllowedAddress(url)) {
+        r.error = "only http and https addresses are fetched";
+        return r;
+    }
+    static std::once_flag init;
+    std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        r.error = "cannot start a transfer";
+        return r;
+    }
+    char errbuf[CURL_ERROR_SIZE] = {};
+    Sink sink{&r.body, options.maxBytes};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // time-outs without signals: we are not the main thread
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "zorvik");
+
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+    curl_easy_cleanup(curl);
+
+    if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        r.error = "answer larger than " + std::to_string(options.maxBytes) + " bytes";
+        r.body.clear();
+    } else if (code != CURLE_OK) {
+        r.error = errbuf[0] ? errbuf : curl_easy_strerror(code);
+        r.body.clear();
+    } else if (r.status < 200 || r.status > 299) {
+        r.error = "HTTP status " + std::to_string(r.status);
+    } else {
+        r.networkError = false;
+    }
+    return r;
+}
+
+std::shared_ptr<HttpRequest> HttpGet::Send(std::string url, Callback done, HttpOptions options) {
+    auto request = std::make_shared<HttpRequest>();
+    Worker().Enqueue([request, url = std::move(url), done = std::move(done), options] {
+        HttpResponse response = Fetch(url, options);
+        MainThreadQueue::Post([request, done, response = std::move(response)]() mutable {
+            request->response_ = std::move(response);
+            request->done_ = true;
+            if (done) done(request->response_);
+        });
+    });
+    return request;
+}
+
+}  // namespace zorvik
