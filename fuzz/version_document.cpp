@@ -2,14 +2,18 @@
 // Text that is not a document must report a failed check (OnVersion(false, false, ""))
 // and leave the published version and the administrator untouched.
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/runtime/Engine.h"
 #include "ui/AppInfo.h"
 
@@ -29,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static AppInfo* info = nullptr;
     if (!engine) {
         Debug::SetSink([](LogLevel, std::string_view, const Object*) {});
+        // The map unlocks of AppInfo's creation are stored; keep them out of the working folder.
+        PlayerPrefs::SetFolder(
+            (std::filesystem::temp_directory_path() / ("zorvik-fuzz-version-" + std::to_string(getpid()))).string());
         engine = std::make_unique<Engine>();
         info = &GameObject::Create("AppInfo").AddComponent<AppInfo>();
         info->BUNDLE_ID = "com.quarn.zorvik";
