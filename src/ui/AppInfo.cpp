@@ -174,11 +174,8 @@ bool AppInfo::UpgradeGooglePlay(const std::string& deviceVersion) const {
 
 Routine AppInfo::LoadTxtData(std::string url) {
     std::shared_ptr<HttpRequest> request = HttpGet::Send(std::move(url));
-    // A named wait: GCC 12 destroys temporaries of a co_await expression twice,
-    // which breaks captures that own something.
-    HttpRequest* pending = request.get();  // kept alive by `request` in this frame
-    auto finished = WaitUntil([pending] { return pending->isDone(); });
-    co_await finished;
+    auto finished = [request] { return request->isDone(); };
+    co_await WaitUntil(finished);
     OnVersionDocument(request->response());
 }
 

@@ -10,13 +10,6 @@
 // A routine is owned by the behaviour that started it and is resumed once per
 // frame by the scheduler. Write routines as member functions, never as lambdas
 // that capture locals by reference: the frame outlives the caller.
-//
-// GCC 12 destroys the temporaries of a co_await expression twice. A predicate
-// whose captures own something (a shared_ptr, a string) must therefore be built
-// as a named wait first:
-//   auto ready = WaitUntil([request] { return request->isDone(); });
-//   co_await ready;
-// Captures of `this` or of plain pointers are safe in the short form.
 
 #include <coroutine>
 #include <cstdint>
