@@ -300,7 +300,7 @@ void SavedGameManager::OnSavedGameRead(const std::string& error, const std::opti
     std::optional<SavedGameData> decoded = SavedGameData::FromJson(*data, &why);
     if (!decoded) {
         // Bytes that are not a record of ours change nothing, as if there were none.
-        Debug::LogWarning("Cloud saved game \"" + selectedSavedGame->name() + "\" is not a saved-game record: " + why);
+        Debug::LogWarning("Cloud saved game \"" + savedGameKey + "\" is not a saved-game record: " + why);
         gameLoadedResultEndCallback.Invoke(kNoData, false);
         return;
     }

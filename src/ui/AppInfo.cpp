@@ -174,8 +174,8 @@ bool AppInfo::UpgradeGooglePlay(const std::string& deviceVersion) const {
 
 Routine AppInfo::LoadTxtData(std::string url) {
     std::shared_ptr<HttpRequest> request = HttpGet::Send(std::move(url));
-    auto done = [request] { return request->isDone(); };
-    co_await WaitUntil(done);
+    auto finished = [request] { return request->isDone(); };
+    co_await WaitUntil(finished);
     OnVersionDocument(request->response());
 }
 

@@ -284,3 +284,16 @@ TEST_F(CloudTest, DeleteWipesLocalAndCloudDataAndReloadsTheWallet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CloudTest, AReadCompletionWithoutAHeldGameStillEndsCleanly) {
+    manager->SavePlayerPrefsInt("KEEP", 4, false);
+    manager->GameLoaddProcess = true;
+    manager->OnSavedGameRead({}, std::string("junk"));
+    EXPECT_EQ(probe->calls, (Calls{"load-end:Has No Data!:false"}));
+    EXPECT_FALSE(manager->GameLoaddProcess);
+    EXPECT_EQ(PlayerPrefs::GetInt("KEEP"), 4);
+}
+
+}  // namespace

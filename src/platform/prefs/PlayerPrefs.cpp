@@ -396,13 +396,16 @@ std::string PlayerPrefs::Encode(const std::vector<Entry>& entries) {
 
 bool PlayerPrefs::Decode(std::string_view text, std::vector<Entry>& out, std::string& error) {
     out.clear();
+    std::vector<Entry> read;
     JsonError jerr;
     auto doc = ParseOrderedJson(text, &jerr);
     if (!doc) {
         error = "not JSON: " + jerr.message;
         return false;
     }
-    if (!doc->is_object() || doc->value("format", "") != kFormat) {
+    auto format = doc->is_object() ? doc->find("format") : doc->end();
+    if (!doc->is_object() || format == doc->end() || !format->is_string() ||
+        format->get_ref<const std::string&>() != kFormat) {
         error = "not a preferences file";
         return false;
     }
@@ -427,7 +430,9 @@ bool PlayerPrefs::Decode(std::string_view text, std::vector<Entry>& out, std::st
             error = "entry without a key";
             return false;
         }
-        const std::string type = item.value("type", "");
+        auto typeField = item.find("type");
+        const std::string type =
+            typeField != item.end() && typeField->is_string() ? typeField->get<std::string>() : std::string();
         auto value = item.find("value");
         bool ok = false;
         if (type == "int") {
@@ -453,11 +458,11 @@ bool PlayerPrefs::Decode(std::string_view text, std::vector<Entry>& out, std::st
         }
         if (!ok) {
             error = "bad value for key \"" + e.key + "\"";
-            out.clear();
             return false;
         }
-        out.push_back(std::move(e));
+        read.push_back(std::move(e));
     }
+    out = std::move(read);  // all or nothing
     return true;
 }
 
