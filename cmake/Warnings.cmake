@@ -6,7 +6,9 @@ function(zorvik_warnings target)
 endfunction()
 
 # With the sanitizers' instrumentation GCC reports uninitialised reads inside
-# std::variant that cannot happen; keep the warning for the other builds.
+# std::variant that cannot happen, and takes the allocation counters' replaced
+# operator new/delete (malloc and free underneath) for mismatched pairs; keep
+# both warnings for the other builds.
 if(ZORVIK_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-Wno-maybe-uninitialized)
+  add_compile_options(-Wno-maybe-uninitialized -Wno-mismatched-new-delete)
 endif()
