@@ -52,6 +52,38 @@ const PlaneShape* ShapeOf(const std::string& name) {
 
 Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
+// What a plane slot of each map may carry: the main decoration's kinds and the
+// kinds that may stand on a ground patch. Each map reads differently through them.
+struct SlotKinds {
+    MapType map;
+    std::vector<DecoSubType> main;
+    std::vector<DecoSubType> onGround;
+};
+const std::vector<SlotKinds>& KindsByMap() {
+    using D = DecoSubType;
+    static const std::vector<SlotKinds> kinds = {
+        {MapType::Glass, {D::Foliage, D::Ground_Green, D::Stone_Green, D::Flower, D::Mushroom, D::TreasureBox},
+         {D::Flower, D::Mushroom}},
+        {MapType::GlassWet, {D::Flower_OnWater, D::Ground_Blue, D::Stone_Blue, D::Crystal_Blue}, {D::Flower}},
+        {MapType::GlassWind, {D::Foliage, D::Tree, D::Ground_Green, D::Crystal_Pink, D::Fancer}, {D::Flower}},
+        {MapType::Volcano,
+         {D::Fire, D::Crystal_Red, D::Crystal_Orange, D::Stone_Brown, D::Ground_Split_Brown, D::Item_ForVolcano},
+         {D::Fire}},
+        {MapType::Desert, {D::Item_Desert, D::Stone_Brown, D::Ground_Brown, D::TreasureBox}, {D::Stone_Brown}},
+        {MapType::Snow, {D::Item_Snow, D::Crystal_Blue, D::Ground_Split_Blue, D::Tree}, {D::Crystal_Blue}},
+        {MapType::Stone, {D::Stone_Blue, D::Stone_Brown, D::Stone_Green, D::Ground_Split_Green, D::Crystal_Green},
+         {D::Foliage}},
+        {MapType::Wood, {D::Item_ForWood, D::Tree, D::Fancer, D::Ground_Split_Green, D::Foliage}, {D::Mushroom}},
+        {MapType::Developer, {D::Item_ForLand, D::TreasureBox, D::Crystal_Pink}, {D::Flower}},
+    };
+    return kinds;
+}
+const SlotKinds* KindsFor(MapType map) {
+    for (const SlotKinds& k : KindsByMap())
+        if (k.map == map) return &k;
+    return nullptr;
+}
+
 }  // namespace
 
 std::string GameContent::PlaneTemplateName(MapType map, int width) {
@@ -133,7 +165,11 @@ void GameContent::BuildPlaneTemplates() {
                     GameObject& slot = World::Current().CreateTemplate("Slot" + std::to_string(i));
                     slot.transform().SetParent(&t, false);
                     slot.transform().SetLocalPosition({x, 0, 0});
-                    slot.AddComponent<DecoController>();
+                    auto& deco = slot.AddComponent<DecoController>();
+                    if (const SlotKinds* kinds = KindsFor(map.type)) {
+                        deco.subtype = kinds->main;
+                        deco.childSubtypeOnGround = kinds->onGround;
+                    }
                     GameObject& up = World::Current().CreateTemplate("Up");
                     up.transform().SetParent(&slot.transform(), false);
                 }

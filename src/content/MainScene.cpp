@@ -147,6 +147,7 @@ void BuildMain() {
     GameObject& levelObj = GameObject::Create("LevelManager");
     auto& levels = levelObj.AddComponent<LevelManager>();
     levels.mapInfos = GameContent::catalogue();
+    levels.mapLooks = GameContent::looks();
     levels.currentMapType = MapType::Glass;
 
     GameObject& controller = GameObject::Create("GameManager");

@@ -83,6 +83,7 @@ void LevelManager::StartLevelSelect(MapType type, bool immediatly) {
     if (AppInfo* app = AppInfo::Instance()) app->LastSelectMap = type;
     if (ScoreManager* score = ScoreManager::Instance()) score->SetCurrentMap(static_cast<int>(type));
     if (pc) pc->ChangeToFirstPlane(type);
+    ApplyFog(type);
     const MapInfo* info = GetCurrentMap();
     if (!info) return;
     if (immediatly)
@@ -94,6 +95,15 @@ void LevelManager::StartLevelSelect(MapType type, bool immediatly) {
 
 void LevelManager::ApplySky(const MapInfo& info, float t) {
     if (const Material* sky = MaterialLibrary::Find(info.skyboxMat)) RenderSettings::BlendSkyTowards(*sky, t);
+}
+
+void LevelManager::ApplyFog(MapType type) {
+    const MapLook* look = MapLookCatalogue::Find(mapLooks, type);
+    if (!look) return;
+    // Rows fade into the map's haze: thicker haze starts the fade nearer.
+    RenderSettings::SetFog(look->fogDensity > 0);
+    RenderSettings::SetFogColor(look->fog);
+    if (look->fogDensity > 0) RenderSettings::SetFogDistances(22.0f, 22.0f + 0.5f / look->fogDensity);
 }
 
 void LevelManager::ApplyScenery(const MapInfo& info) {

@@ -14,6 +14,7 @@
 #include "platform/core/Ref.h"
 #include "world/LevelProgression.h"
 #include "world/MapInfo.h"
+#include "world/MapLook.h"
 
 namespace zorvik {
 
@@ -28,6 +29,7 @@ public:
     int currentLevel = 1;
     MapType currentMapType = MapType::Max;
     std::vector<MapInfo> mapInfos;
+    std::vector<MapLook> mapLooks;  // the fog (and palette) of each map, from the content
     std::deque<MapType> mapOpenEvent;
     bool SelectedScroll = false;
     Ref<PlayerController> pc;
@@ -63,6 +65,7 @@ protected:
 private:
     void ApplySky(const MapInfo& info, float t);
     void ApplyScenery(const MapInfo& info);
+    void ApplyFog(MapType type);
 };
 
 }  // namespace zorvik
