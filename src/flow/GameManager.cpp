@@ -10,7 +10,9 @@
 #include "platform/kit/ScoreReporter.h"
 #include "platform/kit/SoundManager.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/services/OpenUrl.h"
 #include "platform/services/Reachability.h"
+#include "world/MapData.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
 #include "player/PlayerController.h"
@@ -276,6 +278,42 @@ void GameManager::OnLevelChange(const LevelInfo& level) {
     Vector3 size = magnet->size();
     size.x = playerController->firstMagnetCollisionWidth * level.level.maxOffset / first->level.maxOffset;
     magnet->SetSize(size);
+}
+
+// ---- Map selector -----------------------------------------------------------------
+// The texts and panels these change belong to the start screen; what is here is
+// the part of the field and the run.
+
+void GameManager::OnMapChange(GameObject& gameObject) {
+    MapData* d = gameObject.GetComponent<MapData>();
+    if (d && d->type == MapDataType::Map) {
+        MapType map = d->mapGameData.type;
+        bool unlocked = AppInfo::Instance() && AppInfo::Instance()->IsUnLock(map);
+        if (unlocked && levelManager && map != levelManager->currentMapType) {
+            levelManager->StartLevelSelect(map, true);
+            for (const Ref<GameObject>& row : SpawnerLists)
+                if (row) DestroyImmediate(*row);
+            SpawnerLists.clear();
+            LayOutRows();
+        }
+    }
+    if (IsPrepareGame)
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->tick, true, 0.6f);
+}
+
+void GameManager::OnMapClick(GameObject& gameObject) {
+    MapData* d = gameObject.GetComponent<MapData>();
+    if (!d) return;
+    if (d->type == MapDataType::MoreGame) {
+        OpenUrl::Open("market://details?id=" + d->moreGamedata.bundleid);
+        return;
+    }
+    MapType map = d->mapGameData.type;
+    if (!AppInfo::Instance() || !AppInfo::Instance()->IsUnLock(map)) return;
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->button, true, 1);
+    if (map == MapType::Developer) return;  // its panel comes with the developer tools
+    CoinManager* wallet = CoinManager::Instance();
+    if (gameState() == GameState::Prepare && (!wallet || wallet->Coins() >= insertCoin)) StartGame(false, false);
 }
 
 // ---- Plane search ---------------------------------------------------------------

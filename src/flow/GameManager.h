@@ -83,6 +83,9 @@ public:
     void CreateBullet(float z, int count);
     bool CreateItem(Transform& trans);
     void OnLevelChange(const LevelInfo& level);
+    // The map selector centred another card, or a card was clicked.
+    void OnMapChange(GameObject& gameObject);
+    void OnMapClick(GameObject& gameObject);
     // Lays out a fresh field of 2 x initialRows rows in front of the start platform.
     void LayOutRows();
 

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "MainSceneFixture.h"
+#include "platform/services/OpenUrl.h"
 #include "world/FirstPlaneController.h"
+#include "world/MapData.h"
 
 using namespace zorvik;
 using namespace zorvik::test;
@@ -172,4 +174,38 @@ TEST_F(MainScene, ABrokenCatalogueFileLeavesTheCatalogueAlone) {
     levels().LevelLoad();
     Debug::SetSink(previous);
     EXPECT_EQ(levels().mapInfos, before);
+}
+
+TEST_F(MainScene, CentringAnotherUnlockedMapRebuildsTheRowsAndTheSameMapDoesNot) {
+    GameObject& card = GameObject::Create("card");
+    MapData& data = card.AddComponent<MapData>();
+    data.type = MapDataType::Map;
+    data.mapGameData.type = MapType::Glass;
+    Ref<GameObject> firstRow = game().SpawnerLists.front();
+    game().OnMapChange(card);  // the current map: nothing is rebuilt
+    EXPECT_TRUE(firstRow);
+    data.mapGameData.type = MapType::Volcano;
+    game().OnMapChange(card);  // locked: nothing either
+    EXPECT_TRUE(firstRow);
+    EXPECT_EQ(levels().currentMapType, MapType::Glass);
+    AppInfo::Instance()->UnLock(MapType::Volcano);
+    game().OnMapChange(card);
+    EXPECT_FALSE(firstRow);
+    EXPECT_EQ(levels().currentMapType, MapType::Volcano);
+    ASSERT_EQ(game().SpawnerLists.size(), 6u);
+    EXPECT_FLOAT_EQ(game().SpawnerLists.front()->transform().position().z, 3);
+    Frame();
+    EXPECT_NE(Planes(row(0)).front()->gameObject().name().find("Volcano"), std::string::npos);
+}
+
+TEST_F(MainScene, ClickingAnotherGamesCardOpensItsStorePage) {
+    Application::SetHeadless(true);
+    OpenUrl::ClearRecord();
+    GameObject& card = GameObject::Create("card");
+    MapData& data = card.AddComponent<MapData>();
+    data.type = MapDataType::MoreGame;
+    data.moreGamedata.bundleid = "com.example.other";
+    game().OnMapClick(card);
+    ASSERT_EQ(OpenUrl::opened().size(), 1u);
+    EXPECT_EQ(OpenUrl::opened().front(), "market://details?id=com.example.other");
 }
