@@ -87,7 +87,6 @@ void PrintDemoReport(const RunResult& result) {
     if (auto* director = FindObjectOfType<DemoDirector>()) {
         for (const std::string& e : director->events()) std::printf("  %s\n", e.c_str());
     }
-    std::printf("The game itself is not there yet: this build runs the demo scene.\n");
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "platform/audio/SoundLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -14,7 +17,7 @@
 namespace zorvik {
 
 void DemoDirector::Start() {
-    Record("demo scene started (the game itself is not part of this build yet)");
+    Record("demo scene started");
     if (auto* music = GetComponent<AudioSource>(); music && music->clip) Record("looping music track set to play");
     StartCoroutine(CRShowShapes(), "CRShowShapes");
 }
@@ -31,7 +34,30 @@ Routine DemoDirector::CRShowShapes() {
     }
     Record("all shapes placed; blending the sky towards dusk over 2 s");
     co_await CRSkyFade(2.0f);
-    Record("sky blend finished");
+    Record("sky blend finished; dropping a crate onto the floor");
+    co_await CRDropCrate();
+}
+
+Routine DemoDirector::CRDropCrate() {
+    GameObject& crate = GameObject::Create("Crate");
+    crate.transform().SetPosition({0, 4, 0});
+    crate.transform().SetLocalScale({0.8f, 0.8f, 0.8f});
+    crate.AddComponent<MeshRenderer>().color = Color::Hex(0xC8893A);
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<Rigidbody>();
+    crate.AddComponent<DemoContactReporter>().director = this;
+    co_await WaitForSeconds(2);
+    Record(fmt::format("the crate rests at y = {:.2f}", crate.transform().position().y));
+}
+
+void DemoContactReporter::OnTriggerEnter(Collider& other) {
+    if (director) director->Record("the crate passed through the light beam (" + other.gameObject().name() + ")");
+}
+
+void DemoContactReporter::OnCollisionEnter(const Collision& collision) {
+    if (director && collision.gameObject)
+        director->Record(fmt::format("the crate landed on the {} at {:.1f} units per second", collision.gameObject->name(),
+                                     -collision.relativeVelocity.y));
 }
 
 Routine DemoDirector::CRSpawnOne(int index) {
@@ -80,6 +106,17 @@ void BuildDemoScene() {
     GameObject& sun = GameObject::Create("Sun");
     sun.transform().SetEulerAngles({50, -30, 0});
     sun.AddComponent<Light>();
+
+    // The floor the crate lands on, and a beam of light it falls through.
+    GameObject& floor = GameObject::Create("Floor");
+    floor.transform().SetPosition({0, -2.5f, 0});
+    floor.transform().SetLocalScale({8, 0.3f, 3});
+    floor.AddComponent<MeshRenderer>().color = Color::Hex(0x5A6B7A);
+    floor.AddComponent<BoxCollider>();
+    GameObject& beam = GameObject::Create("Beam");
+    beam.transform().SetPosition({0, 1.0f, 0});
+    beam.transform().SetLocalScale({3, 0.2f, 3});
+    beam.AddComponent<BoxCollider>().SetIsTrigger(true);
 
     GameObject& director = GameObject::Create("DemoDirector");
     director.AddComponent<DemoDirector>();

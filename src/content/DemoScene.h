@@ -1,8 +1,8 @@
 #pragma once
-// "Demo": the scene the executable starts with while the game's own scene is
-// not there yet. A director routine waits, drops in coloured shapes one by
-// one, blends the sky towards dusk and records what it did, so a headless run
-// can report it.
+// "Demo" (zorvik --scene Demo): a small tour of the engine. A director routine
+// waits, brings in coloured shapes one by one, blends the sky towards dusk,
+// then drops a crate through a beam onto a floor, and records what happened,
+// so a headless run can report it.
 
 #include <string>
 #include <vector>
@@ -13,6 +13,9 @@
 namespace zorvik {
 
 inline constexpr const char* kDemoSceneName = "Demo";
+
+class Collider;
+struct Collision;
 
 class DemoDirector final : public Behaviour {
     ZV_COMPONENT(DemoDirector)
@@ -29,10 +32,23 @@ private:
     Routine CRShowShapes();
     Routine CRSpawnOne(int index);
     Routine CRSkyFade(float duration);
+    Routine CRDropCrate();
+    friend class DemoContactReporter;
     void Record(const std::string& what);
 
     std::vector<std::string> events_;
     MaterialRef dusk_;
+};
+
+// Tells the director what the falling crate touches.
+class DemoContactReporter final : public Behaviour {
+    ZV_COMPONENT(DemoContactReporter)
+public:
+    Ref<DemoDirector> director;
+
+protected:
+    void OnTriggerEnter(Collider& other) override;
+    void OnCollisionEnter(const Collision& collision) override;
 };
 
 void BuildDemoScene();
