@@ -9,6 +9,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIFactory.h"
+#include "platform/ui/WidgetGallery.h"
 
 namespace zorvik {
 
@@ -31,6 +37,17 @@ MeshRenderer& Shape(const char* name, PrimitiveType type, Vector3 position, Colo
     r.mesh = type;
     r.SetSharedMaterial(Material::Create(color, ShaderKind::Lit, name));
     return r;
+}
+
+// A button at the bottom of the screen that turns to the other page of the gallery.
+void PageButton(std::string_view label, const char* scene) {
+    Canvas& canvas = UIFactory::CreateCanvas("PageCanvas", 10);
+    Button& button = UIFactory::CreateButton(&canvas.transform(), "Page", label, {360, 130});
+    RectTransform& rt = *button.GetComponent<RectTransform>();
+    rt.SetAnchors({1, 0}, {1, 0});
+    rt.SetPivot({1, 0});
+    rt.SetAnchoredPosition({-40, 40});
+    button.onClick().AddListener([scene] { World::Current().LoadScene(scene); });
 }
 
 }  // namespace
@@ -113,6 +130,18 @@ void BuildGalleryScene() {
     ps.maxParticles = 300;
     ps.simulationSpace = ParticleSimulationSpace::World;
     ps.bursts.push_back({0.0f, 40});
+
+    PageButton("Widgets >", kWidgetGallerySceneName);
+}
+
+void BuildWidgetGalleryScene() {
+    RenderSettings::Reset();
+    GameObject& cam = GameObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>();
+    Canvas& canvas = UIFactory::CreateCanvas("GalleryCanvas", 0);
+    BuildWidgetGallery(&canvas.transform());
+    PageButton("< Primitives", kGallerySceneName);
 }
 
 }  // namespace zorvik

@@ -7,8 +7,11 @@
 namespace zorvik {
 
 inline constexpr const char* kGallerySceneName = "Gallery";
+// The gallery's second page: one of every UI widget.
+inline constexpr const char* kWidgetGallerySceneName = "WidgetGallery";
 
 // Builds the gallery into the active scene.
 void BuildGalleryScene();
+void BuildWidgetGalleryScene();
 
 }  // namespace zorvik

@@ -11,6 +11,7 @@ namespace zorvik {
 
 void RegisterGameScenes(World& world) {
     world.RegisterScene(kGallerySceneName, BuildGalleryScene);
+    world.RegisterScene(kWidgetGallerySceneName, BuildWidgetGalleryScene);
     world.RegisterScene(kDemoSceneName, BuildDemoScene);
     // The game needs its content files; without them only the other scenes exist.
     if (GameContent::Load(Application::dataPath())) RegisterMainScene(world);
