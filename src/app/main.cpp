@@ -52,22 +52,19 @@ struct Options {
     std::string map;
 };
 
-// Plays `runs` runs with the bot, headless, and prints a line per run and a summary.
-int RunBot(Engine& engine, const Options& o, const std::string& scene) {
-    std::optional<MapType> map;
-    if (!o.map.empty()) {
-        map = MapTypeFromName(o.map);
-        if (!map || !IsPlayableMap(*map)) {
-            std::fprintf(stderr, "zorvik: there is no playable map called \"%s\"\n", o.map.c_str());
-            return 1;
-        }
-    }
-    Bot& bot = engine.AddModule(std::make_unique<Bot>(o.runs));
+// Loads the first scene; a map asked for on the command line becomes the start map.
+void LoadFirstScene(Engine& engine, const std::string& scene, std::optional<MapType> map) {
     engine.world().LoadSceneImmediate(scene);
     if (map)
         if (AppInfo* app = AppInfo::Instance()) app->StartMap = *map;
-    // A generous cap so a stuck game cannot hang the run: ten minutes of play per run.
-    const long long cap = static_cast<long long>(o.runs) * 60 * 600;
+}
+
+// Plays `runs` runs with the bot, headless, and prints a line per run and a summary.
+int RunBot(Engine& engine, const Options& o, const std::string& scene, std::optional<MapType> map) {
+    Bot& bot = engine.AddModule(std::make_unique<Bot>(o.runs));
+    LoadFirstScene(engine, scene, map);
+    // A generous cap so a stuck game cannot hang the run: an hour of play per run.
+    const long long cap = static_cast<long long>(o.runs) * 60 * 60 * 60;
     long long frames = 0;
     while (!bot.finished() && frames < cap) {
         engine.Frame(1.0f / 60.0f);
@@ -114,7 +111,7 @@ int main(int argc, char** argv) {
     app.add_flag("--msaa", o.msaa, "Smooth edges with 4x multisampling (slow to start on software GL)");
     app.add_flag("--bot", o.bot, "Let the bot play: headless, a line per run and a summary; in a window, visibly");
     app.add_option("--runs", o.runs, "Runs the bot plays")->check(CLI::PositiveNumber);
-    app.add_option("--map", o.map, "Map the bot plays, e.g. Glass or Volcano");
+    app.add_option("--map", o.map, "Map to start on, e.g. Glass or Volcano");
     CLI11_PARSE(app, argc, argv);
 
     std::string dataDir = o.dataDir.empty() ? Application::DefaultPersistentDataPath() : o.dataDir;
@@ -140,9 +137,17 @@ int main(int argc, char** argv) {
     for (const std::string& name : SynthesizedSoundNames())
         if (name != "music") SoundLibrary::Add(SynthesizeSound(name));
 
+    std::optional<MapType> map;
+    if (!o.map.empty()) {
+        map = MapTypeFromName(o.map);
+        if (!map || !IsPlayableMap(*map)) {
+            std::fprintf(stderr, "zorvik: there is no playable map called \"%s\"\n", o.map.c_str());
+            return 1;
+        }
+    }
     if (o.bot && o.headless) {
         Debug::SetQuiet(true);
-        return RunBot(engine, o, scene);
+        return RunBot(engine, o, scene, map);
     }
     // In a window the bot plays visibly, for as long as the window is open (or --frames).
     if (o.bot) engine.AddModule(std::make_unique<Bot>(o.runs));
@@ -159,7 +164,7 @@ int main(int argc, char** argv) {
     run.started = started;
     auto ready = [&] {
         SoundLibrary::Add(music.get());
-        engine.world().LoadSceneImmediate(scene);
+        LoadFirstScene(engine, scene, map);
     };
     RunResult result = o.headless ? RunHeadless(engine, run, ready) : RunWindowed(engine, run, ready);
     if (!result.error.empty()) std::fprintf(stderr, "zorvik: %s\n", result.error.c_str());

@@ -80,12 +80,13 @@ void BuildMain() {
     GameObject& pivot = GameObject::Create("CameraPivot");
     GameObject& cameraObj = GameObject::Create("Main Camera", &pivot.transform());
     cameraObj.SetTag("MainCamera");
-    // High behind the player, looking down the lane: the player sits in the lower
-    // third and five or six rows show ahead.
-    cameraObj.transform().SetLocalPosition({0, 11.0f, -6.5f});
-    cameraObj.transform().SetLocalEulerAngles({48, 0, 0});
+    // High behind the player, looking down the lane. The camera trails a running
+    // player by a few rows, so at rest the player stands near the bottom and in
+    // play a little below the middle, with rows ahead fading into the haze.
+    cameraObj.transform().SetLocalPosition({0, 14.0f, -3.0f});
+    cameraObj.transform().SetLocalEulerAngles({58, 0, 0});
     auto& camera = cameraObj.AddComponent<Camera>();
-    camera.fieldOfView = 52;
+    camera.fieldOfView = 56;
     camera.farClipPlane = 120;
     GameObject& environment = GameObject::Create("Environment", &cameraObj.transform());
     environment.transform().SetRotation(Quaternion::identity());

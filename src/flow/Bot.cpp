@@ -86,7 +86,16 @@ void Bot::BeginFrame() {
         case GameState::Playing: {
             if (maxRows_ > 0 && player->count >= maxRows_) return;
             bool canJump = !player->touchDisable && !player->isTouched && !player->IsDead && !player->IsWarp();
-            if (!canJump) return;
+            if (!canJump) {
+                wasStanding_ = false;
+                return;
+            }
+            // A person looks before the next hop: a quarter of a second after each landing.
+            if (!wasStanding_) {
+                wasStanding_ = true;
+                waitFrames_ = 15;
+                return;
+            }
             float margin = 0.2f;
             // Standing too long carries the player off the screen; accept a closer call then.
             if (Camera* cam = Camera::main()) {

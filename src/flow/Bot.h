@@ -51,6 +51,7 @@ private:
     std::uint64_t runStartFrame_ = 0;
     bool inRun_ = false;
     int waitFrames_ = 0;
+    bool wasStanding_ = false;
     static inline DeathType lastDeath_ = DeathType::Fall;
     static inline int lastScore_ = 0;
 };
