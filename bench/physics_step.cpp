@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -16,18 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Engine.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
 
-// Counts every allocation of the process; the step is measured between two readings.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace zorvik;
 
@@ -82,13 +73,13 @@ struct Field {
 void BM_PhysicsStep300Colliders(benchmark::State& state) {
     Field field;
     for (int i = 0; i < 50; ++i) field.Step();  // warm: vectors at their working size
-    long long before = g_allocations.load();
+    long long before = zorvik::bench::allocations.load();
     long long steps = 0;
     for (auto _ : state) {
         field.Step();
         ++steps;
     }
-    long long allocations = g_allocations.load() - before;
+    long long allocations = zorvik::bench::allocations.load() - before;
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps ? steps : 1);
     state.counters["contacts"] = static_cast<double>(field.physics->contactCount());
 }
@@ -109,10 +100,10 @@ BENCHMARK(BM_MovePlanesOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Rep
 void PrintAllocationsPerStep() {
     Field field;
     for (int i = 0; i < 50; ++i) field.Step();
-    long long before = g_allocations.load();
+    long long before = zorvik::bench::allocations.load();
     constexpr int kSteps = 1000;
     for (int i = 0; i < kSteps; ++i) field.Step();
-    long long count = g_allocations.load() - before;
+    long long count = zorvik::bench::allocations.load() - before;
     std::printf("heap allocations in %d warm steps: %lld (%.3f per step), contacts after: %zu\n", kSteps, count,
                 static_cast<double>(count) / kSteps, field.physics->contactCount());
 }

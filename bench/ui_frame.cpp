@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
 #include <epoxy/gl.h>
 
 #include <atomic>
@@ -26,21 +28,7 @@
 #include "platform/ui/UIRenderer.h"
 #include "platform/ui/WidgetGallery.h"
 
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}  // namespace
 
-// Every heap allocation of the process passes here and is counted.
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace zorvik;
 
@@ -93,7 +81,7 @@ void RunFrames(benchmark::State& state, Engine& engine) {
     Input::PointerMoved({500, 500});
     engine.RunFrames(3);  // warm: layout, rasterising, uploads, buffer growth
     std::uint64_t uploads0 = UIRenderer::totalUploads();
-    std::uint64_t allocs0 = g_allocations.load();
+    std::uint64_t allocs0 = zorvik::bench::allocations.load();
     std::uint64_t frames = 0;
     for (auto _ : state) {
         engine.Frame(1.0f / 60.0f);
@@ -101,7 +89,7 @@ void RunFrames(benchmark::State& state, Engine& engine) {
         ++frames;
     }
     double n = static_cast<double>(frames ? frames : 1);
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - allocs0) / n;
+    state.counters["allocs_per_frame"] = static_cast<double>(zorvik::bench::allocations.load() - allocs0) / n;
     state.counters["uploads_per_frame"] = static_cast<double>(UIRenderer::totalUploads() - uploads0) / n;
     if (const UIModule* ui = engine.GetModule<UIModule>(); ui && Screen::hasGraphics()) {
         state.counters["quads"] = static_cast<double>(ui->renderer().lastFrame().quads);
