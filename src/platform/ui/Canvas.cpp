@@ -90,7 +90,8 @@ const std::vector<Canvas*>& Canvas::SortedCanvases() {
         sorted_.clear();
         for (Canvas* c : live_)
             if (RootCanvasOf(c->gameObject()) == c) sorted_.push_back(c);
-        std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
+        // Ties are broken by enable order, so a plain sort is stable enough and needs no buffer.
+        std::sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
             if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
             return a->enableSerial_ < b->enableSerial_;
         });
