@@ -8,10 +8,15 @@
 
 namespace zorvik::bench {
 inline std::atomic<long long> allocations{0};
+// While set, every allocation also passes through AllocationTraced(): a place for a
+// debugger breakpoint that shows who allocates inside a measured window.
+inline std::atomic<bool> traceAllocations{false};
+[[gnu::noinline]] inline void AllocationTraced() { asm volatile(""); }
 }
 
 void* operator new(std::size_t size) {
     zorvik::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    if (zorvik::bench::traceAllocations.load(std::memory_order_relaxed)) zorvik::bench::AllocationTraced();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

@@ -222,9 +222,10 @@ void GameManager::RetireRow(GameObject& row, bool ImmediatlyDestroy) {
             Vector3 p = row.transform().position();
             fp->InitPosition({0, p.y, p.z});
         }
-    std::vector<PlaneController*> planes;
-    row.GetComponentsInChildren(planes);
-    for (PlaneController* pc : planes)
+    // The scratch list keeps its capacity, so retiring a row allocates nothing once warm.
+    planeScratch_.clear();
+    row.GetComponentsInChildren(planeScratch_);
+    for (PlaneController* pc : planeScratch_)
         if (pc->CompareTag("Plane")) pc->stopMoving = true;
     SpawnerLists.erase(SpawnerLists.begin());
     if (ImmediatlyDestroy) {

@@ -48,14 +48,20 @@ void LevelManager::OnScoreUpdated(int score) {
     if (!n) return;
     const LevelInfo* info = LevelInfoAt(map, *n);
     if (!info) return;
-    for (GameObject* go : GameObject::FindGameObjectsWithTag("Spawner"))
-        if (auto* sc = go->GetComponent<SpawnerController>()) {
-            sc->planeSpeed = info->level.speed;
-            sc->planeMinOffset = info->level.minOffset;
-            sc->planeMaxOffset = info->level.maxOffset;
+    // Every active row and plane takes the new pace; visited in place rather than
+    // gathered into a list, so a level change during play allocates nothing.
+    World::Current().ForEachObject([&](const GameObject& go) {
+        if (!go.activeInHierarchy()) return;
+        if (go.CompareTag("Spawner")) {
+            if (auto* sc = go.GetComponent<SpawnerController>()) {
+                sc->planeSpeed = info->level.speed;
+                sc->planeMinOffset = info->level.minOffset;
+                sc->planeMaxOffset = info->level.maxOffset;
+            }
+        } else if (go.CompareTag("Plane")) {
+            if (auto* plane = go.GetComponent<PlaneController>()) plane->speed = info->level.speed;
         }
-    for (GameObject* go : GameObject::FindGameObjectsWithTag("Plane"))
-        if (auto* plane = go->GetComponent<PlaneController>()) plane->speed = info->level.speed;
+    });
     currentLevel = *n;
     LevelChange.Invoke(*info);
 }

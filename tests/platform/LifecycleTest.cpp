@@ -55,6 +55,19 @@ protected:
     }
 };
 
+// Takes another object down with it, at once, from its own OnDestroy.
+class Partner : public Behaviour {
+    ZV_COMPONENT(Partner)
+public:
+    Ref<GameObject> other;
+
+protected:
+    void OnDestroy() override {
+        Journal().push_back(gameObject().name() + ".OnDestroy");
+        if (other) DestroyImmediate(*other);
+    }
+};
+
 class Counter : public Behaviour {
     ZV_COMPONENT(Counter)
 public:
@@ -116,6 +129,26 @@ TEST_F(EngineTest, DestroyImmediateActsAtOnce) {
     DestroyImmediate(parent);
     EXPECT_FALSE(childRef);
     EXPECT_THAT(Journal(), ElementsAre("c.Awake", "c.OnEnable", "c.OnDisable", "c.OnDestroy"));
+}
+
+TEST_F(EngineTest, AnOnDestroyThatDestroysAnotherTreeAtOnceLeavesBothTreesGone) {
+    // Destroying walks the tree being destroyed; a destroy started inside that walk
+    // must not disturb it.
+    GameObject& a = GameObject::Create("a");
+    GameObject& aChild = GameObject::Create("aChild", &a.transform());
+    GameObject& b = GameObject::Create("b");
+    GameObject& bChild = GameObject::Create("bChild", &b.transform());
+    GameObject& bGrandchild = GameObject::Create("bGrandchild", &bChild.transform());
+    a.AddComponent<Partner>().other = Ref<GameObject>(b);
+    aChild.AddComponent<Partner>();
+    bGrandchild.AddComponent<Partner>();
+    std::vector<Ref<GameObject>> all{Ref<GameObject>(a), Ref<GameObject>(aChild), Ref<GameObject>(b),
+                                     Ref<GameObject>(bChild), Ref<GameObject>(bGrandchild)};
+    Frame();
+    Journal().clear();
+    DestroyImmediate(a);
+    for (const Ref<GameObject>& r : all) EXPECT_FALSE(r);
+    EXPECT_THAT(Journal(), ElementsAre("a.OnDestroy", "bGrandchild.OnDestroy", "aChild.OnDestroy"));
 }
 
 TEST_F(EngineTest, DeactivatingAParentDisablesChildrenAndStopsTheirUpdates) {

@@ -378,7 +378,10 @@ void World::DestroyNow(Object& object) {
 void World::DestroyGameObjectNow(GameObject& object) {
     ObjectHandle rootHandle = object.Handle();
     object.pendingDestroy_ = true;
-    std::vector<ObjectHandle> behaviours;
+    // Scratch lists keep their capacity: destroying allocates nothing once warm. The
+    // tree is kept as handles because a scratch list holds handles.
+    std::vector<ObjectHandle>& behaviours = Scratch();
+    behaviours.clear();
     CollectBehaviours(object, behaviours, false);
     for (ObjectHandle h : behaviours)
         if (Behaviour* b = AsBehaviour(h)) {
@@ -388,15 +391,20 @@ void World::DestroyGameObjectNow(GameObject& object) {
         }
     for (ObjectHandle h : behaviours)
         if (Behaviour* b = AsBehaviour(h); b && b->awoken_) Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
+    ReleaseScratch();
     auto* root = static_cast<GameObject*>(Object::Resolve(rootHandle));
     if (!root) return;  // an OnDestroy destroyed it already
 
-    std::vector<GameObject*> tree;
-    tree.push_back(root);
+    std::vector<ObjectHandle>& tree = Scratch();
+    tree.clear();
+    tree.push_back(rootHandle);
+    auto node = [](ObjectHandle h) { return static_cast<GameObject*>(Object::Resolve(h)); };
     for (std::size_t i = 0; i < tree.size(); ++i)
-        for (Transform* c : tree[i]->transform().children()) tree.push_back(&c->gameObject());
-    for (GameObject* g : tree)
+        for (Transform* c : node(tree[i])->transform().children()) tree.push_back(c->gameObject().Handle());
+    for (ObjectHandle h : tree) {
+        GameObject* g = node(h);
         for (auto it = g->components_.rbegin(); it != g->components_.rend(); ++it) (*it)->OnDetached();
+    }
     if (Transform* p = root->transform().parent()) {
         auto& sib = p->children_;
         sib.erase(std::find(sib.begin(), sib.end(), &root->transform()));
@@ -404,10 +412,11 @@ void World::DestroyGameObjectNow(GameObject& object) {
     }
     // Children first, so the parent pointers stay valid until each child is gone.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        GameObject* g = *it;
+        GameObject* g = node(*it);
         Scene* s = g->scene();
         std::unique_ptr<GameObject> owned = s ? s->Release(*g) : nullptr;
     }
+    ReleaseScratch();
 }
 
 void World::DestroyComponentNow(Component& component) {

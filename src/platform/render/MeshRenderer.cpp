@@ -8,8 +8,10 @@
 namespace zorvik {
 
 namespace {
-MaterialRef DefaultMaterial() {
-    static MaterialRef m = Material::Create(Color::white(), ShaderKind::Lit, "Default");
+// By reference: renderers without a material ask for it several times a frame, and a
+// copy of the shared pointer costs two atomic counts each time.
+const MaterialRef& DefaultMaterial() {
+    static const MaterialRef m = Material::Create(Color::white(), ShaderKind::Lit, "Default");
     return m;
 }
 }  // namespace
