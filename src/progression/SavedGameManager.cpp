@@ -1,5 +1,7 @@
 #include "progression/SavedGameManager.h"
 
+#include "foundation/GameUtils.h"
+
 #include <charconv>
 #include <limits>
 
@@ -62,10 +64,7 @@ void SavedGameManager::Awake() {
     if (gameSave.version == 0) gameSave.version = CurrentTimestamp();
 }
 
-double SavedGameManager::CurrentTimestamp() {
-    // FIXME: share GameUtils.GetCurrentTimestamp once the foundation's time utilities land.
-    return DateTime::UtcNow().ToUnixSeconds() - 28800.0;
-}
+double SavedGameManager::CurrentTimestamp() { return GameUtils::GetCurrentTimestamp(); }
 
 bool SavedGameManager::IsOffline() {
     return Reachability::internetReachability() == NetworkReachability::NotReachable;
