@@ -193,12 +193,14 @@ TEST_F(FlowTest, AContinueRestartsAtTheLastRetiredRow) {
     EXPECT_NEAR(player().transform().position().y, 0, 0.1f);  // dropped onto the platform
 }
 
-TEST_F(FlowTest, RestartReloadsTheSceneOnTheNextFrame) {
+TEST_F(FlowTest, RestartReloadsTheSceneOnTheNextFrameAndKeepsClassWideCounts) {
+    game().GameOver();
+    int games = GameManager::GameCount();
     Ref<GameManager> before(game());
     game().RestartGame(0);
-    Frame();
-    Frame();
+    Frame();  // the zero wait lasts until this frame, which asks for the load at its end
     EXPECT_FALSE(before);
-    EXPECT_NE(GameObject::FindWithTag("GameManager"), nullptr);
-    EXPECT_EQ(GameManager::GameCount(), GameManager::GameCount());
+    ASSERT_NE(GameObject::FindWithTag("GameManager"), nullptr);
+    EXPECT_EQ(game().gameState(), GameState::Prepare);
+    EXPECT_EQ(GameManager::GameCount(), games);
 }
