@@ -16,7 +16,9 @@
 
 namespace zorvik {
 
+class BoxCollider;
 class LevelManager;
+class PlaneController;
 class PlayerController;
 struct LevelInfo;
 
@@ -123,8 +125,8 @@ private:
     GameState _gameState = GameState::Prepare;
     // Reused between searches so a landing costs no allocation.
     std::vector<GameObject*> candidates_;
-    std::vector<class PlaneController*> planeScratch_;
-    std::vector<class BoxCollider*> colliderScratch_;
+    std::vector<PlaneController*> planeScratch_;
+    std::vector<BoxCollider*> colliderScratch_;
     std::vector<CachedPlaneForDistance> cached_;
     std::vector<CachedPlaneForDistance> safe_;
 
