@@ -53,10 +53,6 @@ void Deco::ShowMarker(const Ref<GameObject>& marker) {
     uiObj = m;
 }
 
-void Deco::OnDestroy() {
-    if (uiObj) DestroyImmediate(*uiObj);
-}
-
 void Deco::OnTriggerEnter(Collider& other) {
     if (!other.enabled() || !other.CompareTag("Player") || other.isTrigger()) return;
     PlayerController* player = other.GetComponentInParent<PlayerController>();
