@@ -117,6 +117,8 @@ bool GameContent::Load(const std::string& contentDir) {
         BuildRowSpawner();
         BuildCharacter();
         BuildScenery();
+        BuildItems();
+        BuildDecorations();
     }
     return true;
 }

@@ -27,6 +27,14 @@ public:
     static std::string SkyMaterialName(MapType map);
     static constexpr const char* kRowSpawner = "RowSpawner";
     static constexpr const char* kDefaultCharacter = "Character_Default";
+    static constexpr const char* kItemCoin = "Item_Coin";
+    static constexpr const char* kItemBigCoin = "Item_BigCoin";
+    static constexpr const char* kItemShield = "Item_Shield";
+    static constexpr const char* kItemMagnet = "Item_Magnet";
+    static constexpr const char* kItemTrap = "Item_Trap";
+    // The item templates, and one decoration template per sub-kind ("Deco_" + its name).
+    static const std::vector<std::string>& ItemTemplateNames();
+    static const std::vector<std::string>& DecoTemplateNames();
 
 private:
     static void BuildPlaneTemplates();
@@ -34,6 +42,8 @@ private:
     static void BuildCharacter();
     static void BuildSkies();
     static void BuildScenery();
+    static void BuildItems();
+    static void BuildDecorations();
 
     static inline bool loaded_ = false;
     static inline std::vector<MapInfo> catalogue_;

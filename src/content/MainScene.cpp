@@ -21,6 +21,7 @@
 #include "platform/render/RenderSettings.h"
 #include "player/PlayerController.h"
 #include "world/FirstPlaneController.h"
+#include "world/ItemManager.h"
 #include "world/LevelManager.h"
 
 namespace zorvik {
@@ -72,6 +73,15 @@ void BuildAppObjects() {
     GameObject::Create("CoinManager").AddComponent<CoinManager>();
     GameObject::Create("SoundManager").AddComponent<SoundManager>();
     GameObject::Create("ScoreReporter").AddComponent<ScoreReporter>();
+    // The item manager wakes with its templates: it sorts the decorations by kind then.
+    GameObject& itemObj = GameObject::Create("ItemManager");
+    itemObj.SetActive(false);
+    auto& items = itemObj.AddComponent<ItemManager>();
+    for (const std::string& name : GameContent::ItemTemplateNames())
+        if (GameObject* t = World::Current().FindTemplate(name)) items.items.emplace_back(*t);
+    for (const std::string& name : GameContent::DecoTemplateNames())
+        if (GameObject* t = World::Current().FindTemplate(name)) items.decos.emplace_back(*t);
+    itemObj.SetActive(true);
 }
 
 void BuildMain() {

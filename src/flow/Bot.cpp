@@ -39,6 +39,8 @@ bool Bot::LandingLooksSafe(const GameManager& game, const PlayerController& play
             const GameObject& plane = child->gameObject();
             const PlaneController* pc = plane.GetComponent<PlaneController>();
             if (!pc || !plane.activeInHierarchy()) continue;
+            // A trap or a hazard on the plane: wait for another one.
+            if (PlayerController::CheckDamage(plane)) continue;
             float half = plane.transform().lossyScale().x * 0.5f;
             float moved = pc->stopMoving ? 0 : pc->speed * flight;
             float x = plane.transform().position().x + pc->dir.x * moved;

@@ -36,7 +36,7 @@ public:
     const std::vector<BotRun>& results() const { return results_; }
     void PrintSummary() const;
 
-    // Whether a jump started now would land within the middle of a plane of the
+    // Whether a jump started now would land within the middle of a safe plane of the
     // next row, each plane moved ahead by its speed over the flight. Exposed for tests.
     static bool LandingLooksSafe(const GameManager& game, const PlayerController& player, float margin);
 

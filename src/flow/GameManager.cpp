@@ -17,6 +17,9 @@
 #include "ui/AppInfo.h"
 #include "player/PlayerController.h"
 #include "world/FirstPlaneController.h"
+#include "world/ItemController.h"
+#include "world/ItemManager.h"
+#include "world/MapInfo.h"
 #include "world/LevelManager.h"
 #include "world/PlaneController.h"
 #include "world/SpawnerController.h"
@@ -34,6 +37,16 @@ const char* DeathTypeName(DeathType type) {
 
 namespace {
 constexpr Vector3 kLeft{-1, 0, 0};
+
+// The first component of the kind on `go` or its active descendants, depth first.
+template <class T>
+const T* FirstBelow(const GameObject& go) {
+    if (const T* c = go.GetComponent<T>()) return c;
+    for (const Transform* child : go.transform().children())
+        if (child->gameObject().activeSelf())
+            if (const T* c = FirstBelow<T>(child->gameObject())) return c;
+    return nullptr;
+}
 constexpr Vector3 kRight{1, 0, 0};
 }  // namespace
 
@@ -78,6 +91,7 @@ void GameManager::Start() {
         freePlanes.reserve(static_cast<std::size_t>(maxFreePlanes));
         poolsCreated_ = true;
     }
+    if (ItemManager* items = ItemManager::Instance()) items->Reset();
     UpdateCameraFlipX();
     StartCoroutine(CRPrepareGame(initialRows), "CRPrepareGame");
 }
@@ -266,9 +280,11 @@ void GameManager::CreateBullet(float /*z*/, int /*count*/) {
     // FIXME: forwards to the bullet spawner once it exists; without one no bullets fly.
 }
 
-bool GameManager::CreateItem(Transform& /*trans*/) {
-    // FIXME: forwards to the item spawner once it exists; without one no items are placed.
-    return false;
+bool GameManager::CreateItem(Transform& trans) {
+    ItemManager* items = ItemManager::Instance();
+    const LevelInfo* level = GetCurrentLevelInfo();
+    if (!items || !level) return false;
+    return items->Spawn(trans, level->level.itemFrequency, level->level.itemProbailitys);
 }
 
 void GameManager::OnLevelChange(const LevelInfo& level) {
@@ -319,10 +335,11 @@ void GameManager::OnMapClick(GameObject& gameObject) {
 
 // ---- Plane search ---------------------------------------------------------------
 
-bool GameManager::IsTrapCandidate(const GameObject& /*plane*/) {
-    // FIXME: a trap item, or with no item a damaging decoration, once items and
-    // decorations exist; until then every plane is safe to land on.
-    return false;
+bool GameManager::IsTrapCandidate(const GameObject& plane) {
+    // The item on the plane decides; only a plane without one is judged by its
+    // decorations. Walked by hand: every landing asks this.
+    if (const ItemController* item = FirstBelow<ItemController>(plane)) return item->type == ItemType::Trap;
+    return PlayerController::CheckDamage(plane);
 }
 
 void GameManager::CollectCandidates(const Bounds& box, bool stopAtFirstSafeRow, std::vector<GameObject*>& out) {
@@ -385,6 +402,7 @@ void GameManager::UpdateCameraFlipX() {
     bool always = AppInfo::Instance() && AppInfo::Instance()->FlipScene;
     float s = always || Random::Range(0, 5) == 0 ? -1.0f : 1.0f;
     if (CameraPivot) CameraPivot->transform().SetLocalScale({s, 1, 1});
+    if (ItemManager* items = ItemManager::Instance()) items->startGameDir = {s, 1, 1};
 }
 
 }  // namespace zorvik

@@ -15,7 +15,9 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "world/Deco.h"
 #include "world/DecoController.h"
+#include "world/ItemController.h"
 #include "world/FirstPlaneController.h"
 #include "world/PlaneController.h"
 
@@ -174,10 +176,31 @@ void PlayerController::OnCollisionEnter(const Collision& collision) {
 
 // ---- Landing, damage, death -----------------------------------------------------
 
-bool PlayerController::CheckDamage(const GameObject& /*obj*/) {
-    // FIXME: trap items and damaging decorations arrive with the item spawner; until
-    // then nothing on a plane can hurt.
+void PlayerController::DisableDamageColliders(Transform& t) {
+    if (const Deco* deco = t.gameObject().GetComponent<Deco>(); deco && deco->type == DecoType::Damage)
+        if (auto* box = t.gameObject().GetComponent<BoxCollider>()) box->SetEnabled(false);
+    for (Transform* child : t.children()) DisableDamageColliders(*child);
+}
+
+bool PlayerController::CheckDamage(const GameObject& obj) {
+    // Walked by hand: the landing search asks this of every candidate plane.
+    if (const ItemController* item = obj.GetComponent<ItemController>(); item && item->type == ItemType::Trap)
+        return true;
+    if (const Deco* deco = obj.GetComponent<Deco>(); deco && deco->type == DecoType::Damage) return true;
+    for (const Transform* child : obj.transform().children())
+        if (child->gameObject().activeSelf() && CheckDamage(child->gameObject())) return true;
     return false;
+}
+
+// FIXME: the Magnet buff makes the magnet active too once buffs exist.
+bool PlayerController::MagnetActive() const { return GameMasterOn(); }
+
+GameObject* PlayerController::FindMagnetPlane() {
+    if (!gameManager) return nullptr;
+    GameObject* plane = nullptr;
+    if (FirstMagnetCollider) plane = gameManager->IntersectOnlyOne(FirstMagnetCollider->bounds());
+    if (!plane && MagnetCollider) plane = gameManager->IntersectsBox(MagnetCollider->bounds());
+    return plane;
 }
 
 void PlayerController::OnAnimationEnd() {
@@ -185,8 +208,7 @@ void PlayerController::OnAnimationEnd() {
     GameObject* plane = nullptr;
     bool magnetLanding = GameMasterOn();
     if (magnetLanding) {
-        if (FirstMagnetCollider) plane = gameManager->IntersectOnlyOne(FirstMagnetCollider->bounds());
-        if (!plane && MagnetCollider) plane = gameManager->IntersectsBox(MagnetCollider->bounds());
+        plane = FindMagnetPlane();
     } else if (CharacterCollider) {
         Bounds b = CharacterCollider->bounds();
         // The top stays; the bottom reaches 2 units lower.
@@ -213,6 +235,16 @@ void PlayerController::OnAnimationEnd() {
     PlaneController* pc = plane->GetComponent<PlaneController>();
     if (!pc && plane->transform().parent()) pc = plane->transform().parent()->gameObject().GetComponent<PlaneController>();
     if (pc) pc->Bounce();
+
+    if (!bMagnet) {
+        // What the player did not touch while coming down can no longer hurt it now.
+        // FIXME: a pending warp keeps them, and the plane's warp is switched off too, once warps exist.
+        if (pc) DisableDamageColliders(pc->transform());
+    } else if (CheckDamage(*plane)) {
+        if (ReciveDamage({0, 0, -7}))
+            if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->bomb, true, 1);
+        return;
+    }
 
     if (std::abs(transform().localPosition().x) > 0.5f * s) {
         IsDead = true;

@@ -75,6 +75,11 @@ public:
     // A trap item or a damaging decoration on `obj` or below it.
     static bool CheckDamage(const GameObject& obj);
     bool ReciveDamage(Vector3 force);
+    // Whether a hazard may count on the magnet carrying the player away: the magnet
+    // is active (the developer flag) and the plane it would land on is searched.
+    bool MagnetActive() const;
+    // The plane a magnet landing would choose, or null.
+    GameObject* FindMagnetPlane();
     void Die(DeathType type);
     void ContinueGame();
     void OnGameStateChanged(GameState newState, GameState oldState);
@@ -100,6 +105,7 @@ private:
     void ForwardJump();
     void CheckFall();
     void AfterDeathFall();
+    static void DisableDamageColliders(Transform& t);
     GameState State() const;
 };
 

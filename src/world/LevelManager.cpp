@@ -15,6 +15,7 @@
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/RenderSettings.h"
 #include "player/PlayerController.h"
+#include "world/ItemManager.h"
 #include "world/MapCatalogue.h"
 #include "world/PlaneController.h"
 #include "world/SpawnerController.h"
@@ -150,9 +151,9 @@ void LevelManager::OnGameStateChanged(GameState newState, GameState) {
     ScoreManager* score = ScoreManager::Instance();
     RunUnlockFacts run;
     run.scoreOf = [score](MapType map) { return score ? score->GetScore(static_cast<int>(map)) : 0; };
-    // FIXME: shield and magnet uses are counted by the item stock, which comes with the items.
-    run.shieldUses = 0;
-    run.magnetUses = 0;
+    ItemManager* items = ItemManager::Instance();
+    run.shieldUses = items ? items->UseItemCount_Sheild : 0;
+    run.magnetUses = items ? items->UseItemCount_Magnet : 0;
     run.isUnlocked = [app](MapType map) { return app && app->IsUnLock(map); };
     for (MapType opened : MapsToOpenAtGameOver(mapInfos, currentMapType, run)) {
         mapOpenEvent.push_back(opened);

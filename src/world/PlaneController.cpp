@@ -12,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "player/PlayerController.h"
 #include "world/DecoController.h"
+#include "world/MapInfo.h"
 
 namespace zorvik {
 
@@ -32,15 +33,16 @@ void PlaneController::Start() {
 void PlaneController::GetStarted() {
     stopMoving = false;
     int chosen = Random::Range(0, static_cast<int>(decoController.size()));
+    const LevelInfo* level = gameManager ? gameManager->GetCurrentLevelInfo() : nullptr;
     for (std::size_t i = 0; i < decoController.size(); ++i) {
         DecoController* slot = decoController[i].Get();
         if (!slot) continue;
+        slot->ClearDecorations();
         if (!itemCreated && static_cast<int>(i) == chosen && !slot->notCreateItem && gameManager) {
             itemCreated = gameManager->CreateItem(slot->transform());
             if (itemCreated) continue;
         }
-        // FIXME: decorating the slot (its Spawn with the current level) comes with the
-        // decoration templates; until then a slot without an item stays bare.
+        if (!slot->notCreateDeco && level) slot->Spawn(*level);
     }
     startPosition = transform().position();
 }

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "MainSceneFixture.h"
 #include "platform/services/OpenUrl.h"
 #include "world/FirstPlaneController.h"
@@ -96,10 +98,14 @@ TEST_F(MainScene, WithoutPoolingRetiredPlanesAreDestroyedAndNewOnesMade) {
 TEST_F(MainScene, PooledPlanesComeBackBeforeNewOnesAreMade) {
     // Once the field has held its largest number of planes, every later plane comes
     // from the pool.
+    // Planes are counted by their controllers, hidden pooled ones included: the
+    // decorations and bursts they carry are copies of their own.
     Seconds(180);
-    std::uint64_t made = World::Current().instantiateCount();
+    std::vector<PlaneController*> made = FindObjectsOfType<PlaneController>(true);
+    std::sort(made.begin(), made.end());
     Seconds(120);
-    EXPECT_EQ(World::Current().instantiateCount(), made);
+    for (PlaneController* pc : FindObjectsOfType<PlaneController>(true))
+        EXPECT_TRUE(std::binary_search(made.begin(), made.end(), pc)) << "a plane made after the field was full";
 }
 
 TEST_F(MainScene, StartPlatformShowsOnlyTheSelectedMapsLook) {

@@ -1,0 +1,97 @@
+#include "world/Deco.h"
+
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/kit/CoinManager.h"
+#include "platform/kit/ScoreManager.h"
+#include "platform/kit/SoundManager.h"
+#include "platform/physics/Collider.h"
+#include "player/PlayerController.h"
+#include "ui/AppInfo.h"
+#include "world/Burst.h"
+#include "world/ItemController.h"
+#include "world/ItemManager.h"
+
+namespace zorvik {
+namespace {
+
+const Ref<GameObject>* RandomEntry(const std::vector<Ref<GameObject>>& list) {
+    if (list.empty()) return nullptr;
+    return &list[static_cast<std::size_t>(Random::Range(0, static_cast<int>(list.size())))];
+}
+
+void Play(SoundManager::Sound SoundManager::*which) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->*which, true, 1);
+}
+
+}  // namespace
+
+void Deco::Start() {
+    AppInfo* app = AppInfo::Instance();
+    ItemManager* items = ItemManager::Instance();
+    if (!app || !app->ShowDecoHeadUpDisplay || !items) return;
+    if (type == DecoType::Bonus_Coin) {
+        if (const Ref<GameObject>* marker = RandomEntry(items->BestCoin_Emoji_Prefabs)) ShowMarker(*marker);
+    } else if (type == DecoType::Damage) {
+        switch (items->type) {
+            case HeadUpDisplayType::Emoji:
+                if (const Ref<GameObject>* marker = RandomEntry(items->Damage_Emoji_Prefabs)) ShowMarker(*marker);
+                break;
+            case HeadUpDisplayType::Particle: ShowMarker(items->uiHeadUpParticlePrefab); break;
+            // FIXME: the 2D marker follows the decoration on the screens' canvas, which
+            // comes with the screens; until then this style shows none.
+            case HeadUpDisplayType::UI_2D: break;
+        }
+    }
+}
+
+void Deco::ShowMarker(const Ref<GameObject>& marker) {
+    if (!marker) return;
+    GameObject& m = Instantiate(*marker, Vector3::zero(), marker->transform().localRotation());
+    m.transform().SetParent(&transform(), false);
+    m.transform().SetLocalPosition({0, headUpDisplayOffsetY + 1, 0});
+    uiObj = m;
+}
+
+void Deco::OnTriggerEnter(Collider& other) {
+    if (!other.enabled() || !other.CompareTag("Player") || other.isTrigger()) return;
+    PlayerController* player = other.GetComponentInParent<PlayerController>();
+    if (player && !LivingPlayerOf(other)) return;
+    switch (type) {
+        case DecoType::Destroy:
+            ShowBurst(crachParticle, transform().position());
+            Play(&SoundManager::nothing);
+            Destroy(gameObject());
+            break;
+        case DecoType::Bonus_Coin: {
+            ShowBurst(crachParticle, transform().position());
+            int n = Random::Range(0, 10);
+            if (n > 0) {
+                Play(&SoundManager::coin);
+                if (CoinManager* wallet = CoinManager::Instance()) wallet->AddCoins(n);
+            } else {
+                Play(&SoundManager::nothing);
+            }
+            Destroy(gameObject());
+            break;
+        }
+        case DecoType::Damage:
+            if (player) Damage(*player);
+            break;
+        default: break;
+    }
+}
+
+void Deco::Damage(PlayerController& player) {
+    bool safe = false;
+    if (player.MagnetActive()) {
+        GameObject* plane = player.FindMagnetPlane();
+        if (!plane) return;
+        safe = !PlayerController::CheckDamage(*plane);
+    }
+    // FIXME: a shielded player breaks the hazard for a point once buffs exist.
+    if (safe) return;
+    if (player.ReciveDamage({0, 0, -7})) Play(&SoundManager::bomb);
+}
+
+}  // namespace zorvik

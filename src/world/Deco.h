@@ -1,0 +1,35 @@
+#pragma once
+// Deco: the behaviour on every decoration a plane slot carries. Scenery is
+// knocked away, bonus boxes pay a few coins, and hazards hurt a player who is
+// neither shielded nor carried away by the magnet.
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "world/DecoType.h"
+
+namespace zorvik {
+
+class Deco : public Behaviour {
+    ZV_COMPONENT(Deco)
+public:
+    DecoType type = DecoType::None;
+    DecoSubType subType = DecoSubType::Foliage;
+    float offsetY = 0;               // height above the slot's "Up" marker
+    float FlipRotationY = 0;         // > 0: the yaw used instead of the template's rotation when mirrored
+    float headUpDisplayOffsetY = 0;  // marker height above the decoration, added to 1
+    Ref<GameObject> uiObj;           // the marker made for this decoration; a child, so it goes with it
+    Ref<GameObject> crachParticle;   // burst when contact removes it
+    // The template this one was made from: a slot keeps its old decorations hidden
+    // and wakes a matching one instead of making a new copy.
+    Ref<GameObject> source;
+
+protected:
+    void Start() override;
+    void OnTriggerEnter(Collider& other) override;
+
+private:
+    void ShowMarker(const Ref<GameObject>& marker);
+    void Damage(class PlayerController& player);
+};
+
+}  // namespace zorvik

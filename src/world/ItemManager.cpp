@@ -1,0 +1,252 @@
+#include "world/ItemManager.h"
+
+#include <algorithm>
+
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/kit/CoinManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "progression/SavedGameManager.h"
+#include "ui/AppInfo.h"
+#include "world/Deco.h"
+#include "world/DecoController.h"
+#include "world/ItemController.h"
+#include "world/MapInfo.h"
+#include "world/PlaneController.h"
+
+namespace zorvik {
+namespace {
+
+bool GameMasterOn() { return AppInfo::Instance() && AppInfo::Instance()->GameMaster; }
+
+}  // namespace
+
+void ItemManager::Awake() {
+    if (ItemManager* live = instance_.Get(); live && live != this) {
+        Destroy(gameObject());
+        return;
+    }
+    instance_ = this;
+    DontDestroyOnLoad(gameObject());
+    sorted_.reserve(8);
+    weights_.reserve(8);
+    candidates_.reserve(16);
+    freeDecos_.reserve(512);
+    BuildDecoLookups();
+    Restore();
+}
+
+void ItemManager::OnDestroy() {
+    if (instance_.Get() == this) instance_ = Ref<ItemManager>();
+}
+
+void ItemManager::BuildDecoLookups() {
+    for (auto& list : decoOfType) list.clear();
+    for (auto& list : decoOfSubType) list.clear();
+    for (const Ref<GameObject>& t : decos) {
+        const Deco* deco = t ? t->GetComponent<Deco>() : nullptr;
+        if (!deco) continue;
+        auto add = [&t](std::vector<Ref<GameObject>>& list) {
+            if (std::find(list.begin(), list.end(), t) == list.end()) list.push_back(t);
+        };
+        auto ti = static_cast<std::size_t>(deco->type);
+        auto si = static_cast<std::size_t>(deco->subType);
+        if (ti < decoOfType.size()) add(decoOfType[ti]);
+        if (si < decoOfSubType.size()) add(decoOfSubType[si]);
+    }
+}
+
+const std::vector<Ref<GameObject>>& ItemManager::DecosOfType(DecoType t) const {
+    static const std::vector<Ref<GameObject>> none;
+    auto i = static_cast<std::size_t>(t);
+    return i < decoOfType.size() ? decoOfType[i] : none;
+}
+
+const std::vector<Ref<GameObject>>& ItemManager::DecosOfSubType(DecoSubType t) const {
+    static const std::vector<Ref<GameObject>> none;
+    auto i = static_cast<std::size_t>(t);
+    return i < decoOfSubType.size() ? decoOfSubType[i] : none;
+}
+
+// ---- Stock ----------------------------------------------------------------------
+
+void ItemManager::Restore() {
+    SavedGameManager* store = SavedGameManager::Instance();
+    if (!store) {
+        _MagnetCnt = initial_MagnetCnt;
+        _SheidlCnt = initial_ShieldCnt;
+        return;
+    }
+    bool wrote = false;
+    if (!store->HasPlayerPrefs(CNT_ITEM_MAGNET)) {
+        store->SavePlayerPrefsInt(CNT_ITEM_MAGNET, initial_MagnetCnt, false);
+        wrote = true;
+    }
+    if (!store->HasPlayerPrefs(CNT_ITEM_SHIELD)) {
+        store->SavePlayerPrefsInt(CNT_ITEM_SHIELD, initial_ShieldCnt, false);
+        store->Save(false);
+    } else if (wrote) {
+        store->Save(false);
+    }
+    _MagnetCnt = store->LoadPlayerPrefsInt(CNT_ITEM_MAGNET, initial_MagnetCnt);
+    _SheidlCnt = store->LoadPlayerPrefsInt(CNT_ITEM_SHIELD, initial_ShieldCnt);
+}
+
+void ItemManager::OnPurchaseItem(ItemType itemType, int count) {
+    CoinManager* wallet = CoinManager::Instance();
+    if (GameMasterOn() || (wallet && wallet->Coins() >= count)) {
+        if (wallet) wallet->RemoveCoins(count);
+        AddItem(itemType, 1);
+        if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
+    }
+    // FIXME: the shop's shortage message ("Quarn is not enough !!") comes with the screens.
+}
+
+void ItemManager::AddItem(ItemType itemType, int amount) {
+    SavedGameManager* store = SavedGameManager::Instance();
+    if (itemType == ItemType::Shield) {
+        _SheidlCnt += amount;
+        if (store) store->SavePlayerPrefsInt(CNT_ITEM_SHIELD, _SheidlCnt, true);
+        ItemUpdated.Invoke(ItemType::Shield, _SheidlCnt);
+    } else if (itemType == ItemType::Magnet) {
+        _MagnetCnt += amount;
+        if (store) store->SavePlayerPrefsInt(CNT_ITEM_MAGNET, _MagnetCnt, true);
+        ItemUpdated.Invoke(ItemType::Magnet, _MagnetCnt);
+    }
+    // FIXME: the shop's success message ("Purchase Success !!") comes with the screens.
+}
+
+void ItemManager::RemoveItem(ItemType itemType, int amount) {
+    if (GameMasterOn()) return;
+    SavedGameManager* store = SavedGameManager::Instance();
+    // FIXME: each use also advances the item achievements once they exist.
+    if (itemType == ItemType::Shield) {
+        _SheidlCnt -= amount;
+        if (store) store->SavePlayerPrefsInt(CNT_ITEM_SHIELD, _SheidlCnt, false);
+        ItemUpdated.Invoke(ItemType::Shield, _SheidlCnt);
+        UseItemCount_Sheild += 1;
+    } else if (itemType == ItemType::Magnet) {
+        _MagnetCnt -= amount;
+        if (store) store->SavePlayerPrefsInt(CNT_ITEM_MAGNET, _MagnetCnt, false);
+        ItemUpdated.Invoke(ItemType::Magnet, _MagnetCnt);
+        UseItemCount_Magnet += 1;
+    }
+}
+
+void ItemManager::Reset() {
+    UseItemCount_Magnet = 0;
+    UseItemCount_Sheild = 0;
+}
+
+// ---- Items ----------------------------------------------------------------------
+
+int ItemManager::Choose(std::span<const float> probs) {
+    float total = 0;
+    for (float p : probs) total += p;
+    float point = Random::value() * total;
+    for (std::size_t i = 0; i < probs.size(); ++i) {
+        if (point < probs[i]) return static_cast<int>(i);
+        point -= probs[i];
+    }
+    return static_cast<int>(probs.size()) - 1;
+}
+
+bool ItemManager::Spawn(Transform& slot, float itemFrequency, const std::vector<ItemProbability>& probability) {
+    if (Random::value() > itemFrequency) return false;
+    sorted_.assign(probability.begin(), probability.end());
+    std::stable_sort(sorted_.begin(), sorted_.end(),
+                     [](const ItemProbability& a, const ItemProbability& b) { return a.Probaility < b.Probaility; });
+    weights_.clear();
+    for (const ItemProbability& p : sorted_) weights_.push_back(p.Probaility);
+    if (sorted_.empty()) return true;
+    ItemType wanted = sorted_[static_cast<std::size_t>(Choose(weights_))].type;
+
+    const GameObject* chosen = nullptr;
+    float yOffset = 0;
+    for (const Ref<GameObject>& t : items) {
+        const ItemController* ic = t ? t->GetComponent<ItemController>() : nullptr;
+        if (ic && ic->type == wanted) {
+            chosen = t.Get();
+            yOffset = ic->yOffset;
+            break;
+        }
+    }
+    Transform* up = slot.Find("Up");
+    if (!chosen || !up) return true;
+    Vector3 position = slot.TransformPoint({0, up->localPosition().y + yOffset, 0});
+    GameObject& item = Instantiate(*chosen, position, Quaternion::identity());
+    item.transform().SetParent(&slot, true);
+    if (wanted == ItemType::Coin)
+        if (Transform* mesh = item.transform().Find("mesh"))
+            mesh->SetLocalRotation(Quaternion::Euler(-90, 0, -50 * startGameDir.x));
+    return true;
+}
+
+// ---- Decorations ----------------------------------------------------------------
+
+bool ItemManager::PlaceDecoration(Transform& parent, const std::vector<DecoSubType>& types, bool skipFrequency,
+                                  const LevelInfo& info, float extraY, GameObject* forced,
+                                  DecoSubType* placed) {
+    if (!skipFrequency && !forced && Random::value() > info.level.decoFrequency) return false;
+    GameObject* chosen = forced;
+    if (!chosen) {
+        candidates_.clear();
+        for (DecoSubType t : types)
+            for (const Ref<GameObject>& d : DecosOfSubType(t))
+                if (d) candidates_.push_back(d.Get());
+        if (candidates_.empty()) return false;
+        chosen = candidates_[static_cast<std::size_t>(Random::Range(0, static_cast<int>(candidates_.size())))];
+    }
+    const Deco* deco = chosen->GetComponent<Deco>();
+    Transform* up = parent.Find("Up");
+    if (!deco || !up) return false;
+    const PlaneController* plane = parent.gameObject().GetComponent<PlaneController>();
+    if (!plane && parent.parent()) plane = parent.parent()->gameObject().GetComponent<PlaneController>();
+    Vector3 planeScale = plane ? plane->transform().localScale() : Vector3::one();
+    Vector3 own = chosen->transform().localPosition();
+    Vector3 local{planeScale.x != 0 ? own.x / planeScale.x : own.x, up->localPosition().y + deco->offsetY + extraY,
+                  planeScale.z != 0 ? own.z / planeScale.z : own.z};
+    Quaternion rotation = chosen->transform().localRotation();
+    if (deco->FlipRotationY > 0 && startGameDir.x <= -1) rotation = Quaternion::Euler(0, deco->FlipRotationY, 0);
+    Vector3 position = parent.TransformPoint(local);
+    GameObject* made = nullptr;
+    std::erase_if(freeDecos_, [](const Ref<GameObject>& r) { return !r; });
+    for (auto it = freeDecos_.begin(); it != freeDecos_.end(); ++it)
+        if (const Deco* old = (*it)->GetComponent<Deco>(); old && old->source.Get() == chosen) {
+            made = it->Get();
+            freeDecos_.erase(it);
+            break;
+        }
+    if (made) {
+        made->transform().SetParent(&parent, true);
+        made->transform().SetPositionAndRotation(position, rotation);
+        // What the player did not touch on an earlier visit may have been switched off.
+        if (auto* box = made->GetComponent<BoxCollider>()) box->SetEnabled(true);
+        made->SetActive(true);
+    } else {
+        made = &Instantiate(*chosen, position, rotation);
+        made->transform().SetParent(&parent, true);
+        made->GetComponent<Deco>()->source = *chosen;
+    }
+    if (placed) *placed = deco->subType;
+    return true;
+}
+
+void ItemManager::RecycleDecoration(GameObject& deco) {
+    deco.SetActive(false);
+    freeDecos_.emplace_back(deco);
+}
+
+DecoSubType ItemManager::SpawnDecorators(Transform& parent, const std::vector<DecoSubType>& types,
+                                         const LevelInfo& info, GameObject* ForceItemCreate) {
+    DecoSubType placed = DecoSubType::Max;
+    PlaceDecoration(parent, types, false, info, 0, ForceItemCreate, &placed);
+    return placed;
+}
+
+void ItemManager::SpawnChildDecorators(Transform& parent, const std::vector<DecoSubType>& types, bool ForceCreate,
+                                       const LevelInfo& info, float offsetY, GameObject* ForceItemCreate) {
+    PlaceDecoration(parent, types, ForceCreate, info, offsetY, ForceItemCreate, nullptr);
+}
+
+}  // namespace zorvik

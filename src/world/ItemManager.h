@@ -1,0 +1,106 @@
+#pragma once
+// ItemManager: decides whether a plane slot gets an item and which one, places
+// it above the slot, keeps the stock of the two usable items (shields and
+// magnets) through the saved-game store, counts their uses in the current run,
+// and places the decorations of the plane slots. One instance for the app run.
+
+#include <array>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector.h"
+#include "world/DecoType.h"
+#include "world/ItemType.h"
+#include "world/MapInfo.h"
+
+namespace zorvik {
+
+
+// How a dangerous decoration shows its warning marker.
+enum class HeadUpDisplayType : std::int32_t { UI_2D = 0, Particle = 1, Emoji = 2 };
+
+class ItemManager : public Behaviour {
+    ZV_COMPONENT(ItemManager)
+public:
+    // ---- Set in the scene ----
+    std::vector<Ref<GameObject>> items;  // templates, each with an ItemController
+    std::vector<Ref<GameObject>> decos;  // templates, each with a Deco
+    HeadUpDisplayType type = HeadUpDisplayType::UI_2D;
+    Ref<GameObject> uiHeadUpPrefab;
+    Ref<GameObject> uiHeadUpParticlePrefab;
+    std::vector<Ref<GameObject>> BestCoin_Emoji_Prefabs;
+    std::vector<Ref<GameObject>> Damage_Emoji_Prefabs;
+    int initial_MagnetCnt = 0;
+    int initial_ShieldCnt = 0;
+    // The camera pivot's scale, written when a scene starts: x is -1 when mirrored.
+    Vector3 startGameDir = Vector3::one();
+
+    static constexpr std::string_view CNT_ITEM_MAGNET = "ITEM_MAGNET_CNT";
+    static constexpr std::string_view CNT_ITEM_SHIELD = "ITEM_SHIELD_CNT";
+
+    static ItemManager* Instance() { return instance_.Get(); }
+    // Raised whenever a stock changes, with the new count.
+    static inline Event<ItemType, int> ItemUpdated;
+
+    int UseItemCount_Magnet = 0;
+    int UseItemCount_Sheild = 0;
+
+    int MagnetCount() const { return _MagnetCnt; }
+    void SetMagnetCount(int value) { _MagnetCnt = value; }
+    int ShieldCount() const { return _SheidlCnt; }
+    void SetShieldCount(int value) { _SheidlCnt = value; }
+
+    // (Re)loads the stock from storage; the first launch stores the initial counts.
+    void Restore();
+    // Buys one item for `count` coins when the wallet holds them.
+    void OnPurchaseItem(ItemType itemType, int count);
+    void AddItem(ItemType itemType, int amount);
+    void RemoveItem(ItemType itemType, int amount);
+    // Clears the run's use counters.
+    void Reset();
+
+    // The index picked by weight; the last index when the walk finds none.
+    static int Choose(std::span<const float> probs);
+    // Maybe places an item on the slot; true also when no template matched.
+    bool Spawn(Transform& slot, float itemFrequency, const std::vector<ItemProbability>& probability);
+
+    // Decorations: the main one (its sub-kind, Max when none) and the one on top.
+    DecoSubType SpawnDecorators(Transform& parent, const std::vector<DecoSubType>& types, const LevelInfo& info,
+                                GameObject* ForceItemCreate);
+    void SpawnChildDecorators(Transform& parent, const std::vector<DecoSubType>& types, bool ForceCreate,
+                              const LevelInfo& info, float offsetY, GameObject* ForceItemCreate);
+
+    // Hides a decoration of a plane that starts again and keeps it for the next
+    // placement of its template anywhere, so that restarted planes make no copies.
+    void RecycleDecoration(GameObject& deco);
+
+    const std::vector<Ref<GameObject>>& DecosOfType(DecoType t) const;
+    const std::vector<Ref<GameObject>>& DecosOfSubType(DecoSubType t) const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void BuildDecoLookups();
+    bool PlaceDecoration(Transform& parent, const std::vector<DecoSubType>& types, bool skipFrequency,
+                         const LevelInfo& info, float extraY, GameObject* forced, DecoSubType* placed);
+
+    int _MagnetCnt = 0;
+    int _SheidlCnt = 0;
+    std::array<std::vector<Ref<GameObject>>, static_cast<std::size_t>(DecoType::Max)> decoOfType;
+    std::array<std::vector<Ref<GameObject>>, static_cast<std::size_t>(DecoSubType::Max)> decoOfSubType;
+    // Reused so that placing costs no allocation once warm.
+    std::vector<ItemProbability> sorted_;
+    std::vector<float> weights_;
+    std::vector<GameObject*> candidates_;
+    std::vector<Ref<GameObject>> freeDecos_;  // hidden, each still under the slot it left
+
+    static inline Ref<ItemManager> instance_;
+};
+
+}  // namespace zorvik
