@@ -18,6 +18,7 @@ namespace zorvik {
 
 class LevelManager;
 class PlayerController;
+class UIManager;
 struct LevelInfo;
 
 // One candidate of the plane search.
@@ -39,6 +40,7 @@ public:
     Ref<LevelManager> levelManager;
     Ref<GameObject> firstPlane;
     Ref<GameObject> CameraPivot;
+    Ref<UIManager> uiManager;
     int insertCoin = 10;
     int insertCoinForContinue = 50;
     float jumpDistance = 3.0f;
