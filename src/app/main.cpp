@@ -49,6 +49,7 @@ struct Options {
     std::string scene;
     bool bot = false;
     int runs = 10;
+    int botRows = 0;
     std::string map;
 };
 
@@ -61,7 +62,7 @@ void LoadFirstScene(Engine& engine, const std::string& scene, std::optional<MapT
 
 // Plays `runs` runs with the bot, headless, and prints a line per run and a summary.
 int RunBot(Engine& engine, const Options& o, const std::string& scene, std::optional<MapType> map) {
-    Bot& bot = engine.AddModule(std::make_unique<Bot>(o.runs));
+    Bot& bot = engine.AddModuleFirst(std::make_unique<Bot>(o.runs, stdout, o.botRows));
     LoadFirstScene(engine, scene, map);
     // A generous cap so a stuck game cannot hang the run: an hour of play per run.
     const long long cap = static_cast<long long>(o.runs) * 60 * 60 * 60;
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
     app.add_flag("--msaa", o.msaa, "Smooth edges with 4x multisampling (slow to start on software GL)");
     app.add_flag("--bot", o.bot, "Let the bot play: headless, a line per run and a summary; in a window, visibly");
     app.add_option("--runs", o.runs, "Runs the bot plays")->check(CLI::PositiveNumber);
+    app.add_option("--bot-rows", o.botRows, "The bot stops tapping once a run has this many rows (0: never)")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--map", o.map, "Map to start on, e.g. Glass or Volcano");
     CLI11_PARSE(app, argc, argv);
 
@@ -150,7 +153,7 @@ int main(int argc, char** argv) {
         return RunBot(engine, o, scene, map);
     }
     // In a window the bot plays visibly, for as long as the window is open (or --frames).
-    if (o.bot) engine.AddModule(std::make_unique<Bot>(o.runs));
+    if (o.bot) engine.AddModuleFirst(std::make_unique<Bot>(o.runs, stdout, o.botRows));
 
     RunOptions run;
     run.frames = o.frames;

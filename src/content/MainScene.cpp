@@ -1,9 +1,10 @@
 #include "content/MainScene.h"
 
 #include "content/GameContent.h"
+#include "content/MainScreens.h"
+#include "ui/UIManager.h"
 #include "flow/CameraController.h"
 #include "flow/GameManager.h"
-#include "flow/QuickStart.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/World.h"
@@ -171,7 +172,7 @@ void BuildMain() {
     game.CameraPivot = pivot;
     game.reuseObjects = true;
     player.gameManager = game;
-    controller.AddComponent<QuickStart>().gameManager = game;
+    game.uiManager = BuildMainScreens(game);
 
     auto& follow = cameraObj.AddComponent<CameraController>();
     follow.parentPlayer = playerObj.transform();

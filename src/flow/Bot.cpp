@@ -9,6 +9,8 @@
 #include "platform/input/Input.h"
 #include "platform/kit/ScoreManager.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "player/PlayerController.h"
 #include "world/PlaneController.h"
 #include "world/SpawnerController.h"
@@ -22,10 +24,23 @@ Bot::~Bot() { PlayerController::PlayerDied.Remove(&Bot::OnPlayerDied); }
 void Bot::OnPlayerDied(DeathType type) { lastDeath_ = type; }
 
 void Bot::Tap() {
-    // Down and up at the centre of the screen, as a finger would.
-    Vector2 centre{Screen::width() * 0.5f, Screen::height() * 0.5f};
-    Input::PointerPressed(0, centre);
-    Input::PointerReleased(0, centre);
+    // Down and up in the middle of the field, as a finger would.
+    TapAt({Screen::width() * 0.5f, Screen::height() * 0.5f});
+}
+
+void Bot::TapAt(Vector2 position) {
+    Input::PointerPressed(0, position);
+    Input::PointerReleased(0, position);
+}
+
+bool Bot::PressButton(std::string_view name) {
+    GameObject* go = GameObject::Find(name);
+    if (!go) return false;
+    const Button* button = go->GetComponent<Button>();
+    const RectTransform* rt = RectTransform::Of(*go);
+    if (!button || !rt || !button->IsInteractable()) return false;
+    TapAt(rt->worldRect().center());
+    return true;
 }
 
 bool Bot::LandingLooksSafe(const GameManager& game, const PlayerController& player, float margin) {
@@ -61,13 +76,25 @@ void Bot::BeginFrame() {
         return;
     }
 
+    // A dialog over the screen (a map opened, a message) is read and closed first.
+    if (PressButton("OkBtn")) {
+        waitFrames_ = 10;
+        return;
+    }
     switch (game->gameState()) {
         case GameState::Prepare:
-            if (game->IsPrepareGame) {
-                Tap();
+            // The store opening instead of a run means the coins ran out: the bot cannot go on.
+            if (GameObject* store = GameObject::Find("StoreUI"); store && !inRun_) {
+                std::fprintf(out_, "out of coins after %zu runs\n", results_.size());
+                outOfCoins_ = true;
+                return;
+            }
+            if (game->IsPrepareGame && PressButton("StartBtn")) {
                 inRun_ = true;
                 runStartFrame_ = Time::frameCount();
                 waitFrames_ = 5;
+            } else if (inRun_) {
+                inRun_ = false;  // the press opened something other than a run
             }
             return;
         case GameState::GameOver:
@@ -80,10 +107,7 @@ void Bot::BeginFrame() {
                 waitFrames_ = 100;  // past the retry guard, like a player reading the result
                 return;
             }
-            if (!finished()) {
-                Tap();
-                waitFrames_ = 30;
-            }
+            if (!finished() && PressButton("RetryBtn")) waitFrames_ = 30;
             return;
         case GameState::Playing: {
             if (maxRows_ > 0 && player->count >= maxRows_) return;

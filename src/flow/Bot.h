@@ -1,14 +1,18 @@
 #pragma once
 // Bot: plays the game through its input only, as a player would: it starts a
 // run, taps when a jump would land safely on the next row, and retries after a
-// game over. It reads the scene to decide, never to act. One line per run is
+// game over, pressing the start and retry buttons where they are shown. It
+// reads the scene to decide, never to act. Add it with Engine::AddModuleFirst so
+// its taps reach the UI in the same frame. One line per run is
 // printed, then a summary; the same seed gives the same output.
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/math/Vector.h"
 #include "platform/runtime/EngineModule.h"
 #include "player/DeathType.h"
 
@@ -32,7 +36,9 @@ public:
     ~Bot() override;
 
     void BeginFrame() override;
-    bool finished() const { return static_cast<int>(results_.size()) >= runs_; }
+    bool finished() const { return outOfCoins_ || static_cast<int>(results_.size()) >= runs_; }
+    // The runs stopped early because the wallet could not pay another start.
+    bool outOfCoins() const { return outOfCoins_; }
     const std::vector<BotRun>& results() const { return results_; }
     void PrintSummary() const;
 
@@ -43,6 +49,9 @@ public:
 private:
     static void OnPlayerDied(DeathType type);
     void Tap();
+    static void TapAt(Vector2 position);
+    // Taps the centre of the shown, interactable button called `name`; false when there is none.
+    static bool PressButton(std::string_view name);
 
     int runs_;
     int maxRows_;
@@ -52,6 +61,7 @@ private:
     bool inRun_ = false;
     int waitFrames_ = 0;
     bool wasStanding_ = false;
+    bool outOfCoins_ = false;
     static inline DeathType lastDeath_ = DeathType::Fall;
     static inline int lastScore_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "world/MapData.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
+#include "ui/UIManager.h"
 #include "player/PlayerController.h"
 #include "world/FirstPlaneController.h"
 #include "world/ItemController.h"
@@ -119,6 +120,7 @@ void GameManager::PlayerController_PlayerDie(DeathType deathType) {
 }
 
 Routine GameManager::CRPrepareGame(int initialSpawners) {
+    if (uiManager) uiManager->ShowLoadingUI();
     if (levelManager) levelManager->StartLevelSelect();
     bool selectedScroll = levelManager && levelManager->SelectedScroll;
     if (!selectedScroll) {
@@ -131,8 +133,11 @@ Routine GameManager::CRPrepareGame(int initialSpawners) {
     // Once per installation the cloud copy is loaded first, which needs the sign-in.
     SavedGameManager* store = SavedGameManager::Instance();
     bool firstInstall = store && !store->HasPlayerPrefs(AppInfo::NEED_UPDATE_LOAD_SAVED_GAME_KEY);
-    if (firstInstall && Reachability::internetReachability() != NetworkReachability::NotReachable)
+    if (firstInstall && Reachability::internetReachability() != NetworkReachability::NotReachable) {
+        if (uiManager) uiManager->SetLoadingText("Loading data once after installation");
         co_await CRWaitGooglePlay();
+    }
+    if (uiManager) uiManager->HideLoadingUI();
     IsPrepareGame = true;
 }
 

@@ -20,6 +20,7 @@ class BoxCollider;
 class LevelManager;
 class PlaneController;
 class PlayerController;
+class UIManager;
 struct LevelInfo;
 
 // One candidate of the plane search.
@@ -41,6 +42,7 @@ public:
     Ref<LevelManager> levelManager;
     Ref<GameObject> firstPlane;
     Ref<GameObject> CameraPivot;
+    Ref<UIManager> uiManager;
     int insertCoin = 10;
     int insertCoinForContinue = 50;
     float jumpDistance = 3.0f;

@@ -1,5 +1,7 @@
 #include "player/PlayerController.h"
 
+#include "ui/UIManager.h"
+
 #include <cmath>
 
 #include "flow/GameManager.h"
@@ -74,6 +76,8 @@ void PlayerController::Update() {
 
     if (TapAccepted()) {
         if (bInputKeyPad) return;
+        // A tap on an in-run button is the button's, not a jump.
+        if (gameManager && gameManager->uiManager && gameManager->uiManager->IsJumpUpButtonInteractable()) return;
         ForwardJump();
     } else {
         CheckFall();

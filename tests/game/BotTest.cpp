@@ -21,9 +21,11 @@ protected:
 TEST_F(BotTest, ReachesThirtyRowsInTheMedianRunOnGlassAndEveryRunEndsWithACause) {
     std::FILE* sink = std::tmpfile();
     // Runs that pass 60 rows are let go there: enough to know the median.
-    Bot& bot = engine.AddModule(std::make_unique<Bot>(50, sink, 60));
+    Bot& bot = engine.AddModuleFirst(std::make_unique<Bot>(50, sink, 60));
     long long frames = 0;
     while (!bot.finished() && frames < 50LL * 60 * 120) {
+        // Fifty runs cost more than the starting coins: the wallet is kept topped up.
+        if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() < 20) wallet->AddCoins(100);
         Frame();
         ++frames;
     }
@@ -52,7 +54,7 @@ TEST(BotOutput, TheSameSeedGivesTheSameLines) {
         engine.world().LoadSceneImmediate("Main");
         char buffer[4096] = {};
         std::FILE* out = fmemopen(buffer, sizeof buffer - 1, "w");
-        Bot& bot = engine.AddModule(std::make_unique<Bot>(3, out, 25));
+        Bot& bot = engine.AddModuleFirst(std::make_unique<Bot>(3, out, 25));
         for (int i = 0; i < 60 * 600 && !bot.finished(); ++i) engine.Frame(1.0f / 60.0f);
         bot.PrintSummary();
         std::fclose(out);

@@ -23,6 +23,7 @@
 #include "world/SpawnerController.h"
 #include "platform/kit/CoinManager.h"
 #include "platform/kit/ScoreManager.h"
+#include "platform/ui/RectTransform.h"
 
 namespace zorvik::test {
 
@@ -51,9 +52,23 @@ protected:
         for (int i = 0; i < n; ++i) Frame();
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
-    void Tap() {
-        Input::PointerPressed(0, {270, 480});
-        Input::PointerReleased(0, {270, 480});
+    // A tap in the middle of the field, clear of every in-run button.
+    void Tap() { TapAt({270, 480}); }
+    void TapAt(Vector2 p) {
+        Input::PointerPressed(0, p);
+        Input::PointerReleased(0, p);
+    }
+    // The screen centre of the active object called `name`; fails the test when it is not shown.
+    Vector2 CentreOf(std::string_view name) {
+        GameObject* go = GameObject::Find(name);
+        EXPECT_NE(go, nullptr) << name << " is not shown";
+        if (!go) return {-1, -1};
+        return RectTransform::Of(*go)->worldRect().center();
+    }
+    // Taps where the widget is shown, as a finger would, and runs the frame that reads it.
+    void TapWidget(std::string_view name) {
+        TapAt(CentreOf(name));
+        Frame();
     }
 
     GameManager& game() { return *GameObject::FindWithTag("GameManager")->GetComponent<GameManager>(); }
@@ -70,8 +85,7 @@ protected:
     // Prepared, then a free start, then the appear sequence until taps are accepted.
     void StartRun() {
         while (!game().IsPrepareGame) Frame();
-        Tap();
-        Frame();
+        TapWidget("StartBtn");
         ASSERT_EQ(game().gameState(), GameState::Playing);
         while (player().touchDisable || !player().isStartJumpReady) Frame();
     }

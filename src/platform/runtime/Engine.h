@@ -39,6 +39,14 @@ public:
         modules_.push_back(std::move(module));
         return ref;
     }
+    // Adds a module that runs before every other: a source of input (a bot, a
+    // replay) must feed Input before the UI and the game read it.
+    template <class M>
+    M& AddModuleFirst(std::unique_ptr<M> module) {
+        M& ref = *module;
+        modules_.insert(modules_.begin(), std::move(module));
+        return ref;
+    }
     template <class M>
     M* GetModule() const {
         for (const auto& m : modules_)

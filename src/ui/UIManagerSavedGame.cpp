@@ -1,0 +1,268 @@
+// The cloud saved game from the screens: the automatic open (and first load)
+// after sign-in, the Load and Save buttons, the waiting cover and the messages.
+// Each request clears its kind's hooks on the store and attaches one-shot
+// handlers; what a chained open goes on to do is kept until the open ends.
+
+#include "flow/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/kit/CoinManager.h"
+#include "platform/kit/ScoreManager.h"
+#include "platform/kit/ScoreReporter.h"
+#include "platform/kit/SoundManager.h"
+#include "platform/services/Reachability.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerController.h"
+#include "progression/SavedGameManager.h"
+#include "ui/AppInfo.h"
+#include "ui/UIManager.h"
+#include "world/LevelManager.h"
+
+namespace zorvik {
+
+namespace {
+
+constexpr const char* kOpenFailed = "SavedGame Data Open Failed.";
+constexpr const char* kRequestFailed = "The request has failed. Please try again";
+constexpr const char* kReadFailed = "Failed to read savedgame data. please try again.";
+constexpr const char* kUpdated = "Game was Updated Successfully.";
+constexpr const char* kNoInternet = "Please check your internet connection and try again.";
+constexpr const char* kPleaseLogin = "Please Login to\n<color=green>Google Play !</color>";
+constexpr const char* kLoaded = "Data loaded successfully.";
+constexpr const char* kNoData = "Has No Data. Data storage is required.";
+// Only the key's presence is ever tested; the value is what the first load writes.
+constexpr const char* kLoadedMarker = "1004VOXENLOVE";
+
+bool HasInternet() { return Reachability::internetReachability() != NetworkReachability::NotReachable; }
+
+void SetShown(const Ref<GameObject>& o, bool show) {
+    if (GameObject* g = o.Get(); g && g->activeSelf() != show) g->SetActive(show);
+}
+void SetTextShown(const Ref<Text>& t, bool show) {
+    if (Text* text = t.Get()) SetShown(Ref<GameObject>(text->gameObject()), show);
+}
+void ShowLine(const Ref<Text>& t, std::string_view line) {
+    if (Text* text = t.Get()) text->SetText(line);
+    SetTextShown(t, true);
+}
+
+}  // namespace
+
+std::string_view UIManager::messageShown() const {
+    if (!msgUI || !msgUI->activeSelf() || !saved_text) return {};
+    return saved_text->text();
+}
+
+void UIManager::ShowMessage(std::string_view text) {
+    if (Text* t = saved_text.Get()) t->SetText(text);
+    SetShown(msgUI, true);
+}
+
+void UIManager::OnHideSavedGameResultMsbbox() { SetShown(msgUI, false); }
+
+void UIManager::WaitSavedGameUIShow() { SetShown(waitSaveGameObj, true); }
+void UIManager::WaitSavedGameUIHide() { SetShown(waitSaveGameObj, false); }
+
+void UIManager::OnGooglePlayLoginSuccess() {
+    SavedGameManager* store = SavedGameManager::Instance();
+    if (!store) return;
+    if (!store->HasPlayerPrefs(AppInfo::NEED_UPDATE_LOAD_SAVED_GAME_KEY)) {
+        StartWaitSavedGame = true;
+        RequestSavedGameOpen(SavedGameRequestType::Read, false, nullptr);
+    } else {
+        StartWaitSavedGame = false;
+        RequestSavedGameOpen(SavedGameRequestType::None, false, nullptr);
+    }
+    StartWaitSavedGame = false;
+}
+
+void UIManager::OnGooglePlayLogin() {
+    ScoreReporter* reporter = ScoreReporter::Instance();
+    if (reporter && !reporter->IsSignedIn()) reporter->SignIn();
+}
+
+// ---- Open -------------------------------------------------------------------------
+
+void UIManager::RequestSavedGameOpen(SavedGameRequestType type, bool with_popup, GameSavedCompleteCallback callback) {
+    SavedGameManager* store = SavedGameManager::Instance();
+    if (!store) return;
+    store->gameOpenResultStartCallback.Clear();
+    store->gameOpenResultEndCallback.Clear();
+    store->gameOpenResultErrorCallback.Clear();
+    openType_ = type;
+    openPopup_ = with_popup;
+    openCallback_ = callback;
+    if (StartWaitSavedGame) store->gameOpenResultStartCallback.Add(this, &UIManager::OpenStart);
+    store->gameOpenResultEndCallback.Add(this, &UIManager::OpenEnd);
+    store->gameOpenResultErrorCallback.Add(this, &UIManager::OpenError);
+    store->OpenSavedGame();
+}
+
+void UIManager::OpenStart() {
+    WaitSavedGameUIShow();
+    if (SavedGameManager* store = SavedGameManager::Instance())
+        store->gameOpenResultStartCallback.Remove(this, &UIManager::OpenStart);
+}
+
+void UIManager::OpenFailed() {
+    if (State() == GameState::Prepare) ShowLine(savedgamedisplay, kOpenFailed);
+    WaitSavedGameUIHide();
+    SetTextShown(savedgameEnable_text, false);
+}
+
+void UIManager::OpenEnd(const std::string& msg) {
+    if (SavedGameManager* store = SavedGameManager::Instance())
+        store->gameOpenResultEndCallback.Remove(this, &UIManager::OpenEnd);
+    if (!msg.empty()) {
+        OpenFailed();
+        return;
+    }
+    if (State() == GameState::Prepare) SetTextShown(savedgameEnable_text, true);
+    SavedGameRequestType type = openType_;
+    openType_ = SavedGameRequestType::None;
+    if (type == SavedGameRequestType::Save) RequestSavedGameSave(openPopup_, openCallback_);
+    else if (type == SavedGameRequestType::Read) RequestSavedGameRead(openPopup_, openCallback_);
+}
+
+void UIManager::OpenError(const std::string& /*msg*/) { OpenFailed(); }
+
+// ---- Read -------------------------------------------------------------------------
+
+void UIManager::RequestSavedGameRead(bool with_popup, GameSavedCompleteCallback callback) {
+    SavedGameManager* store = SavedGameManager::Instance();
+    if (!store) return;
+    store->gameLoadedResultStartCallback.Clear();
+    store->gameLoadedResultEndCallback.Clear();
+    store->gameLoadedErrorCallback.Clear();
+    readPopup_ = with_popup;
+    readCallback_ = callback;
+    store->gameLoadedResultStartCallback.Add(this, &UIManager::ReadStart);
+    store->gameLoadedResultEndCallback.Add(this, &UIManager::ReadEnd);
+    store->gameLoadedErrorCallback.Add(this, &UIManager::ReadError);
+    store->ReadSavedGame();
+}
+
+void UIManager::ReadStart() {
+    WaitSavedGameUIShow();
+    if (SavedGameManager* store = SavedGameManager::Instance())
+        store->gameLoadedResultStartCallback.Remove(this, &UIManager::ReadStart);
+}
+
+void UIManager::ReadError(const std::string& load_msg) {
+    if (SavedGameManager* store = SavedGameManager::Instance())
+        store->gameLoadedErrorCallback.Remove(this, &UIManager::ReadError);
+    WaitSavedGameUIHide();
+    if (!load_msg.empty()) ShowMessage(kRequestFailed);
+}
+
+void UIManager::ReadEnd(const std::string& /*end_msg*/, bool is_success) {
+    if (SavedGameManager* store = SavedGameManager::Instance())
+        store->gameLoadedResultEndCallback.Remove(this, &UIManager::ReadEnd);
+    WaitSavedGameUIHide();
+    const char* box = nullptr;
+    if (is_success) {
+        SavedGameLoadedSuccess();
+        if (State() == GameState::Prepare) ShowLine(savedgamedisplay, kLoaded);
+        box = kUpdated;
+    } else {
+        if (State() == GameState::Prepare && HasInternet()) ShowLine(savedgamedisplay, kNoData);
+        box = kReadFailed;
+    }
+    if (readPopup_) ShowMessage(box);
+    if (GameSavedCompleteCallback done = readCallback_) {
+        readCallback_ = nullptr;
+        done(is_success);
+    }
+}
+
+// ---- Save -------------------------------------------------------------------------
+
+void UIManager::RequestSavedGameSave(bool with_popup, GameSavedCompleteCallback callback) {
+    SavedGameManager* store = SavedGameManager::Instance();
+    if (!store) return;
+    store->gameSavedResultStartCallback.Clear();
+    store->gameSavedResultEndCallback.Clear();
+    store->gameSavedErrorCallback.Clear();
+    savePopup_ = with_popup;
+    saveCallback_ = callback;
+    store->gameSavedResultStartCallback.Add(this, &UIManager::SaveStart);
+    store->gameSavedResultEndCallback.Add(this, &UIManager::SaveEnd);
+    store->gameSavedErrorCallback.Add(this, &UIManager::SaveError);
+    store->Save(true);
+}
+
+void UIManager::SaveStart() {
+    WaitSavedGameUIShow();
+    if (SavedGameManager* store = SavedGameManager::Instance())
+        store->gameSavedResultStartCallback.Remove(this, &UIManager::SaveStart);
+}
+
+void UIManager::SaveError(const std::string& save_msg) {
+    if (SavedGameManager* store = SavedGameManager::Instance())
+        store->gameSavedErrorCallback.Remove(this, &UIManager::SaveError);
+    WaitSavedGameUIHide();
+    if (!save_msg.empty()) ShowMessage(kRequestFailed);
+}
+
+void UIManager::SaveEnd(const std::string& /*end_msg*/, bool is_success) {
+    if (SavedGameManager* store = SavedGameManager::Instance())
+        store->gameSavedResultEndCallback.Remove(this, &UIManager::SaveEnd);
+    WaitSavedGameUIHide();
+    if (savePopup_) {
+        if (is_success) SavedGameSavedSuccess();
+        else ShowMessage(kReadFailed);
+    }
+    if (GameSavedCompleteCallback done = saveCallback_) {
+        saveCallback_ = nullptr;
+        done(is_success);
+    }
+}
+
+void UIManager::SavedGameSavedSuccess() { ShowMessage(kUpdated); }
+
+// ---- Buttons ------------------------------------------------------------------------
+
+void UIManager::OnLoadedGame() {
+    if (!HasInternet()) {
+        ShowMessage(kNoInternet);
+        return;
+    }
+    ScoreReporter* reporter = ScoreReporter::Instance();
+    if (reporter && !reporter->IsSignedIn()) {
+        ShowMessage(kPleaseLogin);
+        return;
+    }
+    SavedGameManager* store = SavedGameManager::Instance();
+    if (!store) return;
+    if (store->IsOpenSavedGame()) RequestSavedGameRead(true, nullptr);
+    else RequestSavedGameOpen(SavedGameRequestType::Read, true, nullptr);
+}
+
+void UIManager::OnSavedGame() {
+    SavedGameManager* store = SavedGameManager::Instance();
+    if (!store) return;
+    ScoreReporter* reporter = ScoreReporter::Instance();
+    bool online = HasInternet();
+    if (online && (!reporter || reporter->IsSignedIn())) {
+        if (store->IsOpenSavedGame()) RequestSavedGameSave(true, nullptr);
+        else RequestSavedGameOpen(SavedGameRequestType::Save, true, nullptr);
+        return;
+    }
+    store->Save(false);
+    ShowMessage(online ? kPleaseLogin : kNoInternet);
+}
+
+void UIManager::SavedGameLoadedSuccess() {
+    if (SavedGameManager* store = SavedGameManager::Instance())
+        store->SavePlayerPrefsString(AppInfo::NEED_UPDATE_LOAD_SAVED_GAME_KEY, kLoadedMarker, true);
+    if (State() == GameState::Prepare && gameManager) {
+        if (LevelManager* levels = gameManager->levelManager.Get()) levels->FirstLevelSelection();
+        if (PlayerController* player = gameManager->playerController.Get()) player->UpdateCharacter();
+    }
+    // Every store re-reads what the load has just replaced.
+    if (CoinManager* wallet = CoinManager::Instance()) wallet->Restore();
+    if (AppInfo* app = AppInfo::Instance()) app->GetAllRestoreUnLock();
+    if (ScoreManager* scores = ScoreManager::Instance()) scores->Restore();
+    if (SoundManager* sound = SoundManager::Instance()) sound->Restore();
+}
+
+}  // namespace zorvik

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include "MainSceneFixture.h"
+#include "foundation/GameUtils.h"
+#include "world/MapInfo.h"
+#include "platform/kit/ScoreReporter.h"
+#include "platform/kit/SoundManager.h"
+#include "platform/services/Reachability.h"
+#include "platform/services/SavedGames.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
+#include "progression/SavedGameManager.h"
+#include "ui/UIManager.h"
+
+using namespace zorvik;
+using namespace zorvik::test;
+
+namespace {
+
+class Screens : public MainScene {
+protected:
+    void TearDown() override {
+        Reachability::SetOffline(false);
+        if (AppInfo* app = AppInfo::Instance()) app->GameMaster = false;
+        MainScene::TearDown();
+    }
+    UIManager& ui() { return *game().uiManager; }
+    static bool Shown(std::string_view name) { return GameObject::Find(name) != nullptr; }
+    static std::string TextOf(std::string_view name) {
+        GameObject* go = GameObject::Find(name);
+        return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text() : std::string("<hidden>");
+    }
+    void Prepared() {
+        while (!game().IsPrepareGame) Frame();
+        Frame();
+    }
+    // Runs frames (letting the cloud worker finish) until `done` holds or `limit` frames passed.
+    template <class F>
+    bool FramesUntil(F done, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            SavedGameClient::Instance().WaitForIdle();
+            Frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    void WaitForSignIn() {
+        ASSERT_TRUE(FramesUntil([] { return ScoreReporter::Instance()->IsGoogleLoginEventComplete(); }));
+    }
+};
+
+}  // namespace
+
+TEST_F(Screens, TheStartScreenShowsTheCoinsTheBestScoreAndTheStartButton) {
+    Prepared();
+    EXPECT_FALSE(Shown("LoadingUI"));
+    EXPECT_TRUE(Shown("StartBtn"));
+    EXPECT_TRUE(Shown("Title"));
+    EXPECT_FALSE(Shown("Score"));
+    EXPECT_FALSE(Shown("MenuButtons"));
+    EXPECT_FALSE(Shown("CharacterBtn")) << "no character screen yet: hidden, not dead";
+    EXPECT_EQ(TextOf("CoinText"), GameUtils::CommaText(CoinManager::Instance()->Coins()));
+    CoinManager::Instance()->AddCoins(1234567 - CoinManager::Instance()->Coins());
+    Frame();
+    EXPECT_EQ(TextOf("CoinText"), "1,234,567");
+}
+
+TEST_F(Screens, TheLoadingCoverTakesTapsUntilTheFieldIsPrepared) {
+    EXPECT_TRUE(Shown("LoadingUI"));
+    TapWidget("StartBtn");
+    EXPECT_EQ(game().gameState(), GameState::Prepare);
+    Prepared();
+    EXPECT_FALSE(Shown("LoadingUI"));
+    EXPECT_EQ(TextOf("LoadingTxt"), "<hidden>");
+}
+
+TEST_F(Screens, TheStartButtonChargesTheEntryOrOpensTheStoreWithTheShortageMessage) {
+    struct Case {
+        int coins;
+        bool gameMaster;
+        GameState after;
+        bool store;
+    };
+    for (Case c : {Case{9, false, GameState::Prepare, true}, Case{10, false, GameState::Playing, false},
+                   Case{0, true, GameState::Playing, false}}) {
+        SCOPED_TRACE(testing::Message() << "coins " << c.coins << " game master " << c.gameMaster);
+        Prepared();
+        CoinManager& wallet = *CoinManager::Instance();
+        wallet.RemoveCoins(wallet.Coins());
+        wallet.AddCoins(c.coins);
+        AppInfo::Instance()->GameMaster = c.gameMaster;
+        TapWidget("StartBtn");
+        EXPECT_EQ(game().gameState(), c.after);
+        EXPECT_EQ(Shown("StoreUI"), c.store);
+        if (c.store) {
+            EXPECT_EQ(TextOf("EnoughMsg"), "Quarn is not enough !!");
+            EXPECT_EQ(wallet.Coins(), c.coins);
+            TapWidget("CloseBtn");
+            EXPECT_FALSE(Shown("StoreUI"));
+        } else {
+            EXPECT_EQ(wallet.Coins(), c.gameMaster ? c.coins : 0);
+            EXPECT_TRUE(Shown("Score"));
+            EXPECT_FALSE(Shown("StartBtn"));
+        }
+        game().RestartGame(0);
+        Frames(2);
+    }
+}
+
+TEST_F(Screens, TheGameOverScreenComesOneAndAHalfSecondsAfterTheStateChangeWithTheBadgeOnlyOnARecord) {
+    for (bool record : {false, true}) {
+        SCOPED_TRACE(record ? "record" : "no record");
+        StartRun();
+        if (record) ScoreManager::Instance()->AddScore(ScoreManager::Instance()->HighScore() + 3);
+        game().GameOver();
+        Frame();
+        ASSERT_EQ(game().gameState(), GameState::GameOver);
+        Seconds(1.4f);
+        EXPECT_FALSE(Shown("MenuButtons"));
+        Seconds(0.2f);
+        EXPECT_TRUE(Shown("MenuButtons"));
+        EXPECT_TRUE(Shown("RetryBtn"));
+        EXPECT_TRUE(Shown("Score"));
+        EXPECT_TRUE(Shown("BestScoreObj"));
+        EXPECT_EQ(Shown("NewBestScore"), record);
+        EXPECT_EQ(TextOf("Score"), GameUtils::CommaText(ScoreManager::Instance()->Score()));
+        EXPECT_EQ(TextOf("BestScore"), GameUtils::CommaText(ScoreManager::Instance()->HighScore()));
+        TapWidget("RetryBtn");
+        Seconds(0.3f);
+        EXPECT_EQ(game().gameState(), GameState::Prepare) << "the retry reloaded the scene";
+        EXPECT_TRUE(FramesUntil([&] { return game().IsPrepareGame; }));
+    }
+}
+
+TEST_F(Screens, TheContinueButtonWaitsOutTheRewardTimerThenOffersCoins) {
+    StartRun();
+    ui().AdsPlaying(true);  // this run was resumed after a rewarded ad
+    game().GameOver();
+    Seconds(1.6f);
+    ASSERT_TRUE(Shown("ContinueBtn"));
+    Button& button = *GameObject::Find("ContinueBtn")->GetComponent<Button>();
+    EXPECT_TRUE(Shown("WaitType"));
+    EXPECT_FALSE(Shown("QuarnType"));
+    EXPECT_FALSE(Shown("AdsType"));
+    EXPECT_FALSE(button.interactable());
+    int left = static_cast<int>(AppInfo::Instance()->AdsDelayTime - AppInfo::Instance()->fElapsedTime);
+    EXPECT_EQ(TextOf("RemainText"), std::to_string(left));
+    TapWidget("ContinueBtn");
+    EXPECT_EQ(game().gameState(), GameState::GameOver) << "a waiting continue cannot be pressed";
+
+    Seconds(AppInfo::Instance()->AdsDelayTime);
+    EXPECT_FALSE(Shown("WaitType"));
+    EXPECT_TRUE(Shown("QuarnType"));
+    EXPECT_EQ(TextOf("QuarnTypeCoinCount"), "x 50");
+    EXPECT_TRUE(button.interactable());
+    CoinManager::Instance()->AddCoins(100);
+    int before = CoinManager::Instance()->Coins();
+    TapWidget("ContinueBtn");
+    EXPECT_EQ(game().gameState(), GameState::Playing);
+    EXPECT_EQ(CoinManager::Instance()->Coins(), before - game().insertCoinForContinue);
+    EXPECT_FALSE(Shown("MenuButtons"));
+}
+
+TEST_F(Screens, TheJumpUpCheckIsTrueOverEachInRunButtonOnly) {
+    StartRun();
+    Canvas& pad = UIFactory::CreateCanvas("PadCanvas", 20);
+    std::vector<std::string> names{"JumpUp", "MagnetBtn", "ShieldBtn", "Resume", "Home", "Other"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Button& b = UIFactory::CreateButton(&pad.transform(), names[i], names[i], {150, 150});
+        RectTransform::Of(b.gameObject())->SetAnchoredPosition({-400.0f + 160.0f * static_cast<float>(i), -700});
+    }
+    Frame();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        Input::PointerMoved(CentreOf(name));
+        EXPECT_EQ(ui().IsJumpUpButtonInteractable(), name != "Other");
+    }
+    Input::PointerMoved({270, 480});
+    EXPECT_FALSE(ui().IsJumpUpButtonInteractable());
+
+    // A tap on the magnet button is not a jump.
+    int rows = player().count;
+    TapWidget("MagnetBtn");
+    Seconds(0.5f);
+    EXPECT_EQ(player().count, rows);
+    EXPECT_FALSE(player().isTouched);
+}
+
+TEST_F(Screens, TheSettingsSwitchMusicAndEffectsAndSayTheStateInWords) {
+    Prepared();
+    TapWidget("SettingsBtn");
+    ASSERT_TRUE(Shown("SettingsUI"));
+    SoundManager& sound = *SoundManager::Instance();
+    bool music = sound.IsMusicOn();
+    EXPECT_TRUE(Shown(music ? "SoundOnBtn" : "SoundOffBtn"));
+    TapWidget(music ? "SoundOnBtn" : "SoundOffBtn");
+    EXPECT_NE(sound.IsMusicOn(), music);
+    Frame();
+    EXPECT_TRUE(Shown(music ? "SoundOffBtn" : "SoundOnBtn"));
+    EXPECT_EQ(TextOf("SoundOffBtn/Text").empty(), false);
+    bool effect = sound.IsEffectOn();
+    TapWidget(effect ? "SoundEffectOnBtn" : "SoundEffectOffBtn");
+    EXPECT_NE(sound.IsEffectOn(), effect);
+    TapWidget("CloseBtn");
+    EXPECT_FALSE(Shown("SettingsUI"));
+}
+
+// ---- Cloud saved game ------------------------------------------------------------
+
+TEST_F(Screens, AFirstSignInWithNoCloudDataWaitsOpensReadsAndSaysThereIsNoData) {
+    bool sawWait = false;
+    ASSERT_TRUE(FramesUntil([&] {
+        sawWait = sawWait || Shown("WaitSaveGameObj");
+        return TextOf("SavedGameDisplay") != "<hidden>";
+    }));
+    EXPECT_TRUE(sawWait);
+    EXPECT_EQ(TextOf("SavedGameDisplay"), "Has No Data. Data storage is required.");
+    EXPECT_FALSE(Shown("WaitSaveGameObj"));
+    EXPECT_FALSE(Shown("MsgUI")) << "the automatic read shows no box";
+    EXPECT_TRUE(SavedGameManager::Instance()->IsOpenSavedGame());
+    EXPECT_FALSE(SavedGameManager::Instance()->HasPlayerPrefs(AppInfo::NEED_UPDATE_LOAD_SAVED_GAME_KEY));
+}
+
+TEST_F(Screens, AFirstSignInRestoresTheCloudCopyAndWritesTheMarkerAndALaterSignInOnlyOpens) {
+    // An earlier install signed in and saved 777 coins to the cloud.
+    WaitForSignIn();
+    ASSERT_TRUE(FramesUntil([] { return SavedGameManager::Instance()->IsOpenSavedGame(); }));
+    CoinManager& wallet = *CoinManager::Instance();
+    wallet.AddCoins(777 - wallet.Coins());
+    ui().OnSavedGame();
+    ASSERT_TRUE(FramesUntil([&] { return ui().messageShown() == "Game was Updated Successfully."; }));
+
+    // A fresh install of the same player: the local values are gone, the cloud copy stays.
+    SavedGameManager::Instance()->DeleteAll();
+    SavedGameManager::Instance()->selectedSavedGame = nullptr;  // a new launch has nothing open
+    wallet.RemoveCoins(wallet.Coins());
+    game().RestartGame(0);
+    Frames(2);
+    ScoreReporter::Instance()->SignIn();  // the new install's sign-in at launch
+    bool sawWait = false;
+    ASSERT_TRUE(FramesUntil([&] {
+        sawWait = sawWait || Shown("WaitSaveGameObj");
+        return TextOf("SavedGameDisplay") == "Data loaded successfully.";
+    })) << TextOf("SavedGameDisplay") << " / " << ui().messageShown();
+    EXPECT_TRUE(sawWait);
+    EXPECT_EQ(CoinManager::Instance()->Coins(), 777);
+    EXPECT_TRUE(SavedGameManager::Instance()->HasPlayerPrefs(AppInfo::NEED_UPDATE_LOAD_SAVED_GAME_KEY));
+
+    // Another sign-in with the marker present: the save is opened, nothing is read.
+    CoinManager::Instance()->RemoveCoins(700);
+    SavedGameManager::Instance()->selectedSavedGame = nullptr;
+    game().RestartGame(0);
+    Frames(2);
+    ScoreReporter::Instance()->SignIn();
+    ASSERT_TRUE(FramesUntil([] { return ScoreReporter::Instance()->IsSignedIn(); }));
+    ASSERT_TRUE(FramesUntil([&] { return Shown("SavedGameEnableText"); }));
+    Frames(30);
+    EXPECT_EQ(CoinManager::Instance()->Coins(), 77);
+    EXPECT_FALSE(Shown("SavedGameDisplay"));
+    EXPECT_FALSE(Shown("WaitSaveGameObj"));
+}
+
+TEST_F(Screens, LoadWithoutNetworkShowsOnlyTheMessage) {
+    WaitForSignIn();
+    Prepared();
+    Reachability::SetOffline(true);
+    SavedGameManager& store = *SavedGameManager::Instance();
+    std::size_t openHandlers = store.gameOpenResultEndCallback.Count();
+    TapWidget("SettingsBtn");
+    Frame();
+    Button& load = *GameObject::Find("LoadBtn")->GetComponent<Button>();
+    EXPECT_FALSE(load.interactable()) << "offline the Load button is locked";
+    EXPECT_TRUE(Shown("LockLoadImg"));
+    ui().OnLoadedGame();
+    EXPECT_EQ(ui().messageShown(), "Please check your internet connection and try again.");
+    EXPECT_EQ(store.gameLoadedResultEndCallback.Count(), 0u);
+    EXPECT_EQ(store.gameOpenResultEndCallback.Count(), openHandlers);
+    Frames(10);
+    EXPECT_FALSE(Shown("WaitSaveGameObj"));
+    TapWidget("OkBtn");
+    EXPECT_TRUE(ui().messageShown().empty());
+}
+
+TEST_F(Screens, SaveWhileSignedOutSavesLocallyAndAsksForTheSignIn) {
+    ASSERT_FALSE(ScoreReporter::Instance()->IsSignedIn());
+    CoinManager::Instance()->AddCoins(5);  // stored without a flush
+    int coins = CoinManager::Instance()->Coins();
+    ui().OnSavedGame();
+    EXPECT_EQ(ui().messageShown(), "Please Login to\n<color=green>Google Play !</color>");
+    std::ifstream in(dataDir / "prefs.json");
+    std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(stored.find(std::to_string(coins)), std::string::npos) << "the local save flushed the coins";
+    EXPECT_FALSE(Shown("WaitSaveGameObj"));
+}
+
+TEST_F(Screens, TheOpenMapDialogPaysItsReward) {
+    Prepared();
+    int before = CoinManager::Instance()->Coins();
+    MapInfo info;
+    info.title = "Volcano";
+    info.reward_quarn = 30;
+    LevelManager::OnOpenMap.Invoke(info);
+    Frame();
+    EXPECT_TRUE(Shown("OpenMapUI"));
+    EXPECT_EQ(TextOf("OpenMapText"), "Open <color=yellow>Volcano</color> Map");
+    EXPECT_EQ(TextOf("RewardCntText"), "x 30");
+    EXPECT_EQ(CoinManager::Instance()->Coins(), before + 30);
+    TapWidget("OkBtn");
+    EXPECT_FALSE(Shown("OpenMapUI"));
+}
