@@ -34,7 +34,7 @@ protected:
         return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text() : std::string("<hidden>");
     }
     void Prepared() {
-        while (!game().IsPrepareGame) Frame();
+        WaitUntilReady();
         Frame();
     }
     // Runs frames (letting the cloud worker finish) until `done` holds or `limit` frames passed.
