@@ -27,6 +27,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/services/Reachability.h"
+#include "platform/services/SavedGames.h"
 
 using namespace zorvik;
 
@@ -130,6 +131,10 @@ int main(int argc, char** argv) {
     Application::SetHeadless(o.headless);
     Reachability::SetOffline(o.offline);
 
+    // Cloud writes still in flight at exit finish before anything they use is torn down.
+    struct FinishCloudWrites {
+        ~FinishCloudWrites() { SavedGameClient::Instance().WaitForIdle(); }
+    } finishCloudWrites;
     Engine engine(EngineConfig{o.seed});
     RegisterGameScenes(engine.world());
     std::string scene = !o.scene.empty() ? o.scene : (o.gallery ? kGallerySceneName : DefaultSceneName(engine.world()));

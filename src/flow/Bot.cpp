@@ -10,6 +10,7 @@
 #include "platform/kit/ScoreManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
 #include "player/PlayerController.h"
 #include "world/PlaneController.h"
@@ -39,7 +40,12 @@ bool Bot::PressButton(std::string_view name) {
     const Button* button = go->GetComponent<Button>();
     const RectTransform* rt = RectTransform::Of(*go);
     if (!button || !rt || !button->IsInteractable()) return false;
-    TapAt(rt->worldRect().center());
+    // A finger waits while a cover (loading, cloud wait) lies over the button.
+    static std::vector<RaycastResult> hits;
+    Vector2 centre = rt->worldRect().center();
+    GraphicRaycaster::RaycastAll(centre, hits);
+    if (hits.empty() || !hits.front().gameObject->transform().IsChildOf(go->transform())) return false;
+    TapAt(centre);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "MainSceneFixture.h"
 #include "flow/Bot.h"
+#include "platform/services/Reachability.h"
 
 using namespace zorvik;
 using namespace zorvik::test;
@@ -50,6 +51,8 @@ TEST(BotOutput, TheSameSeedGivesTheSameLines) {
         Application::SetPersistentDataPath(dir.string());
         PlayerPrefs::SetFolder(dir.string());
         EXPECT_TRUE(GameContent::Load(ZORVIK_CONTENT_DIR));
+        // Offline the sign-in's cloud open fails at once, so no worker thread's timing enters the run.
+        Reachability::SetOffline(true);
         RegisterMainScene(engine.world());
         engine.world().LoadSceneImmediate("Main");
         char buffer[4096] = {};
@@ -58,6 +61,7 @@ TEST(BotOutput, TheSameSeedGivesTheSameLines) {
         for (int i = 0; i < 60 * 600 && !bot.finished(); ++i) engine.Frame(1.0f / 60.0f);
         bot.PrintSummary();
         std::fclose(out);
+        Reachability::SetOffline(false);
         PlayerPrefs::ResetForTests();
         std::filesystem::remove_all(dir);
         return std::string(buffer);

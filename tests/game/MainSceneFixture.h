@@ -24,6 +24,8 @@
 #include "platform/kit/CoinManager.h"
 #include "platform/kit/ScoreManager.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/services/SavedGames.h"
+#include "progression/SavedGameManager.h"
 
 namespace zorvik::test {
 
@@ -43,6 +45,7 @@ protected:
         if (!holdFirstFrame) Frame();
     }
     void TearDown() override {
+        SavedGameClient::Instance().WaitForIdle();  // no cloud write may outlive the folder
         PlayerPrefs::ResetForTests();
         std::filesystem::remove_all(dataDir);
     }
@@ -83,8 +86,24 @@ protected:
     }
 
     // Prepared, then a free start, then the appear sequence until taps are accepted.
-    void StartRun() {
+    // Prepared, and the first-install cloud load that follows the sign-in has
+    // finished (its waiting cover takes taps while it runs); a flow that cannot
+    // finish (offline) is given a few seconds.
+    void WaitUntilReady() {
         while (!game().IsPrepareGame) Frame();
+        for (int i = 0; i < 300; ++i) {
+            SavedGameManager* store = SavedGameManager::Instance();
+            bool busy = GameObject::Find("WaitSaveGameObj") != nullptr ||
+                        (store && (store->gameOpenResultEndCallback.Count() > 0 ||
+                                   store->gameLoadedResultEndCallback.Count() > 0 ||
+                                   store->gameSavedResultEndCallback.Count() > 0));
+            if (!busy) break;
+            SavedGameClient::Instance().WaitForIdle();
+            Frame();
+        }
+    }
+    void StartRun() {
+        WaitUntilReady();
         TapWidget("StartBtn");
         ASSERT_EQ(game().gameState(), GameState::Playing);
         while (player().touchDisable || !player().isStartJumpReady) Frame();

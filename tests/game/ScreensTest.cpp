@@ -9,6 +9,7 @@
 #include "platform/services/SavedGames.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "progression/SavedGameManager.h"
@@ -33,7 +34,7 @@ protected:
         return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text() : std::string("<hidden>");
     }
     void Prepared() {
-        while (!game().IsPrepareGame) Frame();
+        WaitUntilReady();
         Frame();
     }
     // Runs frames (letting the cloud worker finish) until `done` holds or `limit` frames passed.
@@ -309,4 +310,54 @@ TEST_F(Screens, TheOpenMapDialogPaysItsReward) {
     EXPECT_EQ(CoinManager::Instance()->Coins(), before + 30);
     TapWidget("OkBtn");
     EXPECT_FALSE(Shown("OpenMapUI"));
+}
+
+// ---- Layout --------------------------------------------------------------------
+
+TEST_F(Screens, EveryShownButtonIsABigEnoughTargetInsideTheScreenAtEachPhoneShape) {
+    struct Shape {
+        int width, height;
+    };
+    for (Shape s : {Shape{1080, 1920}, Shape{1080, 2340}, Shape{1536, 2048}, Shape{540, 960}}) {
+        SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
+        Screen::SetSize(s.width, s.height);
+        Prepared();
+        float scale = Canvas::ScaleFactorFor({static_cast<float>(s.width), static_cast<float>(s.height)}, {1080, 1920}, 0.5f);
+        // `under`: only the buttons of that panel (the ones behind it are covered).
+        auto check = [&](const char* screen, const char* under = nullptr) {
+            SCOPED_TRACE(screen);
+            std::vector<Button*> buttons;
+            GameObject* panel = under ? GameObject::Find(under) : nullptr;
+            World::Current().ForEachObject([&](const GameObject& o) {
+                if (o.activeInHierarchy() && (!panel || o.transform().IsChildOf(panel->transform())))
+                    if (Button* b = const_cast<GameObject&>(o).GetComponent<Button>()) buttons.push_back(b);
+            });
+            EXPECT_FALSE(buttons.empty());
+            Rect screenRect{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+            for (Button* b : buttons) {
+                Rect r = RectTransform::Of(b->gameObject())->worldRect();
+                SCOPED_TRACE(b->gameObject().name());
+                EXPECT_GE(r.width / scale, 129.5f);
+                EXPECT_GE(r.height / scale, 129.5f);
+                EXPECT_TRUE(screenRect.Contains(r.position()) && screenRect.Contains({r.xMax(), r.yMax()}));
+                // The pointer at its centre reaches this button and nothing above it.
+                Input::PointerMoved(r.center());
+                std::vector<RaycastResult> hits;
+                GraphicRaycaster::RaycastAll(r.center(), hits);
+                ASSERT_FALSE(hits.empty());
+                EXPECT_TRUE(hits.front().gameObject->transform().IsChildOf(b->transform()))
+                    << "covered by " << hits.front().gameObject->name();
+            }
+        };
+        check("start");
+        TapWidget("SettingsBtn");
+        check("settings", "SettingsUI");
+        TapWidget("CloseBtn");
+        StartRun();
+        game().GameOver();
+        Seconds(1.6f);
+        check("game over");
+        game().RestartGame(0);
+        Frames(2);
+    }
 }
