@@ -285,3 +285,44 @@ TEST_F(EngineTest, TimedDestroyWaitsAndIgnoresDeactivation) {
     Frame();
     EXPECT_FALSE(ref);
 }
+
+namespace {
+class Looper : public Behaviour {
+    ZV_COMPONENT(Looper)
+public:
+    Routine CRLoop() {
+        for (;;) co_await NextFrame();
+    }
+};
+// On its way out, moves another object (with a running routine) under itself and
+// starts a routine on a sibling that is going too.
+class Saboteur : public Behaviour {
+    ZV_COMPONENT(Saboteur)
+public:
+    Ref<Looper> outsider;
+    Ref<Looper> sibling;
+
+protected:
+    void OnDestroy() override {
+        if (outsider) outsider->transform().SetParent(&transform(), true);
+        if (sibling) sibling->StartCoroutine(sibling->CRLoop());
+    }
+};
+}  // namespace
+
+TEST_F(EngineTest, NothingOfADestroyedTreeOutlivesItEvenWhenItsCallbacksChangeIt) {
+    GameObject& root = GameObject::Create("root");
+    Saboteur& saboteur = root.AddComponent<Saboteur>();
+    Looper& sibling = GameObject::Create("sibling", &root.transform()).AddComponent<Looper>();
+    Looper& outsider = GameObject::Create("outsider").AddComponent<Looper>();
+    outsider.StartCoroutine(outsider.CRLoop());
+    saboteur.outsider = outsider;
+    saboteur.sibling = sibling;
+    Frame();
+    Ref<Looper> outsiderRef(outsider);
+    DestroyImmediate(root);
+    EXPECT_FALSE(outsiderRef);  // it had become part of the tree
+    EXPECT_EQ(World::Current().routines().RunningCount(), 0u);
+    Frame();
+    Frame();
+}

@@ -21,6 +21,7 @@ void Behaviour::SetEnabled(bool value) {
 bool Behaviour::isActiveAndEnabled() const { return live_; }
 
 Coroutine Behaviour::StartCoroutine(Routine routine, std::string_view name) {
+    if (gameObject().isBeingDestroyed()) return {};  // going at the end of this frame
     if (!gameObject().activeInHierarchy()) {
         Debug::LogError("Coroutine couldn't be started because the game object '" + gameObject().name() +
                             "' is inactive!",

@@ -35,6 +35,8 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return activeSelf_; }
+    // Destroy() has been asked for; the object goes at the end of the frame.
+    bool isBeingDestroyed() const { return pendingDestroy_; }
     bool activeInHierarchy() const;
     void SetActive(bool value);
 

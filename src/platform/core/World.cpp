@@ -403,7 +403,20 @@ void World::DestroyGameObjectNow(GameObject& object) {
         for (Transform* c : node(tree[i])->transform().children()) tree.push_back(c->gameObject().Handle());
     for (ObjectHandle h : tree) {
         GameObject* g = node(h);
-        for (auto it = g->components_.rbegin(); it != g->components_.rend(); ++it) (*it)->OnDetached();
+        g->pendingDestroy_ = true;
+        for (auto it = g->components_.rbegin(); it != g->components_.rend(); ++it) {
+            // A callback above may have moved an object into this tree, or started a
+            // routine on a dying behaviour: nothing of theirs may outlive the object.
+            if (auto* b = dynamic_cast<Behaviour*>(it->get())) {
+                routines_.StopAll(*b);
+                routines_.CancelInvoke(*b, {});
+                if (b->live_) {
+                    b->live_ = false;
+                    RemoveTicks(*b);
+                }
+            }
+            (*it)->OnDetached();
+        }
     }
     if (Transform* p = root->transform().parent()) {
         auto& sib = p->children_;
