@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/core/Log.h"
+#include "content/TemplateBlocks.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -15,19 +16,6 @@
 
 namespace zorvik {
 namespace {
-
-// A coloured box as a child of `parent`.
-GameObject& Block(Transform& parent, std::string name, Vector3 position, Vector3 size, Color color,
-                  PrimitiveType mesh = PrimitiveType::Box) {
-    GameObject& go = World::Current().CreateTemplate(std::move(name));
-    go.transform().SetParent(&parent, false);
-    go.transform().SetLocalPosition(position);
-    go.transform().SetLocalScale(size);
-    auto& r = go.AddComponent<MeshRenderer>();
-    r.mesh = mesh;
-    r.color = color;
-    return go;
-}
 
 struct PlaneShape {
     const char* suffix;
@@ -159,9 +147,9 @@ void GameContent::BuildPlaneTemplates() {
                 landing.SetCenter({0, -0.2f, 0});
                 landing.SetSize({1, 0.4f, 1.7f});
                 Transform& t = root.transform();
-                Block(t, "Top", {0, -0.12f, 0}, {1, 0.24f, 1.7f}, top);
-                Block(t, "Side", {0, -0.42f, 0}, {0.94f, 0.4f, 1.6f}, look->planeSide);
-                Block(t, "Trim", {0, -0.005f, 0.82f}, {0.98f, 0.03f, 0.06f}, look->accent);
+                TemplateBlock(t, "Top", {0, -0.12f, 0}, {1, 0.24f, 1.7f}, top);
+                TemplateBlock(t, "Side", {0, -0.42f, 0}, {0.94f, 0.4f, 1.6f}, look->planeSide);
+                TemplateBlock(t, "Trim", {0, -0.005f, 0.82f}, {0.98f, 0.03f, 0.06f}, look->accent);
                 for (int i = 0; i < shape->slots; ++i) {
                     float x = shape->slots == 1 ? 0.0f : -0.3f + 0.6f * static_cast<float>(i) / (shape->slots - 1);
                     GameObject& slot = World::Current().CreateTemplate("Slot" + std::to_string(i));
@@ -195,16 +183,16 @@ void GameContent::BuildCharacter() {
     Transform& b = body.transform();
     const Color skin = Color::Hex(0xF2C59B), shirt = Color::Hex(0xE94F37), pants = Color::Hex(0x2E3A59),
                 eye = Color::Hex(0x1B1B1B), hair = Color::Hex(0x5A3A22);
-    Block(b, "LegL", {-0.1f, 0.12f, 0}, {0.14f, 0.24f, 0.16f}, pants);
-    Block(b, "LegR", {0.1f, 0.12f, 0}, {0.14f, 0.24f, 0.16f}, pants);
-    Block(b, "Torso", {0, 0.42f, 0}, {0.42f, 0.36f, 0.28f}, shirt);
-    Block(b, "ArmL", {-0.27f, 0.42f, 0}, {0.11f, 0.32f, 0.14f}, shirt);
-    Block(b, "ArmR", {0.27f, 0.42f, 0}, {0.11f, 0.32f, 0.14f}, shirt);
-    Block(b, "Head", {0, 0.8f, 0}, {0.38f, 0.36f, 0.36f}, skin);
-    Block(b, "Hair", {0, 0.99f, -0.02f}, {0.4f, 0.08f, 0.38f}, hair);
-    Block(b, "EyeL", {-0.09f, 0.83f, 0.185f}, {0.06f, 0.07f, 0.02f}, eye);
-    Block(b, "EyeR", {0.09f, 0.83f, 0.185f}, {0.06f, 0.07f, 0.02f}, eye);
-    GameObject& shadow = Block(t, "Shadow", {0, 0.012f, 0}, {0.5f, 0.01f, 0.4f}, Color(0, 0, 0, 0.35f));
+    TemplateBlock(b, "LegL", {-0.1f, 0.12f, 0}, {0.14f, 0.24f, 0.16f}, pants);
+    TemplateBlock(b, "LegR", {0.1f, 0.12f, 0}, {0.14f, 0.24f, 0.16f}, pants);
+    TemplateBlock(b, "Torso", {0, 0.42f, 0}, {0.42f, 0.36f, 0.28f}, shirt);
+    TemplateBlock(b, "ArmL", {-0.27f, 0.42f, 0}, {0.11f, 0.32f, 0.14f}, shirt);
+    TemplateBlock(b, "ArmR", {0.27f, 0.42f, 0}, {0.11f, 0.32f, 0.14f}, shirt);
+    TemplateBlock(b, "Head", {0, 0.8f, 0}, {0.38f, 0.36f, 0.36f}, skin);
+    TemplateBlock(b, "Hair", {0, 0.99f, -0.02f}, {0.4f, 0.08f, 0.38f}, hair);
+    TemplateBlock(b, "EyeL", {-0.09f, 0.83f, 0.185f}, {0.06f, 0.07f, 0.02f}, eye);
+    TemplateBlock(b, "EyeR", {0.09f, 0.83f, 0.185f}, {0.06f, 0.07f, 0.02f}, eye);
+    GameObject& shadow = TemplateBlock(t, "Shadow", {0, 0.012f, 0}, {0.5f, 0.01f, 0.4f}, Color(0, 0, 0, 0.35f));
     shadow.GetComponent<MeshRenderer>()->material().shader = ShaderKind::Unlit;
 }
 
@@ -225,9 +213,9 @@ void GameContent::BuildScenery() {
                 float z = 14.0f + 8.0f * static_cast<float>(i);
                 float h = 3.0f + static_cast<float>((i * 37) % 5);
                 float top = -1.5f - static_cast<float>(i % 3);
-                Block(root.transform(), "Pillar" + std::to_string(i), {x, top - h / 2, z}, {1.8f, h, 1.8f},
+                TemplateBlock(root.transform(), "Pillar" + std::to_string(i), {x, top - h / 2, z}, {1.8f, h, 1.8f},
                       Darker(look->planeSide, 1.2f));
-                Block(root.transform(), "Cap" + std::to_string(i), {x, top + 0.15f, z}, {2.2f, 0.3f, 2.2f},
+                TemplateBlock(root.transform(), "Cap" + std::to_string(i), {x, top + 0.15f, z}, {2.2f, 0.3f, 2.2f},
                       look->accent);
             }
         }

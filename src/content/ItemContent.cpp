@@ -7,6 +7,7 @@
 #include "content/GameContent.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "content/TemplateBlocks.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -18,18 +19,6 @@
 
 namespace zorvik {
 namespace {
-
-GameObject& Voxel(Transform& parent, std::string name, Vector3 position, Vector3 size, Color color,
-                  PrimitiveType mesh = PrimitiveType::Box) {
-    GameObject& go = World::Current().CreateTemplate(std::move(name));
-    go.transform().SetParent(&parent, false);
-    go.transform().SetLocalPosition(position);
-    go.transform().SetLocalScale(size);
-    auto& r = go.AddComponent<MeshRenderer>();
-    r.mesh = mesh;
-    r.color = color;
-    return go;
-}
 
 BoxCollider& Trigger(GameObject& go, Vector3 center, Vector3 size) {
     auto& box = go.AddComponent<BoxCollider>();
@@ -99,10 +88,10 @@ void BuildCoin(const std::string& name, ItemType type, float scale, GameObject& 
     // "mesh" is leaned per view direction when placed: a standing disc.
     GameObject& mesh = World::Current().CreateTemplate("mesh");
     mesh.transform().SetParent(&root.transform(), false);
-    Voxel(mesh.transform(), "Face", {0, 0, 0}, {0.42f * scale, 0.08f, 0.42f * scale}, kGold, PrimitiveType::Cylinder);
-    Voxel(mesh.transform(), "Mark", {0, 0.045f, 0}, {0.12f * scale, 0.02f, 0.24f * scale}, kGoldDark);
+    TemplateBlock(mesh.transform(), "Face", {0, 0, 0}, {0.42f * scale, 0.08f, 0.42f * scale}, kGold, PrimitiveType::Cylinder);
+    TemplateBlock(mesh.transform(), "Mark", {0, 0.045f, 0}, {0.12f * scale, 0.02f, 0.24f * scale}, kGoldDark);
     if (type == ItemType::BigCoin)
-        Voxel(mesh.transform(), "Rim", {0, -0.045f, 0}, {0.5f * scale, 0.02f, 0.5f * scale}, kGoldDark,
+        TemplateBlock(mesh.transform(), "Rim", {0, -0.045f, 0}, {0.5f * scale, 0.02f, 0.5f * scale}, kGoldDark,
               PrimitiveType::Cylinder);
 }
 
@@ -111,10 +100,10 @@ void BuildShield(GameObject& burst) {
     ItemRoot<ShieldController>(root, ItemType::Shield, 0.05f, burst);
     Trigger(root, {0, 0.3f, 0}, {0.6f, 0.7f, 0.6f});
     Transform& t = root.transform();
-    Voxel(t, "Plate", {0, 0.35f, 0}, {0.46f, 0.42f, 0.1f}, kShield);
-    Voxel(t, "Point", {0, 0.1f, 0}, {0.24f, 0.12f, 0.1f}, kShield);
-    Voxel(t, "RimTop", {0, 0.58f, 0}, {0.5f, 0.06f, 0.12f}, kShieldRim);
-    Voxel(t, "Cross", {0, 0.35f, 0.055f}, {0.08f, 0.3f, 0.02f}, kShieldRim);
+    TemplateBlock(t, "Plate", {0, 0.35f, 0}, {0.46f, 0.42f, 0.1f}, kShield);
+    TemplateBlock(t, "Point", {0, 0.1f, 0}, {0.24f, 0.12f, 0.1f}, kShield);
+    TemplateBlock(t, "RimTop", {0, 0.58f, 0}, {0.5f, 0.06f, 0.12f}, kShieldRim);
+    TemplateBlock(t, "Cross", {0, 0.35f, 0.055f}, {0.08f, 0.3f, 0.02f}, kShieldRim);
 }
 
 void BuildMagnet(GameObject& burst) {
@@ -123,11 +112,11 @@ void BuildMagnet(GameObject& burst) {
     Trigger(root, {0, 0.3f, 0}, {0.6f, 0.7f, 0.6f});
     Transform& t = root.transform();
     // A U opening upwards: red arms with silver tips.
-    Voxel(t, "Bottom", {0, 0.12f, 0}, {0.46f, 0.14f, 0.14f}, kMagnet);
-    Voxel(t, "ArmL", {-0.16f, 0.32f, 0}, {0.14f, 0.3f, 0.14f}, kMagnet);
-    Voxel(t, "ArmR", {0.16f, 0.32f, 0}, {0.14f, 0.3f, 0.14f}, kMagnet);
-    Voxel(t, "TipL", {-0.16f, 0.52f, 0}, {0.14f, 0.1f, 0.14f}, kSteel);
-    Voxel(t, "TipR", {0.16f, 0.52f, 0}, {0.14f, 0.1f, 0.14f}, kSteel);
+    TemplateBlock(t, "Bottom", {0, 0.12f, 0}, {0.46f, 0.14f, 0.14f}, kMagnet);
+    TemplateBlock(t, "ArmL", {-0.16f, 0.32f, 0}, {0.14f, 0.3f, 0.14f}, kMagnet);
+    TemplateBlock(t, "ArmR", {0.16f, 0.32f, 0}, {0.14f, 0.3f, 0.14f}, kMagnet);
+    TemplateBlock(t, "TipL", {-0.16f, 0.52f, 0}, {0.14f, 0.1f, 0.14f}, kSteel);
+    TemplateBlock(t, "TipR", {0.16f, 0.52f, 0}, {0.14f, 0.1f, 0.14f}, kSteel);
 }
 
 void BuildTrap(GameObject& burst) {
@@ -135,12 +124,12 @@ void BuildTrap(GameObject& burst) {
     ItemRoot<TrapController>(root, ItemType::Trap, 0, burst);
     Trigger(root, {0, 0.2f, 0}, {0.7f, 0.4f, 0.7f});
     Transform& t = root.transform();
-    Voxel(t, "Base", {0, 0.03f, 0}, {0.7f, 0.06f, 0.7f}, kTrapBase);
+    TemplateBlock(t, "Base", {0, 0.03f, 0}, {0.7f, 0.06f, 0.7f}, kTrapBase);
     GameObject& spikes = World::Current().CreateTemplate("Spikes");
     spikes.transform().SetParent(&t, false);
     for (int i = 0; i < 4; ++i) {
         float x = i % 2 ? 0.16f : -0.16f, z = i / 2 ? 0.16f : -0.16f;
-        Voxel(spikes.transform(), "Spike" + std::to_string(i), {x, 0.2f, z}, {0.16f, 0.3f, 0.16f}, kSpike,
+        TemplateBlock(spikes.transform(), "Spike" + std::to_string(i), {x, 0.2f, z}, {0.16f, 0.3f, 0.16f}, kSpike,
               PrimitiveType::Cone);
     }
     // Disabled here: each trap decides on its first frame whether it moves.
@@ -211,84 +200,84 @@ void BuildDeco(const DecoLook& look, GameObject& burst) {
     float hitY = 0.2f;
     switch (look.shape) {
         case DecoLook::Bush:
-            Voxel(t, "Leaf0", {0, 0.12f, 0}, {0.34f, 0.24f, 0.3f}, a);
-            Voxel(t, "Leaf1", {0.1f, 0.22f, 0.05f}, {0.2f, 0.18f, 0.2f}, b);
+            TemplateBlock(t, "Leaf0", {0, 0.12f, 0}, {0.34f, 0.24f, 0.3f}, a);
+            TemplateBlock(t, "Leaf1", {0.1f, 0.22f, 0.05f}, {0.2f, 0.18f, 0.2f}, b);
             break;
         case DecoLook::Patch:
             // Flat: the player walks over it; what stands on it sits 0.03 higher.
-            Voxel(t, "Patch", {0, 0.02f, 0}, {0.7f, 0.04f, 0.7f}, a);
-            Voxel(t, "Edge", {0.12f, 0.045f, -0.1f}, {0.3f, 0.02f, 0.26f}, b);
+            TemplateBlock(t, "Patch", {0, 0.02f, 0}, {0.7f, 0.04f, 0.7f}, a);
+            TemplateBlock(t, "Edge", {0.12f, 0.045f, -0.1f}, {0.3f, 0.02f, 0.26f}, b);
             deco.offsetY = 0;
             hit = {0.7f, 0.1f, 0.7f};
             hitY = 0.05f;
             break;
         case DecoLook::Split:
-            Voxel(t, "Half0", {-0.19f, 0.02f, 0}, {0.32f, 0.04f, 0.66f}, a);
-            Voxel(t, "Half1", {0.19f, 0.02f, 0.03f}, {0.32f, 0.04f, 0.6f}, b);
+            TemplateBlock(t, "Half0", {-0.19f, 0.02f, 0}, {0.32f, 0.04f, 0.66f}, a);
+            TemplateBlock(t, "Half1", {0.19f, 0.02f, 0.03f}, {0.32f, 0.04f, 0.6f}, b);
             hit = {0.7f, 0.1f, 0.7f};
             hitY = 0.05f;
             break;
         case DecoLook::Rock:
-            Voxel(t, "Rock0", {0, 0.1f, 0}, {0.32f, 0.2f, 0.28f}, a);
-            Voxel(t, "Rock1", {0.08f, 0.22f, -0.02f}, {0.16f, 0.1f, 0.16f}, b);
+            TemplateBlock(t, "Rock0", {0, 0.1f, 0}, {0.32f, 0.2f, 0.28f}, a);
+            TemplateBlock(t, "Rock1", {0.08f, 0.22f, -0.02f}, {0.16f, 0.1f, 0.16f}, b);
             break;
         case DecoLook::Crystal:
-            Voxel(t, "Shard0", {0, 0.25f, 0}, {0.14f, 0.5f, 0.14f}, a);
-            Voxel(t, "Shard1", {0.12f, 0.16f, 0.04f}, {0.1f, 0.32f, 0.1f}, b);
-            Voxel(t, "Shard2", {-0.1f, 0.13f, -0.05f}, {0.09f, 0.26f, 0.09f}, a);
+            TemplateBlock(t, "Shard0", {0, 0.25f, 0}, {0.14f, 0.5f, 0.14f}, a);
+            TemplateBlock(t, "Shard1", {0.12f, 0.16f, 0.04f}, {0.1f, 0.32f, 0.1f}, b);
+            TemplateBlock(t, "Shard2", {-0.1f, 0.13f, -0.05f}, {0.09f, 0.26f, 0.09f}, a);
             hit = {0.4f, 0.55f, 0.4f};
             hitY = 0.27f;
             break;
         case DecoLook::Tree:
-            Voxel(t, "Trunk", {0, 0.2f, 0}, {0.1f, 0.4f, 0.1f}, b);
-            Voxel(t, "Crown", {0, 0.52f, 0}, {0.4f, 0.34f, 0.4f}, a);
-            Voxel(t, "Top", {0, 0.76f, 0}, {0.22f, 0.16f, 0.22f}, a);
+            TemplateBlock(t, "Trunk", {0, 0.2f, 0}, {0.1f, 0.4f, 0.1f}, b);
+            TemplateBlock(t, "Crown", {0, 0.52f, 0}, {0.4f, 0.34f, 0.4f}, a);
+            TemplateBlock(t, "Top", {0, 0.76f, 0}, {0.22f, 0.16f, 0.22f}, a);
             hit = {0.4f, 0.8f, 0.4f};
             hitY = 0.4f;
             break;
         case DecoLook::Flame:
-            Voxel(t, "Logs", {0, 0.04f, 0}, {0.36f, 0.08f, 0.12f}, Color::Hex(0x5D4037));
-            Voxel(t, "Outer", {0, 0.2f, 0}, {0.26f, 0.28f, 0.26f}, a, PrimitiveType::Cone);
-            Voxel(t, "Inner", {0, 0.2f, 0}, {0.14f, 0.18f, 0.14f}, b, PrimitiveType::Cone);
+            TemplateBlock(t, "Logs", {0, 0.04f, 0}, {0.36f, 0.08f, 0.12f}, Color::Hex(0x5D4037));
+            TemplateBlock(t, "Outer", {0, 0.2f, 0}, {0.26f, 0.28f, 0.26f}, a, PrimitiveType::Cone);
+            TemplateBlock(t, "Inner", {0, 0.2f, 0}, {0.14f, 0.18f, 0.14f}, b, PrimitiveType::Cone);
             hit = {0.4f, 0.45f, 0.4f};
             hitY = 0.22f;
             break;
         case DecoLook::Shroom:
-            Voxel(t, "Stem", {0, 0.08f, 0}, {0.08f, 0.16f, 0.08f}, b);
-            Voxel(t, "Cap", {0, 0.18f, 0}, {0.26f, 0.08f, 0.26f}, a);
-            Voxel(t, "Dot", {0.05f, 0.225f, 0.04f}, {0.05f, 0.015f, 0.05f}, b);
+            TemplateBlock(t, "Stem", {0, 0.08f, 0}, {0.08f, 0.16f, 0.08f}, b);
+            TemplateBlock(t, "Cap", {0, 0.18f, 0}, {0.26f, 0.08f, 0.26f}, a);
+            TemplateBlock(t, "Dot", {0.05f, 0.225f, 0.04f}, {0.05f, 0.015f, 0.05f}, b);
             break;
         case DecoLook::Bloom:
-            Voxel(t, "Stem", {0, 0.08f, 0}, {0.03f, 0.16f, 0.03f}, Color::Hex(0x388E3C));
-            Voxel(t, "Petals", {0, 0.17f, 0}, {0.16f, 0.05f, 0.16f}, a);
-            Voxel(t, "Heart", {0, 0.2f, 0}, {0.06f, 0.03f, 0.06f}, b);
+            TemplateBlock(t, "Stem", {0, 0.08f, 0}, {0.03f, 0.16f, 0.03f}, Color::Hex(0x388E3C));
+            TemplateBlock(t, "Petals", {0, 0.17f, 0}, {0.16f, 0.05f, 0.16f}, a);
+            TemplateBlock(t, "Heart", {0, 0.2f, 0}, {0.06f, 0.03f, 0.06f}, b);
             break;
         case DecoLook::Lily:
-            Voxel(t, "Pad", {0, 0.015f, 0}, {0.4f, 0.03f, 0.4f}, a, PrimitiveType::Cylinder);
-            Voxel(t, "Bud", {0.05f, 0.07f, 0}, {0.12f, 0.1f, 0.12f}, b);
+            TemplateBlock(t, "Pad", {0, 0.015f, 0}, {0.4f, 0.03f, 0.4f}, a, PrimitiveType::Cylinder);
+            TemplateBlock(t, "Bud", {0.05f, 0.07f, 0}, {0.12f, 0.1f, 0.12f}, b);
             break;
         case DecoLook::Prop:
             // A map's own prop: a barrel, a cactus, a snowman or a stump, by its colours.
-            Voxel(t, "Body", {0, 0.18f, 0}, {0.26f, 0.36f, 0.26f}, a);
-            Voxel(t, "Detail", {0, 0.4f, 0}, {0.16f, 0.1f, 0.16f}, b);
-            Voxel(t, "Side", {0.17f, 0.2f, 0}, {0.08f, 0.14f, 0.08f}, a);
+            TemplateBlock(t, "Body", {0, 0.18f, 0}, {0.26f, 0.36f, 0.26f}, a);
+            TemplateBlock(t, "Detail", {0, 0.4f, 0}, {0.16f, 0.1f, 0.16f}, b);
+            TemplateBlock(t, "Side", {0.17f, 0.2f, 0}, {0.08f, 0.14f, 0.08f}, a);
             hit = {0.45f, 0.5f, 0.4f};
             hitY = 0.25f;
             break;
         case DecoLook::Fence:
-            Voxel(t, "PostL", {-0.3f, 0.15f, -0.3f}, {0.06f, 0.3f, 0.06f}, b);
-            Voxel(t, "PostR", {0.3f, 0.15f, -0.3f}, {0.06f, 0.3f, 0.06f}, b);
-            Voxel(t, "Rail", {0, 0.22f, -0.3f}, {0.66f, 0.05f, 0.04f}, a);
-            Voxel(t, "Floor", {0, 0.02f, 0}, {0.7f, 0.04f, 0.7f}, a);
+            TemplateBlock(t, "PostL", {-0.3f, 0.15f, -0.3f}, {0.06f, 0.3f, 0.06f}, b);
+            TemplateBlock(t, "PostR", {0.3f, 0.15f, -0.3f}, {0.06f, 0.3f, 0.06f}, b);
+            TemplateBlock(t, "Rail", {0, 0.22f, -0.3f}, {0.66f, 0.05f, 0.04f}, a);
+            TemplateBlock(t, "Floor", {0, 0.02f, 0}, {0.7f, 0.04f, 0.7f}, a);
             hit = {0.7f, 0.1f, 0.7f};
             hitY = 0.05f;
             deco.FlipRotationY = 180;
             break;
         case DecoLook::Box:
-            Voxel(t, "Chest", {0, 0.12f, 0}, {0.36f, 0.24f, 0.26f}, a);
-            Voxel(t, "Lid", {0, 0.27f, 0}, {0.38f, 0.06f, 0.28f}, a);
-            Voxel(t, "Band", {0, 0.18f, 0.135f}, {0.38f, 0.04f, 0.01f}, b);
-            Voxel(t, "Lock", {0, 0.2f, 0.14f}, {0.06f, 0.08f, 0.02f}, b);
+            TemplateBlock(t, "Chest", {0, 0.12f, 0}, {0.36f, 0.24f, 0.26f}, a);
+            TemplateBlock(t, "Lid", {0, 0.27f, 0}, {0.38f, 0.06f, 0.28f}, a);
+            TemplateBlock(t, "Band", {0, 0.18f, 0.135f}, {0.38f, 0.04f, 0.01f}, b);
+            TemplateBlock(t, "Lock", {0, 0.2f, 0.14f}, {0.06f, 0.08f, 0.02f}, b);
             hit = {0.45f, 0.4f, 0.4f};
             break;
     }
