@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/runtime/Engine.h"
@@ -90,14 +90,14 @@ void BM_QuietFrame(benchmark::State& state) {
         if (i % 4 == 0) go.AddComponent<Waiter>().StartCoroutine(go.GetComponent<Waiter>()->CRLoop());
     }
     for (int i = 0; i < 10; ++i) engine.Frame(0.016f);  // warm up
-    long long before = bench::allocations.load();
+    long long before = alloc::allocations.load();
     long long frames = 0;
     for (auto _ : state) {
         engine.Frame(0.016f);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(alloc::allocations.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_QuietFrame);
 
@@ -118,14 +118,14 @@ void BM_FrameStartingRoutines(benchmark::State& state) {
     Engine engine;
     GameObject::Create("hopper").AddComponent<Hopper>();
     for (int i = 0; i < 60; ++i) engine.Frame(0.016f);  // warm the frame lists
-    long long before = bench::allocations.load();
+    long long before = alloc::allocations.load();
     long long frames = 0;
     for (auto _ : state) {
         engine.Frame(0.016f);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(alloc::allocations.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameStartingRoutines);
 

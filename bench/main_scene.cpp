@@ -4,9 +4,9 @@
 //     so the run changes (game over, retry) show apart from the play itself;
 //   - objects made while a row of planes keeps feeding, once the pool is warm.
 // It prints figures; it never fails on a timing. Options: --seed N, --warm N, --frames N,
-// --trace (allocations in settled play call bench::AllocationTraced(), see AllocationCounter.h).
+// --trace (allocations in settled play call alloc::AllocationTraced(), see AllocationCounter.h).
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,7 @@ struct Settings {
     std::uint64_t seed = 7;
     int warm = 3000;
     int frames = 10000;
-    bool trace = false;  // --trace: allocations during play pass through bench::AllocationTraced()
+    bool trace = false;  // --trace: allocations during play pass through alloc::AllocationTraced()
 };
 
 // One engine with the Main scene loaded on Glass, its files in a folder of its own.
@@ -106,13 +106,13 @@ void BotPlay(const Settings& s, std::FILE* sink) {
         bool isPlaying = gm && gm->gameState() == GameState::Playing;
         playFrames = isPlaying ? playFrames + 1 : 0;
         std::uint64_t made0 = World::Current().instantiateCount();
-        long long a0 = bench::allocations.load(std::memory_order_relaxed);
-        bench::traceAllocations.store(s.trace && playFrames > kSettled, std::memory_order_relaxed);
+        long long a0 = alloc::allocations.load(std::memory_order_relaxed);
+        alloc::traceAllocations.store(s.trace && playFrames > kSettled, std::memory_order_relaxed);
         auto t0 = Clock::now();
         rig.Frame();
         auto t1 = Clock::now();
-        bench::traceAllocations.store(false, std::memory_order_relaxed);
-        long long n = bench::allocations.load(std::memory_order_relaxed) - a0;
+        alloc::traceAllocations.store(false, std::memory_order_relaxed);
+        long long n = alloc::allocations.load(std::memory_order_relaxed) - a0;
         times.push_back(Ms(t0, t1));
         // A frame that ends the play (the death) still counts as play.
         if (isPlaying) {
@@ -169,9 +169,9 @@ void RowsFeeding(const Settings& s) {
     if (gm && !gm->SpawnerLists.empty())
         if (GameObject* row = gm->SpawnerLists.front().Get()) planes = row->transform().childCount();
     std::uint64_t made = World::Current().instantiateCount();
-    long long a0 = bench::allocations.load(std::memory_order_relaxed);
+    long long a0 = alloc::allocations.load(std::memory_order_relaxed);
     for (int i = 0; i < s.frames; ++i) rig.Frame();
-    long long allocs = bench::allocations.load(std::memory_order_relaxed) - a0;
+    long long allocs = alloc::allocations.load(std::memory_order_relaxed) - a0;
     std::printf("rows feeding (first row holds %d planes), %d frames after %d warm frames:\n", planes, s.frames, s.warm);
     std::printf("  objects made: %llu (target 0); allocations per frame: %.3f\n",
                 static_cast<unsigned long long>(World::Current().instantiateCount() - made),

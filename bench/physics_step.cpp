@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdio>
@@ -73,13 +73,13 @@ struct Field {
 void BM_PhysicsStep300Colliders(benchmark::State& state) {
     Field field;
     for (int i = 0; i < 50; ++i) field.Step();  // warm: vectors at their working size
-    long long before = zorvik::bench::allocations.load();
+    long long before = zorvik::alloc::allocations.load();
     long long steps = 0;
     for (auto _ : state) {
         field.Step();
         ++steps;
     }
-    long long allocations = zorvik::bench::allocations.load() - before;
+    long long allocations = zorvik::alloc::allocations.load() - before;
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps ? steps : 1);
     state.counters["contacts"] = static_cast<double>(field.physics->contactCount());
 }
@@ -100,10 +100,10 @@ BENCHMARK(BM_MovePlanesOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Rep
 void PrintAllocationsPerStep() {
     Field field;
     for (int i = 0; i < 50; ++i) field.Step();
-    long long before = zorvik::bench::allocations.load();
+    long long before = zorvik::alloc::allocations.load();
     constexpr int kSteps = 1000;
     for (int i = 0; i < kSteps; ++i) field.Step();
-    long long count = zorvik::bench::allocations.load() - before;
+    long long count = zorvik::alloc::allocations.load() - before;
     std::printf("heap allocations in %d warm steps: %lld (%.3f per step), contacts after: %zu\n", kSteps, count,
                 static_cast<double>(count) / kSteps, field.physics->contactCount());
 }

@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include <epoxy/gl.h>
 
 #include <atomic>
@@ -81,7 +81,7 @@ void RunFrames(benchmark::State& state, Engine& engine) {
     Input::PointerMoved({500, 500});
     engine.RunFrames(3);  // warm: layout, rasterising, uploads, buffer growth
     std::uint64_t uploads0 = UIRenderer::totalUploads();
-    std::uint64_t allocs0 = zorvik::bench::allocations.load();
+    std::uint64_t allocs0 = zorvik::alloc::allocations.load();
     std::uint64_t frames = 0;
     for (auto _ : state) {
         engine.Frame(1.0f / 60.0f);
@@ -89,7 +89,7 @@ void RunFrames(benchmark::State& state, Engine& engine) {
         ++frames;
     }
     double n = static_cast<double>(frames ? frames : 1);
-    state.counters["allocs_per_frame"] = static_cast<double>(zorvik::bench::allocations.load() - allocs0) / n;
+    state.counters["allocs_per_frame"] = static_cast<double>(zorvik::alloc::allocations.load() - allocs0) / n;
     state.counters["uploads_per_frame"] = static_cast<double>(UIRenderer::totalUploads() - uploads0) / n;
     if (const UIModule* ui = engine.GetModule<UIModule>(); ui && Screen::hasGraphics()) {
         state.counters["quads"] = static_cast<double>(ui->renderer().lastFrame().quads);

@@ -71,12 +71,8 @@ void Text::Relayout(const Key& key) {
     EnsureSpans();
     ++layoutCount_;
     const float s = key.scale > 0 ? key.scale : 1;
-    TextLayoutSettings st;
-    st.scale = s;
-    st.bold = fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic;
-    st.italic = fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic;
+    TextLayoutSettings st = StyleSettings(s);
     st.maxWidth = hOverflow_ == HorizontalWrapMode::Wrap ? key.width * s : 0;
-    st.lineSpacing = lineSpacing_;
     st.color = {color_.r, color_.g, color_.b, 1};
     st.alignment = HorizontalIndex(alignment_);
     const float maxW = key.width * s + 0.5f, maxH = key.height * s + 0.5f;
@@ -121,15 +117,20 @@ int Text::cachedFontSize() {
     return fittedSize_;
 }
 
-float Text::preferredWidth() {
-    EnsureSpans();
-    float s = MeasureScale();
+TextLayoutSettings Text::StyleSettings(float scale) const {
     TextLayoutSettings st;
-    st.scale = s;
-    st.fontSize = static_cast<float>(fontSize_) * s;
+    st.scale = scale;
+    st.fontSize = static_cast<float>(fontSize_) * scale;
     st.bold = fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic;
     st.italic = fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic;
     st.lineSpacing = lineSpacing_;
+    return st;
+}
+
+float Text::preferredWidth() {
+    EnsureSpans();
+    float s = MeasureScale();
+    TextLayoutSettings st = StyleSettings(s);
     TextLayoutResult r;
     LayoutText(spans_, st, r);
     return r.width / s;
@@ -138,12 +139,7 @@ float Text::preferredWidth() {
 float Text::preferredHeight() {
     EnsureSpans();
     float s = MeasureScale();
-    TextLayoutSettings st;
-    st.scale = s;
-    st.fontSize = static_cast<float>(fontSize_) * s;
-    st.bold = fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic;
-    st.italic = fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic;
-    st.lineSpacing = lineSpacing_;
+    TextLayoutSettings st = StyleSettings(s);
     if (hOverflow_ == HorizontalWrapMode::Wrap)
         if (const RectTransform* rt = rectTransform()) st.maxWidth = rt->rect().width * s;
     TextLayoutResult r;

@@ -87,6 +87,8 @@ private:
     Key CurrentKey(float scale) const;
     void Relayout(const Key& key);
     float MeasureScale() const;
+    // The style part of the layout settings (scale, size, bold, italic, line spacing).
+    TextLayoutSettings StyleSettings(float scale) const;
     void EnsureSpans();
 
     std::string text_;

@@ -1,12 +1,12 @@
 #pragma once
-// Counts heap allocations in a benchmark program by replacing the global
-// operator new. Include this in exactly one file of the program.
+// Counts heap allocations in a test or benchmark program by replacing the
+// global operator new. Include this in exactly one file of the program.
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace zorvik::bench {
+namespace zorvik::alloc {
 inline std::atomic<long long> allocations{0};
 // While set, every allocation also passes through AllocationTraced(): a place for a
 // debugger breakpoint that shows who allocates inside a measured window.
@@ -15,8 +15,8 @@ inline std::atomic<bool> traceAllocations{false};
 }
 
 void* operator new(std::size_t size) {
-    zorvik::bench::allocations.fetch_add(1, std::memory_order_relaxed);
-    if (zorvik::bench::traceAllocations.load(std::memory_order_relaxed)) zorvik::bench::AllocationTraced();
+    zorvik::alloc::allocations.fetch_add(1, std::memory_order_relaxed);
+    if (zorvik::alloc::traceAllocations.load(std::memory_order_relaxed)) zorvik::alloc::AllocationTraced();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
