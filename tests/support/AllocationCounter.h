@@ -14,6 +14,10 @@ inline std::atomic<bool> traceAllocations{false};
 [[gnu::noinline]] inline void AllocationTraced() { asm volatile(""); }
 }
 
+// GCC takes the replaced pairs below for mismatched ones once it inlines them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     zorvik::alloc::allocations.fetch_add(1, std::memory_order_relaxed);
     if (zorvik::alloc::traceAllocations.load(std::memory_order_relaxed)) zorvik::alloc::AllocationTraced();
@@ -36,3 +40,5 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return operator new(size, std::nothrow); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+#pragma GCC diagnostic pop
