@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MainSceneFixture.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Time.h"
 #include "platform/kit/ScoreReporter.h"
@@ -27,7 +28,7 @@ void RecordStock(ItemType type, int count) {
     if (type == ItemType::Shield) toldShields = count;
 }
 
-class PauseAndContinue : public MainScene {
+class Panels : public MainScene {
 protected:
     void TearDown() override {
         // A failed check must not leave the next test frozen or silent.
@@ -67,7 +68,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PauseAndContinue, TheBackKeyDuringARunPausesTimeAndSoundUntilResume) {
+TEST_F(Panels, TheBackKeyDuringARunPausesTimeAndSoundUntilResume) {
     StartRun();
     Back();
     ASSERT_TRUE(Shown("PausePanel"));
@@ -98,7 +99,7 @@ TEST_F(PauseAndContinue, TheBackKeyDuringARunPausesTimeAndSoundUntilResume) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
-TEST_F(PauseAndContinue, HomeOnThePausePanelReloadsTheSceneRunning) {
+TEST_F(Panels, HomeOnThePausePanelReloadsTheSceneRunning) {
     StartRun();
     Back();
     Ref<GameManager> before(&game());
@@ -111,7 +112,7 @@ TEST_F(PauseAndContinue, HomeOnThePausePanelReloadsTheSceneRunning) {
     EXPECT_FALSE(Shown("PausePanel"));
 }
 
-TEST_F(PauseAndContinue, TheBackKeyOffARunAsksBeforeQuitting) {
+TEST_F(Panels, TheBackKeyOffARunAsksBeforeQuitting) {
     WaitUntilReady();
     Back();
     NativeAlert* alert = NativeAlert::current();
@@ -137,7 +138,7 @@ TEST_F(PauseAndContinue, TheBackKeyOffARunAsksBeforeQuitting) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
-TEST_F(PauseAndContinue, TheAppGoingToTheBackgroundPausesOnlyARun) {
+TEST_F(Panels, TheAppGoingToTheBackgroundPausesOnlyARun) {
     WaitUntilReady();
     engine.SetPaused(true);
     engine.SetPaused(false);
@@ -155,7 +156,7 @@ TEST_F(PauseAndContinue, TheAppGoingToTheBackgroundPausesOnlyARun) {
     EXPECT_FALSE(Shown("PausePanel"));
 }
 
-TEST_F(PauseAndContinue, AnAdPaidContinueCountsThreeTwoOneThenResumesTheRunForFree) {
+TEST_F(Panels, AnAdPaidContinueCountsThreeTwoOneThenResumesTheRunForFree) {
     StartRun();
     game().GameOver();
     Seconds(1.6f);
@@ -188,7 +189,7 @@ TEST_F(PauseAndContinue, AnAdPaidContinueCountsThreeTwoOneThenResumesTheRunForFr
     EXPECT_EQ(ui().continueText->step, -1) << "hidden, the countdown is idle again";
 }
 
-TEST_F(PauseAndContinue, ACloudLoadRestoresTheItemStock) {
+TEST_F(Panels, ACloudLoadRestoresTheItemStock) {
     ASSERT_TRUE(RunUntil([] { return ScoreReporter::Instance()->IsGoogleLoginEventComplete(); }));
     ASSERT_TRUE(RunUntil([] { return SavedGameManager::Instance()->IsOpenSavedGame(); }));
     ItemManager& items = *ItemManager::Instance();
@@ -210,4 +211,39 @@ TEST_F(PauseAndContinue, ACloudLoadRestoresTheItemStock) {
     EXPECT_EQ(items.ShieldCount(), 4);
     EXPECT_EQ(items.MagnetCount(), 2);
     EXPECT_EQ(toldShields, 4) << "the key pad hears of the restored stock";
+}
+
+TEST_F(Panels, ANewScorePulsesTheScoreAndAShortagePulsesTheStoreMessage) {
+    StartRun();
+    Animator& pulse = *GameObject::Find("Score")->GetComponent<Animator>();
+    EXPECT_FALSE(pulse.IsInState("NewScore"));
+    ScoreManager::Instance()->AddScore(1);
+    Frame();
+    EXPECT_TRUE(pulse.IsInState("NewScore"));
+    Seconds(0.5f);
+    EXPECT_TRUE(pulse.IsInState("Idle")) << "the pulse plays once";
+    EXPECT_FLOAT_EQ(pulse.transform().localScale().x, 1.0f);
+
+    game().RestartGame(0);
+    Frames(2);
+    WaitUntilReady();
+    CoinManager& wallet = *CoinManager::Instance();
+    wallet.RemoveCoins(wallet.Coins());
+    TapWidget("StartBtn");
+    ASSERT_TRUE(Shown("EnoughMsg"));
+    EXPECT_TRUE(GameObject::Find("EnoughMsg")->GetComponent<Animator>()->IsInState("ErrorMsg"));
+}
+
+TEST_F(Panels, ADialogGrowsInEachTimeItIsShown) {
+    WaitUntilReady();
+    for (int time = 0; time < 2; ++time) {
+        TapWidget("SettingsBtn");
+        GameObject* settings = GameObject::Find("SettingsUI");
+        ASSERT_NE(settings, nullptr);
+        Transform& panel = *settings->transform().Find("Panel");
+        EXPECT_LT(panel.localScale().x, 1.0f) << "it starts smaller";
+        Seconds(0.5f);
+        EXPECT_FLOAT_EQ(panel.localScale().x, 1.0f);
+        TapWidget("CloseBtn");
+    }
 }
