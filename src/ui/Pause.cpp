@@ -17,6 +17,11 @@ void Pause::OnEnable() {
     AudioListener::SetPause(true);
 }
 
+void Pause::OnDisable() {
+    Time::SetTimeScale(1);
+    AudioListener::SetPause(false);
+}
+
 void Pause::OnEventUI_Resume() {
     Time::SetTimeScale(1);
     AudioListener::SetPause(false);

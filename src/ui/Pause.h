@@ -19,6 +19,8 @@ public:
 
 protected:
     void OnEnable() override;
+    // However the panel goes (Resume, Home, a scene load), time and sound go on.
+    void OnDisable() override;
 };
 
 }  // namespace zorvik

@@ -247,3 +247,13 @@ TEST_F(Panels, ADialogGrowsInEachTimeItIsShown) {
         TapWidget("CloseBtn");
     }
 }
+
+TEST_F(Panels, ASceneLoadUnderThePausePanelLeavesTimeAndSoundRunning) {
+    StartRun();
+    Back();
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    game().RestartGame(0);
+    Frames(2);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(AudioListener::pause());
+}

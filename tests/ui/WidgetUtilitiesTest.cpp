@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/runtime/Engine.h"
 #include "ui/ColorTheme.h"
+#include "ui/ScreenShot.h"
 #include "ui/ZuChoice.h"
 #include "ui/ZuNumber.h"
 
@@ -90,4 +95,24 @@ TEST(ColorTheme, ANewThemeIsYellowAndGreyHasBothSpellings) {
     EXPECT_FLOAT_EQ(DefaultColorThemes::Blue().header.b, 215.0f / 255);
     EXPECT_FLOAT_EQ(DefaultColorThemes::ColorOne(255, 0, 0).a, 1.0f);
     EXPECT_FLOAT_EQ(DefaultColorThemes::ColorOne(0, 0, 0, 51).a, 0.2f);
+}
+
+TEST(ScreenShot, HidesTheCameraAtOnceAndTheCanvasHalfASecondLater) {
+    Engine engine;
+    GameObject& cameraObj = GameObject::Create("Main Camera");
+    Camera& camera = cameraObj.AddComponent<Camera>();
+    GameObject& canvas = GameObject::Create("Canvas");
+    GameObject& stage = GameObject::Create("ScreenShot");
+    engine.world().Build([&] {
+        auto& shot = stage.AddComponent<ScreenShot>();
+        shot.MainCam = camera;
+        shot.canvasObj = canvas;
+    });
+    engine.Frame(0.1f);
+    EXPECT_FALSE(cameraObj.activeSelf());
+    EXPECT_TRUE(canvas.activeSelf());
+    engine.RunFrames(3, 0.1f);
+    EXPECT_TRUE(canvas.activeSelf());
+    engine.RunFrames(3, 0.1f);
+    EXPECT_FALSE(canvas.activeSelf());
 }
