@@ -12,7 +12,9 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector.h"
+#include "player/BuffType.h"
 #include "player/DeathType.h"
+#include "world/ItemType.h"
 #include "world/MapType.h"
 
 namespace zorvik {
@@ -20,6 +22,7 @@ namespace zorvik {
 class Animator;
 class AnimationClip;
 class BoxCollider;
+class Buff;
 class FirstPlaneController;
 class GameManager;
 class Rigidbody;
@@ -84,6 +87,17 @@ public:
     void ContinueGame();
     void OnGameStateChanged(GameState newState, GameState oldState);
     bool IsWarp() const { return bWarp; }
+
+    // ---- Buffs: objects under the character model ----
+    // Grants `ItemType`'s buff for `delay` seconds; a running one of the kind is replaced.
+    void AddBuff(ItemType ItemType, float delay);
+    void DelBuff(ItemType ItemType);
+    Buff* GetBuff(ItemType InType) const;
+    Buff* GetBuff(BuffType InType) const;
+    bool HasBuff(BuffType InType) const { return GetBuff(InType) != nullptr; }
+    // Every active buff; the list is reused, so it holds only until the next call.
+    const std::vector<Buff*>& GetAllBuff();
+    void DeleteAllBuff();
     // The length of the jump clip: the flight time.
     float JumpLength() const;
 
@@ -106,6 +120,7 @@ private:
     void CheckFall();
     void AfterDeathFall();
     static void DisableDamageColliders(Transform& t);
+    std::vector<Buff*> buffScratch_;
     GameState State() const;
 };
 
