@@ -1,18 +1,19 @@
 #pragma once
 // DestroyByAnimationTime: removes its object once the clip named
 // `animationClipName` has had time to play through, counted from its first
-// frame (at once, at the end of that frame, when there is no such clip).
+// frame (at the end of the next frame when there is no such clip). It is a
+// DestroyAfterDelay whose delay is the clip's length, set on that first frame.
 
 #include <string>
 
-#include "platform/core/Behaviour.h"
+#include "foundation/DestroyAfterDelay.h"
 #include "platform/core/Ref.h"
 
 namespace zorvik {
 
 class Animator;
 
-class DestroyByAnimationTime : public Behaviour {
+class DestroyByAnimationTime : public DestroyAfterDelay {
     ZV_COMPONENT(DestroyByAnimationTime)
 public:
     Ref<Animator> animator;
@@ -21,9 +22,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-
-private:
-    Routine CRDestroy(float seconds);
 };
 
 }  // namespace zorvik
