@@ -1,5 +1,7 @@
 #include "content/MainScreens.h"
 
+#include "content/KeyPadScreen.h"
+
 #include <string>
 
 #include "flow/GameManager.h"
@@ -283,6 +285,7 @@ UIManager& BuildMainScreens(GameManager& game) {
     BuildStartScreen(root, ui);
     BuildGameOverScreen(root, ui);
     BuildSettings(root, ui);
+    BuildKeyPadScreen(root, ui);
     BuildDialogs(root, ui);
 
     // The loading cover sits over everything and takes every tap.

@@ -17,6 +17,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/BuffManager.h"
 #include "player/PlayerController.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
@@ -61,6 +62,8 @@ void UIManager::OnEnable() {
     AppInfo::OnVersion.Add(this, &UIManager::Version);
     AppInfo::OnRewardTimer.Add(this, &UIManager::UpdateContinueType);
     ScoreReporter::SignInCompleted.Add(this, &UIManager::OnSignInCompleted);
+    BuffManager::OnSpawn.Add(this, &UIManager::BuffSpawn);
+    BuffManager::OnDeSpawn.Add(this, &UIManager::BuffDeSpawn);
 }
 
 void UIManager::OnDisable() {
@@ -71,6 +74,8 @@ void UIManager::OnDisable() {
     AppInfo::OnVersion.Remove(this, &UIManager::Version);
     AppInfo::OnRewardTimer.Remove(this, &UIManager::UpdateContinueType);
     ScoreReporter::SignInCompleted.Remove(this, &UIManager::OnSignInCompleted);
+    BuffManager::OnSpawn.Remove(this, &UIManager::BuffSpawn);
+    BuffManager::OnDeSpawn.Remove(this, &UIManager::BuffDeSpawn);
 }
 
 void UIManager::Start() {
@@ -125,8 +130,7 @@ void UIManager::ShowGameUI() {
                                      &achievementButton, &dailyRewardBtn, &gameRewardBtn, &watchForCoinsBtn,
                                      &bottomRemoveADS})
         Show(*o, false);
-    Show(BestScoreObj, true);
-    Show(NextLevelInfoObj, false);
+    InitNextLevelInfo();
     if (gameManager)
         if (const LevelInfo* level = gameManager->GetCurrentLevelInfo()) ShowKeyPad(true, level->level.bulletFrequency > 0);
 }
@@ -213,10 +217,6 @@ void UIManager::OnHideVersionPopupUI() {
 void UIManager::GotoUpgradeGooglePlayStore() {
     if (AppInfo* app = AppInfo::Instance()) OpenUrl::Open(app->PLAYSTORE_LINK + app->BUNDLE_ID);
     OnHideVersionPopupUI();
-}
-
-void UIManager::ShowKeyPad(bool /*show*/, bool /*upJump*/) {
-    // The in-run key pad belongs to the items; until it exists there is nothing to show.
 }
 
 void UIManager::ShowDailyRewardBtn() {

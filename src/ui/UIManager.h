@@ -15,11 +15,16 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/CanvasRenderList.h"
 #include "progression/SavedGameData.h"
+#include "world/ItemType.h"
+#include "world/MapType.h"
 
 namespace zorvik {
 
+class Buff;
 class Button;
+class ConditionController;
 class GameManager;
+class KeyPadController;
 class GameObject;
 class Image;
 class Text;
@@ -60,6 +65,15 @@ public:
     Ref<Text> versionText;
     Ref<Text> openMapText, rewardCntText;
     Ref<GameObject> MyRank, bestPlayer;
+    // ---- In-run pad, buff icons, next-map progress, unlock panel (set in the scene) ----
+    Ref<KeyPadController> keyPadControl;
+    Ref<Transform> buffList;  // parent of the buff icons
+    Ref<Transform> ItemConditionParent;
+    Ref<Text> Maptitle, ConditionScore;
+    Ref<GameObject> conditionPrefab;  // one progress row, with children "Text" and "Image"
+    Ref<ConditionController> conditionController;
+    Ref<GameObject> unlockObj;
+    Ref<Text> unlockRewardCntText;
     // Seconds the level-change caption stays up.
     float titleChangeSeconds = 1.5f;
 
@@ -84,6 +98,14 @@ public:
     void OnHideVersionPopupUI();
     void GotoUpgradeGooglePlayStore();
     void ShowKeyPad(bool show, bool upJump);
+    // The progress rows of what opens the next map; refreshed after an item is used.
+    void InitNextLevelInfo();
+    void UpdateNextLevelInfo();
+    // The start screen's unlock panel for the map the selector settled on: the
+    // condition rows and the reward of a locked map; hidden for an open one.
+    void ShowUnlockConditions(MapType map);
+    // The progress row's text of an item kind, if the current condition names it.
+    Text* NextLevelInfoText(ItemType type) const;
     void ShowDailyRewardBtn();
     bool IsPremiumFeaturesEnabled() const { return premiumFeatures; }
     bool premiumFeatures = false;  // no store, leaderboard or coupons in this build
@@ -110,6 +132,8 @@ public:
     void Version(bool requestSuccess, bool upGradeGooglePlay, const std::string& serverVersion);
     void UpdateContinueType(bool IsReward, int remainTime);
     void OnSignInCompleted(bool success);
+    void BuffSpawn(Buff& buff);
+    void BuffDeSpawn(Buff& buff);
 
     // ---- Cloud saved game and sign-in ----
     void OnGooglePlayLoginSuccess();
@@ -170,6 +194,8 @@ private:
     GameSavedCompleteCallback saveCallback_ = nullptr;
 
     std::vector<RaycastResult> hits_;  // reused by every hit test
+    // One progress row per needed item of the current map's condition.
+    std::vector<std::pair<ItemType, Ref<Text>>> nextLevelInfos;
 };
 
 }  // namespace zorvik
