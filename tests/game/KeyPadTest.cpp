@@ -3,6 +3,7 @@
 // countdowns, the next map's progress rows and the locked map's conditions.
 
 #include "MainSceneFixture.h"
+#include "flow/Bot.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/CountdownTimer.h"
 #include "platform/ui/Image.h"
@@ -446,4 +447,25 @@ TEST_F(KeyPad, CentringALockedMapShowsItsConditionsAndRewardAndAnOpenOneHidesThe
     game().OnMapChange(card);
     Frame();
     EXPECT_FALSE(Shown("UnlockObj"));
+}
+
+// ---- The bot ----------------------------------------------------------------------
+
+TEST_F(KeyPad, TheBotSpendsAStockedShieldThroughThePadWhenOnlyHazardsLieAhead) {
+    Stock(ItemType::Shield, 1);
+    StartRun();
+    // A trap on every plane of every row: no landing is safe without a shield.
+    GameObject& trap = *World::Current().FindTemplate(GameContent::kItemTrap);
+    for (const Ref<GameObject>& r : game().SpawnerLists)
+        for (PlaneController* plane : Planes(*r->GetComponent<SpawnerController>()))
+            Instantiate(trap, &plane->transform());
+    std::FILE* sink = std::tmpfile();
+    engine.AddModuleFirst(std::make_unique<Bot>(1, sink));
+    int rows = player().count;
+    for (int i = 0; i < 600 && items().ShieldCount() > 0; ++i) Frame();
+    std::fclose(sink);
+    EXPECT_EQ(items().ShieldCount(), 0);
+    EXPECT_EQ(items().UseItemCount_Sheild, 1);
+    EXPECT_TRUE(player().HasBuff(BuffType::Shield));
+    EXPECT_EQ(player().count, rows) << "the press on the button is not a jump";
 }
