@@ -140,7 +140,7 @@ void BuildPad(Transform* root, UIManager& ui, const Sprite& shield, const Sprite
     jump.GetComponent<Image>()->SetColor(kJumpFace);
     jump.GetComponent<Image>()->SetCornerRadius(kButton / 2);
     if (Transform* t = jump.transform().Find("Text")) t->gameObject().SetActive(false);
-    Label(&jump.transform(), "Arrow", "\u25B2", 96, {0.5f, 0.5f}, {0, 28}, {200, 110}, kInk, false);
+    Label(&jump.transform(), "Arrow", "\u25B2", 96, {0.5f, 0.5f}, {0, 24}, {200, 130}, kInk, false);
     Label(&jump.transform(), "Label", "JUMP", 44, {0.5f, 0.5f}, {0, -62}, {220, 60}, kInk, false);
     jump.onClick().AddListener(&keys, &KeyPadController::ButtonClickSound);
     jump.onClick().AddListener(&keys, &KeyPadController::OnUpJump);
@@ -162,16 +162,16 @@ void BuildPad(Transform* root, UIManager& ui, const Sprite& shield, const Sprite
 // bar that empties with them.
 GameObject& BuffIcon(const char* name, const Sprite& sprite) {
     GameObject& root = World::Current().CreateTemplate(name);
-    root.AddComponent<RectTransform>().SetSizeDelta({150, 190});
+    root.AddComponent<RectTransform>().SetSizeDelta({150, 214});
     Image& tile = UIFactory::CreateImage(&root.transform(), "Tile", kPadFace, {150, 150});
     Place(RT(tile), {0.5f, 1}, {0, 0}, {150, 150}, {0.5f, 1});
     tile.SetCornerRadius(30);
     tile.SetRaycastTarget(false);
     Picture(&tile.transform(), "Icon", sprite, {0.5f, 0.5f}, {0, 0}, {110, 110});
-    Text& seconds = Label(&root.transform(), "Countdown", "0", 40, {0.5f, 0}, {0, 22}, {150, 44});
+    Text& seconds = Label(&root.transform(), "Countdown", "0", 40, {0.5f, 0}, {0, 26}, {150, 52});
     seconds.gameObject().AddComponent<CountdownTimer>();
     Image& fill = UIFactory::CreateImage(&seconds.transform(), "Fill", kBadge, {130, 8});
-    Place(RT(fill), {0.5f, 1}, {0, 14}, {130, 8});
+    Place(RT(fill), {0.5f, 1}, {0, 10}, {130, 8});
     fill.SetType(Image::Type::Filled);
     fill.SetFillMethod(Image::FillMethod::Horizontal);
     fill.SetRaycastTarget(false);
@@ -180,7 +180,7 @@ GameObject& BuffIcon(const char* name, const Sprite& sprite) {
 
 void BuildBuffIcons(Transform* root, UIManager& ui, const Sprite& shield, const Sprite& magnet) {
     GameObject& list = UIFactory::CreateUIObject("BuffList", root);
-    Place(RT(list), {0, 1}, {30, -350}, {700, 190}, {0, 1});
+    Place(RT(list), {0, 1}, {30, -350}, {700, 214}, {0, 1});
     auto& row = list.AddComponent<HorizontalLayoutGroup>();
     row.SetSpacing(24);
     row.SetChildAlignment(TextAnchor::UpperLeft);
