@@ -358,6 +358,9 @@ TEST_F(Screens, EveryShownButtonIsABigEnoughTargetInsideTheScreenAtEachPhoneShap
         check("settings", "SettingsUI");
         TapWidget("CloseBtn");
         StartRun();
+        ui().ShowKeyPad(true, true);  // the pad with its jump-up button slid in
+        Seconds(0.5f);
+        check("in run");
         game().GameOver();
         Seconds(1.6f);
         check("game over");
