@@ -1,6 +1,7 @@
 #include "content/MainScreens.h"
 
 #include "content/MainPanels.h"
+#include "content/KeyPadScreen.h"
 
 #include <string>
 
@@ -285,6 +286,7 @@ UIManager& BuildMainScreens(GameManager& game) {
     BuildStartScreen(root, ui);
     BuildGameOverScreen(root, ui);
     BuildSettings(root, ui);
+    BuildKeyPadScreen(root, ui);
     BuildDialogs(root, ui);
     BuildMainPanels(ui);
 

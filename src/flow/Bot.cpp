@@ -12,7 +12,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
+#include "player/KeyPadController.h"
 #include "player/PlayerController.h"
+#include "ui/UIManager.h"
 #include "world/PlaneController.h"
 #include "world/SpawnerController.h"
 
@@ -49,7 +51,7 @@ bool Bot::PressButton(std::string_view name) {
     return true;
 }
 
-bool Bot::LandingLooksSafe(const GameManager& game, const PlayerController& player, float margin) {
+bool Bot::LandingLooksSafe(const GameManager& game, const PlayerController& player, float margin, bool shielded) {
     Vector3 p = player.transform().position();
     float flight = player.JumpLength();
     float targetZ = p.z + game.jumpDistance;
@@ -61,7 +63,7 @@ bool Bot::LandingLooksSafe(const GameManager& game, const PlayerController& play
             const PlaneController* pc = plane.GetComponent<PlaneController>();
             if (!pc || !plane.activeInHierarchy()) continue;
             // A trap or a hazard on the plane: wait for another one.
-            if (PlayerController::CheckDamage(plane)) continue;
+            if (!shielded && PlayerController::CheckDamage(plane)) continue;
             float half = plane.transform().lossyScale().x * 0.5f;
             float moved = pc->stopMoving ? 0 : pc->speed * flight;
             float x = plane.transform().position().x + pc->dir.x * moved;
@@ -134,7 +136,15 @@ void Bot::BeginFrame() {
                 float sx = cam->WorldToScreenPoint(player->transform().position()).x / std::max(1, Screen::width());
                 if (sx < 0.1f || sx > 0.9f) margin = 0.0f;
             }
-            if (LandingLooksSafe(*game, *player, margin)) Tap();
+            if (LandingLooksSafe(*game, *player, margin, player->HasBuff(BuffType::Shield))) {
+                Tap();
+                return;
+            }
+            // Only a hazard stands in the way: a stocked shield, from the pad, breaks it.
+            const KeyPadController* pad = game->uiManager ? game->uiManager->keyPadControl.Get() : nullptr;
+            if (pad && pad->shieldCount() > 0 && !player->HasBuff(BuffType::Shield) &&
+                LandingLooksSafe(*game, *player, margin, true) && PressButton("ShieldBtn"))
+                waitFrames_ = 2;
             return;
         }
         default: return;

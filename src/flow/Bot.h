@@ -43,8 +43,10 @@ public:
     void PrintSummary() const;
 
     // Whether a jump started now would land within the middle of a safe plane of the
-    // next row, each plane moved ahead by its speed over the flight. Exposed for tests.
-    static bool LandingLooksSafe(const GameManager& game, const PlayerController& player, float margin);
+    // next row, each plane moved ahead by its speed over the flight; a plane with a
+    // hazard counts only when `shielded`. Exposed for tests.
+    static bool LandingLooksSafe(const GameManager& game, const PlayerController& player, float margin,
+                                 bool shielded = false);
 
 private:
     static void OnPlayerDied(DeathType type);

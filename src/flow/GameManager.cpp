@@ -316,6 +316,7 @@ void GameManager::OnMapChange(GameObject& gameObject) {
     if (d && d->type == MapDataType::Map) {
         MapType map = d->mapGameData.type;
         bool unlocked = AppInfo::Instance() && AppInfo::Instance()->IsUnLock(map);
+        if (uiManager) uiManager->ShowUnlockConditions(map);
         if (unlocked && levelManager && map != levelManager->currentMapType) {
             levelManager->StartLevelSelect(map, true);
             for (const Ref<GameObject>& row : SpawnerLists)

@@ -19,10 +19,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "player/Buff.h"
 #include "player/BuffManager.h"
+#include "player/KeyPadController.h"
+#include "player/MagnetController.h"
 #include "world/Deco.h"
 #include "world/DecoController.h"
 #include "world/ItemController.h"
 #include "world/FirstPlaneController.h"
+#include "world/ItemManager.h"
 #include "world/PlaneController.h"
 
 namespace zorvik {
@@ -31,8 +34,14 @@ PlayerController::PlayerController() { Expose("OnAnimationEnd", &PlayerControlle
 
 GameState PlayerController::State() const { return gameManager ? gameManager->gameState() : GameState::Prepare; }
 
-void PlayerController::OnEnable() { GameManager::GameStateChanged.Add(this, &PlayerController::OnGameStateChanged); }
+void PlayerController::OnEnable() {
+    KeyPadController::KeypadUpJump.Add(this, &PlayerController::OnKeypadUpJump);
+    KeyPadController::KeypadUseItem.Add(this, &PlayerController::OnKeypadUseItem);
+    GameManager::GameStateChanged.Add(this, &PlayerController::OnGameStateChanged);
+}
 void PlayerController::OnDisable() {
+    KeyPadController::KeypadUpJump.Remove(this, &PlayerController::OnKeypadUpJump);
+    KeyPadController::KeypadUseItem.Remove(this, &PlayerController::OnKeypadUseItem);
     GameManager::GameStateChanged.Remove(this, &PlayerController::OnGameStateChanged);
 }
 
@@ -337,6 +346,25 @@ const std::vector<Buff*>& PlayerController::GetAllBuff() {
 
 void PlayerController::DeleteAllBuff() {
     for (Buff* buff : GetAllBuff()) Destroy(buff->gameObject());
+}
+
+void PlayerController::OnKeypadUseItem(ItemType type) {
+    if (!isStartJumpReady || IsDead || State() == GameState::GameOver) return;
+    ItemManager* items = ItemManager::Instance();
+    if (!items) return;
+    items->RemoveItem(type, 1);
+    if (type != ItemType::Shield && type != ItemType::Magnet) return;
+    // A stocked item lasts exactly as long as one picked up from a plane.
+    bool shield = type == ItemType::Shield;
+    float duration = 0;
+    for (const Ref<GameObject>& t : items->items)
+        if (t && t->name() == (shield ? "Shield" : "Magnet")) {
+            const MagnetController* item =
+                shield ? t->GetComponent<ShieldController>() : t->GetComponent<MagnetController>();
+            if (item) duration = item->duration;
+            break;
+        }
+    AddBuff(type, duration);
 }
 
 void PlayerController::CheckFall() {

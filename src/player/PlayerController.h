@@ -98,6 +98,8 @@ public:
     // Every active buff; the list is reused, so it holds only until the next call.
     const std::vector<Buff*>& GetAllBuff();
     void DeleteAllBuff();
+    // The pad's item buttons: spends one from the stock for its buff.
+    void OnKeypadUseItem(ItemType type);
     // The length of the jump clip: the flight time.
     float JumpLength() const;
 

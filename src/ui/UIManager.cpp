@@ -18,6 +18,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/BuffManager.h"
 #include "player/PlayerController.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
@@ -64,6 +65,8 @@ void UIManager::OnEnable() {
     AppInfo::OnRewardTimer.Add(this, &UIManager::UpdateContinueType);
     ScoreReporter::SignInCompleted.Add(this, &UIManager::OnSignInCompleted);
     WaitContinueText::OnComplete.Add(this, &UIManager::OnWaitContinue);
+    BuffManager::OnSpawn.Add(this, &UIManager::BuffSpawn);
+    BuffManager::OnDeSpawn.Add(this, &UIManager::BuffDeSpawn);
 }
 
 void UIManager::OnDisable() {
@@ -75,6 +78,8 @@ void UIManager::OnDisable() {
     AppInfo::OnRewardTimer.Remove(this, &UIManager::UpdateContinueType);
     ScoreReporter::SignInCompleted.Remove(this, &UIManager::OnSignInCompleted);
     WaitContinueText::OnComplete.Remove(this, &UIManager::OnWaitContinue);
+    BuffManager::OnSpawn.Remove(this, &UIManager::BuffSpawn);
+    BuffManager::OnDeSpawn.Remove(this, &UIManager::BuffDeSpawn);
 }
 
 void UIManager::Start() {
@@ -132,8 +137,7 @@ void UIManager::ShowGameUI() {
                                      &achievementButton, &dailyRewardBtn, &gameRewardBtn, &watchForCoinsBtn,
                                      &bottomRemoveADS})
         Show(*o, false);
-    Show(BestScoreObj, true);
-    Show(NextLevelInfoObj, false);
+    InitNextLevelInfo();
     if (gameManager)
         if (const LevelInfo* level = gameManager->GetCurrentLevelInfo()) ShowKeyPad(true, level->level.bulletFrequency > 0);
 }
@@ -221,10 +225,6 @@ void UIManager::OnHideVersionPopupUI() {
 void UIManager::GotoUpgradeGooglePlayStore() {
     if (AppInfo* app = AppInfo::Instance()) OpenUrl::Open(app->PLAYSTORE_LINK + app->BUNDLE_ID);
     OnHideVersionPopupUI();
-}
-
-void UIManager::ShowKeyPad(bool /*show*/, bool /*upJump*/) {
-    // The in-run key pad belongs to the items; until it exists there is nothing to show.
 }
 
 void UIManager::ShowDailyRewardBtn() {

@@ -15,16 +15,21 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/CanvasRenderList.h"
 #include "progression/SavedGameData.h"
+#include "world/ItemType.h"
+#include "world/MapType.h"
 
 namespace zorvik {
 
 class Animator;
+class Buff;
 class Button;
+class ConditionController;
 class GameManager;
-class Pause;
-class WaitContinueText;
 class GameObject;
 class Image;
+class KeyPadController;
+class Pause;
+class WaitContinueText;
 class Text;
 struct LevelInfo;
 struct MapInfo;
@@ -67,6 +72,15 @@ public:
     Ref<GameObject> MyRank, bestPlayer;
     // Taken on the first frame from score, dailyRewardBtn and enoughMsg.
     Ref<Animator> scoreAnimator, dailyRewardAnimator, errorMsgAnimator;
+    // ---- In-run pad, buff icons, next-map progress, unlock panel (set in the scene) ----
+    Ref<KeyPadController> keyPadControl;
+    Ref<Transform> buffList;  // parent of the buff icons
+    Ref<Transform> ItemConditionParent;
+    Ref<Text> Maptitle, ConditionScore;
+    Ref<GameObject> conditionPrefab;  // one progress row, with children "Text" and "Image"
+    Ref<ConditionController> conditionController;
+    Ref<GameObject> unlockObj;
+    Ref<Text> unlockRewardCntText;
     // Seconds the level-change caption stays up.
     float titleChangeSeconds = 1.5f;
 
@@ -91,6 +105,14 @@ public:
     void OnHideVersionPopupUI();
     void GotoUpgradeGooglePlayStore();
     void ShowKeyPad(bool show, bool upJump);
+    // The progress rows of what opens the next map; refreshed after an item is used.
+    void InitNextLevelInfo();
+    void UpdateNextLevelInfo();
+    // The start screen's unlock panel for the map the selector settled on: the
+    // condition rows and the reward of a locked map; hidden for an open one.
+    void ShowUnlockConditions(MapType map);
+    // The progress row's text of an item kind, if the current condition names it.
+    Text* NextLevelInfoText(ItemType type) const;
     void ShowDailyRewardBtn();
     bool IsPremiumFeaturesEnabled() const { return premiumFeatures; }
     bool premiumFeatures = false;  // no store, leaderboard or coupons in this build
@@ -121,6 +143,8 @@ public:
     void OnCompleteRewardedAdToSkipForContinue();
     void OnWaitContinue();
     void OnSignInCompleted(bool success);
+    void BuffSpawn(Buff& buff);
+    void BuffDeSpawn(Buff& buff);
 
     // ---- Cloud saved game and sign-in ----
     void OnGooglePlayLoginSuccess();
@@ -181,6 +205,8 @@ private:
     GameSavedCompleteCallback saveCallback_ = nullptr;
 
     std::vector<RaycastResult> hits_;  // reused by every hit test
+    // One progress row per needed item of the current map's condition.
+    std::vector<std::pair<ItemType, Ref<Text>>> nextLevelInfos;
 };
 
 }  // namespace zorvik

@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
+#include "ui/UIManager.h"
 #include "world/Deco.h"
 #include "world/DecoController.h"
 #include "world/ItemController.h"
@@ -131,6 +132,12 @@ void ItemManager::RemoveItem(ItemType itemType, int amount) {
         ItemUpdated.Invoke(ItemType::Magnet, _MagnetCnt);
         UseItemCount_Magnet += 1;
     }
+    if (UIManager* ui = uiManager()) ui->UpdateNextLevelInfo();
+}
+
+UIManager* ItemManager::uiManager() {
+    if (!_uiManager) _uiManager = FindObjectOfType<UIManager>();
+    return _uiManager.Get();
 }
 
 void ItemManager::Reset() {

@@ -13,12 +13,14 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector.h"
+#include "platform/ui/Image.h"
 #include "world/DecoType.h"
 #include "world/ItemType.h"
 #include "world/MapInfo.h"
 
 namespace zorvik {
 
+class UIManager;
 
 // How a dangerous decoration shows its warning marker.
 enum class HeadUpDisplayType : std::int32_t { UI_2D = 0, Particle = 1, Emoji = 2 };
@@ -34,6 +36,9 @@ public:
     Ref<GameObject> uiHeadUpParticlePrefab;
     std::vector<Ref<GameObject>> BestCoin_Emoji_Prefabs;
     std::vector<Ref<GameObject>> Damage_Emoji_Prefabs;
+    // Item icons of the unlock-condition and progress rows.
+    Sprite sprite_Magnet;
+    Sprite sprite_Shield;
     int initial_MagnetCnt = 0;
     int initial_ShieldCnt = 0;
     // The camera pivot's scale, written when a scene starts: x is -1 when mirrored.
@@ -43,6 +48,8 @@ public:
     static constexpr std::string_view CNT_ITEM_SHIELD = "ITEM_SHIELD_CNT";
 
     static ItemManager* Instance() { return instance_.Get(); }
+    // The game scene's screens, looked up again when the scene has been rebuilt.
+    UIManager* uiManager();
     // Raised whenever a stock changes, with the new count.
     static inline Event<ItemType, int> ItemUpdated;
 
@@ -99,6 +106,7 @@ private:
     std::vector<float> weights_;
     std::vector<GameObject*> candidates_;
     std::vector<Ref<GameObject>> freeDecos_;  // hidden, each still under the slot it left
+    Ref<UIManager> _uiManager;
 
     static inline Ref<ItemManager> instance_;
 };

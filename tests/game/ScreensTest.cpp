@@ -166,11 +166,15 @@ TEST_F(Screens, TheContinueButtonWaitsOutTheRewardTimerThenOffersCoins) {
 
 TEST_F(Screens, TheJumpUpCheckIsTrueOverEachInRunButtonOnly) {
     StartRun();
+    // The pad's own buttons, with the jump-up button slid in; the pause panel's
+    // buttons do not exist yet, so stand-ins of those names sit mid-screen.
+    ui().ShowKeyPad(true, true);
+    Seconds(0.5f);
     Canvas& pad = UIFactory::CreateCanvas("PadCanvas", 20);
     std::vector<std::string> names{"JumpUp", "MagnetBtn", "ShieldBtn", "Resume", "Home", "Other"};
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t i = 3; i < names.size(); ++i) {
         Button& b = UIFactory::CreateButton(&pad.transform(), names[i], names[i], {150, 150});
-        RectTransform::Of(b.gameObject())->SetAnchoredPosition({-400.0f + 160.0f * static_cast<float>(i), -700});
+        RectTransform::Of(b.gameObject())->SetAnchoredPosition({-400.0f + 160.0f * static_cast<float>(i), 0});
     }
     Frame();
     for (const std::string& name : names) {
@@ -355,6 +359,9 @@ TEST_F(Screens, EveryShownButtonIsABigEnoughTargetInsideTheScreenAtEachPhoneShap
         check("settings", "SettingsUI");
         TapWidget("CloseBtn");
         StartRun();
+        ui().ShowKeyPad(true, true);  // the pad with its jump-up button slid in
+        Seconds(0.5f);
+        check("in run");
         game().GameOver();
         Seconds(2.0f);
         check("game over");

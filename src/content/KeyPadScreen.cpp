@@ -1,0 +1,306 @@
+#include "content/KeyPadScreen.h"
+
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "content/GameContent.h"
+#include "content/ItemIcons.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CountdownTimer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
+#include "player/Buff.h"
+#include "player/KeyPadController.h"
+#include "ui/UIManager.h"
+#include "world/ConditionController.h"
+#include "world/ItemManager.h"
+
+namespace zorvik {
+namespace {
+
+// Units of the 1080x1920 reference canvas. The pad's buttons are 240 units
+// square, well above the 130-unit smallest touch target.
+constexpr float kButton = 240;
+const Color kPadFace{0.07f, 0.09f, 0.15f, 0.72f};
+const Color kJumpFace = Color::Hex(0xF2A93B);
+const Color kBadge = Color::Hex(0xFFD54A);
+const Color kInk = Color::Hex(0x141A26);
+// Where the jump-up button waits, out of sight to the left, while levels have no bullets.
+const Vector3 kJumpAway{-460, 0, 0};
+
+RectTransform& RT(Component& c) { return *RectTransform::Of(c.gameObject()); }
+RectTransform& RT(GameObject& g) { return *RectTransform::Of(g); }
+
+void Place(RectTransform& rt, Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
+    rt.SetAnchors(anchor, anchor);
+    rt.SetPivot(pivot);
+    rt.SetAnchoredPosition(position);
+    rt.SetSizeDelta(size);
+}
+
+Text& Label(Transform* parent, std::string name, std::string_view text, int size, Vector2 anchor, Vector2 position,
+            Vector2 box, Color color = Color::white(), bool outlined = true) {
+    Text& t = UIFactory::CreateText(parent, std::move(name), text, size, color);
+    Place(RT(t), anchor, position, box);
+    t.SetRaycastTarget(false);
+    t.SetFontStyle(FontStyle::Bold);
+    if (outlined) {
+        auto& outline = t.gameObject().AddComponent<Outline>();
+        outline.SetEffectColor({0, 0, 0, 0.85f});
+        outline.SetEffectDistance({3, -3});
+    }
+    return t;
+}
+
+Image& Picture(Transform* parent, std::string name, const Sprite& sprite, Vector2 anchor, Vector2 position,
+               Vector2 size) {
+    Image& img = UIFactory::CreateImage(parent, std::move(name), Color::white(), size);
+    Place(RT(img), anchor, position, size);
+    img.SetSprite(sprite);
+    img.SetPreserveAspect(true);
+    img.SetRaycastTarget(false);
+    return img;
+}
+
+// The jump-up button slides in from the left on levels with bullets and out again.
+std::shared_ptr<const AnimatorController> PadAnimator() {
+    const std::string jump = "JumpUpSlot/JumpUp";
+    auto away = std::make_shared<AnimationClip>("KeyPadAway", 0.0f, false);
+    away->AddKey(jump, AnimProperty::LocalPosition, 0.0f, kJumpAway).AddKey(jump, AnimProperty::Active, 0.0f, false);
+    auto in = std::make_shared<AnimationClip>("KeyPadForward", 0.25f, false);
+    in->AddKey(jump, AnimProperty::Active, 0.0f, true)
+        .AddKey(jump, AnimProperty::LocalPosition, 0.0f, kJumpAway)
+        .AddKey(jump, AnimProperty::LocalPosition, 0.25f, Vector3::zero());
+    auto out = std::make_shared<AnimationClip>("KeyPadReverse", 0.2f, false);
+    out->AddKey(jump, AnimProperty::LocalPosition, 0.0f, Vector3::zero())
+        .AddKey(jump, AnimProperty::LocalPosition, 0.2f, kJumpAway)
+        .AddKey(jump, AnimProperty::Active, 0.0f, true)
+        .AddKey(jump, AnimProperty::Active, 0.2f, false);
+    auto c = std::make_shared<AnimatorController>();
+    c->AddParameter("Foward", AnimatorParameterType::Trigger);
+    c->AddParameter("Reverse", AnimatorParameterType::Trigger);
+    c->AddState("Away", away);  // the default: a pad shown anew has no jump-up button
+    c->AddState("Forward", in);
+    c->AddState("Reverse", out);
+    c->AddAnyStateTransition("Forward").If("Foward");
+    c->AddAnyStateTransition("Reverse").If("Reverse");
+    return c;
+}
+
+// An item button: the icon, the item's name in words, and the count badge.
+Button& ItemButton(Transform* pad, std::string name, std::string_view caption, const Sprite& icon, float x,
+                   KeyPadController& keys, void (KeyPadController::*handler)(), Ref<Image>& iconOut,
+                   Ref<Text>& countOut) {
+    Button& b = UIFactory::CreateButton(pad, std::move(name), "", {kButton, kButton});
+    Place(RT(b), {1, 0.5f}, {x, 0}, {kButton, kButton});
+    b.GetComponent<Image>()->SetColor(kPadFace);
+    b.GetComponent<Image>()->SetCornerRadius(40);
+    if (Transform* t = b.transform().Find("Text")) t->gameObject().SetActive(false);
+    Transform* bt = &b.transform();
+    iconOut = Picture(bt, "Icon", icon, {0.5f, 0.5f}, {0, 22}, {140, 140});
+    Label(bt, "Label", caption, 36, {0.5f, 0}, {0, 32}, {kButton, 50});
+    Image& badge = UIFactory::CreateImage(bt, "Badge", kBadge, {86, 86});
+    Place(RT(badge), {1, 1}, {-10, -10}, {86, 86}, {1, 1});
+    badge.SetCornerRadius(43);
+    badge.SetRaycastTarget(false);
+    Text& count = UIFactory::CreateText(&badge.transform(), "Count", "0", 46, kInk);
+    RT(count).Stretch();
+    count.SetFontStyle(FontStyle::Bold);
+    count.SetRaycastTarget(false);
+    countOut = count;
+    b.onClick().AddListener(&keys, &KeyPadController::ButtonClickSound);
+    b.onClick().AddListener(&keys, handler);
+    return b;
+}
+
+void BuildPad(Transform* root, UIManager& ui, const Sprite& shield, const Sprite& magnet) {
+    GameObject& pad = UIFactory::CreateUIObject("KeyPad", root);
+    RectTransform& rt = RT(pad);
+    rt.SetAnchors({0, 0}, {1, 0});
+    rt.SetPivot({0.5f, 0});
+    rt.SetAnchoredPosition({0, 60});
+    rt.SetSizeDelta({0, kButton + 40});
+    auto& keys = pad.AddComponent<KeyPadController>();
+    Transform* p = &pad.transform();
+
+    // The slot holds the button's home; the animator moves the button within it.
+    GameObject& slot = UIFactory::CreateUIObject("JumpUpSlot", p);
+    Place(RT(slot), {0, 0.5f}, {50 + kButton / 2, 0}, {kButton, kButton});
+    Button& jump = UIFactory::CreateButton(&slot.transform(), "JumpUp", "", {kButton, kButton});
+    Place(RT(jump), {0.5f, 0.5f}, {0, 0}, {kButton, kButton});
+    jump.GetComponent<Image>()->SetColor(kJumpFace);
+    jump.GetComponent<Image>()->SetCornerRadius(kButton / 2);
+    if (Transform* t = jump.transform().Find("Text")) t->gameObject().SetActive(false);
+    Label(&jump.transform(), "Arrow", "\u25B2", 96, {0.5f, 0.5f}, {0, 24}, {200, 130}, kInk, false);
+    Label(&jump.transform(), "Label", "JUMP", 44, {0.5f, 0.5f}, {0, -62}, {220, 60}, kInk, false);
+    jump.onClick().AddListener(&keys, &KeyPadController::ButtonClickSound);
+    jump.onClick().AddListener(&keys, &KeyPadController::OnUpJump);
+
+    keys.shieldBtn = ItemButton(p, "ShieldBtn", "SHIELD", shield, -50 - kButton / 2, keys,
+                                &KeyPadController::OnUseItem_Shield, keys.shieldImg, keys.shiledText);
+    keys.magnetBtn = ItemButton(p, "MagnetBtn", "MAGNET", magnet, -80 - kButton * 1.5f, keys,
+                                &KeyPadController::OnUseItem_Magnet, keys.magnetImg, keys.magnetText);
+
+    auto& anim = pad.AddComponent<Animator>();
+    anim.SetController(PadAnimator());
+    keys.anim = anim;
+    pad.SetActive(false);
+    ui.keyPadControl = keys;
+}
+
+// The HUD icon of a buff kind, kept in the template library beside the buff it
+// belongs to: the item's picture on a dark tile, the seconds left under it and a
+// bar that empties with them.
+GameObject& BuffIcon(const char* name, const Sprite& sprite) {
+    GameObject& root = World::Current().CreateTemplate(name);
+    root.AddComponent<RectTransform>().SetSizeDelta({150, 214});
+    Image& tile = UIFactory::CreateImage(&root.transform(), "Tile", kPadFace, {150, 150});
+    Place(RT(tile), {0.5f, 1}, {0, 0}, {150, 150}, {0.5f, 1});
+    tile.SetCornerRadius(30);
+    tile.SetRaycastTarget(false);
+    Picture(&tile.transform(), "Icon", sprite, {0.5f, 0.5f}, {0, 0}, {110, 110});
+    Text& seconds = Label(&root.transform(), "Countdown", "0", 40, {0.5f, 0}, {0, 26}, {150, 52});
+    seconds.gameObject().AddComponent<CountdownTimer>();
+    Image& fill = UIFactory::CreateImage(&seconds.transform(), "Fill", kBadge, {130, 8});
+    Place(RT(fill), {0.5f, 1}, {0, 10}, {130, 8});
+    fill.SetType(Image::Type::Filled);
+    fill.SetFillMethod(Image::FillMethod::Horizontal);
+    fill.SetRaycastTarget(false);
+    return root;
+}
+
+void BuildBuffIcons(Transform* root, UIManager& ui, const Sprite& shield, const Sprite& magnet) {
+    GameObject& list = UIFactory::CreateUIObject("BuffList", root);
+    Place(RT(list), {0, 1}, {30, -350}, {700, 214}, {0, 1});
+    auto& row = list.AddComponent<HorizontalLayoutGroup>();
+    row.SetSpacing(24);
+    row.SetChildAlignment(TextAnchor::UpperLeft);
+    ui.buffList = list.transform();
+    // Once per world, like the buffs they belong to.
+    for (auto [buffName, iconName, sprite] : {std::tuple{GameContent::kBuffShield, "BuffIcon_Shield", &shield},
+                                              std::tuple{GameContent::kBuffMagnet, "BuffIcon_Magnet", &magnet}}) {
+        GameObject* buffTemplate = World::Current().FindTemplate(buffName);
+        Buff* buff = buffTemplate ? buffTemplate->GetComponent<Buff>() : nullptr;
+        if (!buff || buff->iconTemplate) continue;
+        GameObject* icon = World::Current().FindTemplate(iconName);
+        buff->iconTemplate = icon ? *icon : BuffIcon(iconName, *sprite);
+    }
+}
+
+// A hidden holder for the rows the screens copy; it lives with the scene.
+GameObject& RowTemplates(Transform* root) {
+    GameObject& holder = UIFactory::CreateUIObject("RowTemplates", root);
+    holder.SetActive(false);
+    return holder;
+}
+
+GameObject& IconRow(Transform* parent, std::string name, Vector2 size, int fontSize) {
+    GameObject& row = UIFactory::CreateUIObject(std::move(name), parent);
+    RT(row).SetSizeDelta(size);
+    Image& image = UIFactory::CreateImage(&row.transform(), "Image", Color::white(), {size.y, size.y});
+    Place(RT(image), {0, 0.5f}, {size.y / 2, 0}, {size.y, size.y});
+    image.SetPreserveAspect(true);
+    image.SetRaycastTarget(false);
+    Text& text = Label(&row.transform(), "Text", "", fontSize, {0, 0.5f}, {size.y + 8, 0}, {size.x - size.y - 8, size.y});
+    RT(text).SetPivot({0, 0.5f});
+    text.SetAlignment(TextAnchor::MiddleLeft);
+    return row;
+}
+
+// In the header, in the place of the best score while the next map is closed:
+// "Need Score : 1,000" and one row per item use the current map still asks for.
+void BuildNextLevelInfo(UIManager& ui, Transform& templates) {
+    if (!ui.header) return;
+    GameObject& info = UIFactory::CreateUIObject("NextLevelInfoObj", &ui.header->transform());
+    Place(RT(info), {0.5f, 1}, {0, -280}, {1020, 72});
+    Transform* i = &info.transform();
+    Text& title = Label(i, "Maptitle", "Need Score :", 40, {0, 0.5f}, {20, 0}, {300, 64}, kBadge);
+    RT(title).SetPivot({0, 0.5f});
+    title.SetAlignment(TextAnchor::MiddleLeft);
+    Text& score = Label(i, "ConditionScore", "", 44, {0, 0.5f}, {330, 0}, {200, 64});
+    RT(score).SetPivot({0, 0.5f});
+    score.SetAlignment(TextAnchor::MiddleLeft);
+    GameObject& items = UIFactory::CreateUIObject("ItemConditionParent", i);
+    Place(RT(items), {1, 0.5f}, {-20, 0}, {470, 64}, {1, 0.5f});
+    auto& row = items.AddComponent<HorizontalLayoutGroup>();
+    row.SetSpacing(16);
+    row.SetChildAlignment(TextAnchor::MiddleRight);
+    info.SetActive(false);
+    ui.NextLevelInfoObj = info;
+    ui.Maptitle = title;
+    ui.ConditionScore = score;
+    ui.ItemConditionParent = items.transform();
+    ui.conditionPrefab = IconRow(&templates, "NextLevelRow", {220, 60}, 40);
+}
+
+// On the start screen, for a locked map: what opens it, and the coins it pays once open.
+void BuildUnlockPanel(Transform* root, UIManager& ui, Transform& templates) {
+    Image& panel = UIFactory::CreateImage(root, "UnlockObj", Color{0.07f, 0.09f, 0.15f, 0.8f}, {880, 470});
+    Place(RT(panel), {0.5f, 0.5f}, {0, 180}, {880, 470});
+    panel.SetCornerRadius(36);
+    panel.SetRaycastTarget(false);
+    Transform* p = &panel.transform();
+    Label(p, "Caption", "LOCKED MAP: TO OPEN IT", 46, {0.5f, 1}, {0, -50}, {840, 70}, kBadge);
+
+    GameObject& list = UIFactory::CreateUIObject("Conditions", p);
+    Place(RT(list), {0.5f, 1}, {0, -100}, {820, 220}, {0.5f, 1});
+    auto& column = list.AddComponent<VerticalLayoutGroup>();
+    column.SetSpacing(12);
+    column.SetChildAlignment(TextAnchor::UpperCenter);
+    auto& conditions = list.AddComponent<ConditionController>();
+
+    GameObject& mapRow = UIFactory::CreateUIObject("MapCondition", &templates);
+    RT(mapRow).SetSizeDelta({820, 70});
+    Text& mapTitle = Label(&mapRow.transform(), "MapTitle", "", 42, {0.5f, 0.5f}, {-10, 0}, {480, 64});
+    RT(mapTitle).SetPivot({1, 0.5f});
+    mapTitle.SetAlignment(TextAnchor::MiddleRight);
+    Text& mapScore = Label(&mapRow.transform(), "Score", "", 46, {0.5f, 0.5f}, {10, 0}, {320, 64});
+    RT(mapScore).SetPivot({0, 0.5f});
+    mapScore.SetAlignment(TextAnchor::MiddleLeft);
+    conditions.mapConditionPrefab = mapRow;
+
+    GameObject& block = UIFactory::CreateUIObject("ItemCondition", &templates);
+    RT(block).SetSizeDelta({820, 80});
+    auto& blockRow = block.AddComponent<HorizontalLayoutGroup>();
+    blockRow.SetSpacing(30);
+    blockRow.SetChildAlignment(TextAnchor::MiddleCenter);
+    block.AddComponent<ItemConditionController>().ConditionPrefab = IconRow(&templates, "ItemRow", {200, 72}, 44);
+    conditions.itemConditionPrefab = block;
+
+    Text& reward = Label(p, "UnlockRewardCntText", "", 48, {0.5f, 0}, {0, 60}, {820, 70}, kBadge);
+    panel.gameObject().SetActive(false);
+    ui.conditionController = conditions;
+    ui.unlockObj = panel.gameObject();
+    ui.unlockRewardCntText = reward;
+}
+
+}  // namespace
+
+void BuildKeyPadScreen(Transform* root, UIManager& ui) {
+    Sprite shield = ItemIcons::Shield();
+    Sprite magnet = ItemIcons::Magnet();
+    // The stock's icons belong to the item manager, which outlives the scene.
+    // On the first load the item manager is not awake yet while the scene is built.
+    ItemManager* items = ItemManager::Instance();
+    if (!items) items = FindObjectOfType<ItemManager>(true);
+    if (items) {
+        if (!items->sprite_Shield) items->sprite_Shield = shield;
+        if (!items->sprite_Magnet) items->sprite_Magnet = magnet;
+    }
+    GameObject& templates = RowTemplates(root);
+    BuildPad(root, ui, shield, magnet);
+    BuildBuffIcons(root, ui, shield, magnet);
+    BuildNextLevelInfo(ui, templates.transform());
+    BuildUnlockPanel(root, ui, templates.transform());
+}
+
+}  // namespace zorvik
