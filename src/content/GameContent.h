@@ -32,6 +32,7 @@ public:
     static constexpr const char* kItemShield = "Item_Shield";
     static constexpr const char* kItemMagnet = "Item_Magnet";
     static constexpr const char* kItemTrap = "Item_Trap";
+    static constexpr const char* kItemWarp = "Item_Warp";
     // The item templates, and one decoration template per sub-kind ("Deco_" + its name).
     static const std::vector<std::string>& ItemTemplateNames();
     static const std::vector<std::string>& DecoTemplateNames();
@@ -43,6 +44,7 @@ private:
     static void BuildSkies();
     static void BuildScenery();
     static void BuildItems();
+    static void BuildWarpItem();
     static void BuildDecorations();
 
     static inline bool loaded_ = false;

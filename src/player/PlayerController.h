@@ -13,6 +13,7 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Vector.h"
 #include "player/DeathType.h"
+#include "player/WarpPlanQueue.h"
 #include "world/MapType.h"
 
 namespace zorvik {
@@ -22,6 +23,8 @@ class AnimationClip;
 class BoxCollider;
 class FirstPlaneController;
 class GameManager;
+class PlaneController;
+class PlaneDetect;
 class Rigidbody;
 
 class PlayerController : public Behaviour {
@@ -40,7 +43,8 @@ public:
     Ref<BoxCollider> CharacterCollider;
     Ref<BoxCollider> FirstMagnetCollider;
     Ref<BoxCollider> MagnetCollider;
-    Ref<GameObject> DetectPlaneObj;
+    Ref<GameObject> DetectPlaneObj;  // carries the warp detection box
+    Ref<PlaneDetect> DetectPlane;
     Ref<FirstPlaneController> FirstPlane;
     // The character model's template; the character catalogue chooses it later.
     Ref<GameObject> characterTemplate;
@@ -62,7 +66,8 @@ public:
     Ref<Animator> playerSubAnimator;
     bool bMagnet = false;
     Vector3 startScale = Vector3::one();
-    bool bWarp = false;
+    WarpPlanQueue pendingWarpPlans;
+    bool bWarp = false;  // a warp is shrinking or growing the player
     bool bLandDirty = false;
     Vector3 backupGravity;
 
@@ -83,7 +88,14 @@ public:
     void Die(DeathType type);
     void ContinueGame();
     void OnGameStateChanged(GameState newState, GameState oldState);
-    bool IsWarp() const { return bWarp; }
+    // ---- Warp ----
+    // Queues a warp onto the row after the one `plan` is on, unless `plan` is queued
+    // already; a dead player's touch is ignored.
+    void Warp(PlaneController* plan);
+    // A warp is pending or running.
+    bool IsWarp() const { return !pendingWarpPlans.empty() || bWarp; }
+    // Shapes the detection box for the current view (mirrored or not) and row distance.
+    void StartDetectCollision();
     // The length of the jump clip: the flight time.
     float JumpLength() const;
 
@@ -91,6 +103,8 @@ public:
     Routine CRDealyUpJump();
     Routine AfterDelayDeath(DeathType type);
     Routine AppearAndEnableTouch();
+    Routine CRstartWarp();
+    Routine CRendWarp(Vector3 Scale, Ref<PlaneController> plan);
 
 protected:
     void OnEnable() override;
@@ -105,6 +119,9 @@ private:
     void ForwardJump();
     void CheckFall();
     void AfterDeathFall();
+    void StartWarpIfDue();
+    // The detection box on DetectPlaneObj, or null.
+    BoxCollider* DetectBox() const;
     static void DisableDamageColliders(Transform& t);
     GameState State() const;
 };
