@@ -107,6 +107,7 @@ bool GameContent::Load(const std::string& contentDir) {
         BuildScenery();
         BuildItems();
         BuildDecorations();
+        BuildBuffs();
     }
     return true;
 }

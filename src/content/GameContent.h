@@ -29,13 +29,17 @@ public:
     static constexpr const char* kDefaultCharacter = "Character_Default";
     static constexpr const char* kItemCoin = "Item_Coin";
     static constexpr const char* kItemBigCoin = "Item_BigCoin";
-    static constexpr const char* kItemShield = "Item_Shield";
-    static constexpr const char* kItemMagnet = "Item_Magnet";
+    // The stock's buttons look the shield and magnet templates up by these names.
+    static constexpr const char* kItemShield = "Shield";
+    static constexpr const char* kItemMagnet = "Magnet";
     static constexpr const char* kItemTrap = "Item_Trap";
     static constexpr const char* kItemWarp = "Item_Warp";
     // The item templates, and one decoration template per sub-kind ("Deco_" + its name).
     static const std::vector<std::string>& ItemTemplateNames();
     static const std::vector<std::string>& DecoTemplateNames();
+    // The buff templates, one per kind.
+    static constexpr const char* kBuffShield = "Buff_Shield";
+    static constexpr const char* kBuffMagnet = "Buff_Magnet";
 
 private:
     static void BuildPlaneTemplates();
@@ -46,6 +50,7 @@ private:
     static void BuildItems();
     static void BuildWarpItem();
     static void BuildDecorations();
+    static void BuildBuffs();
 
     static inline bool loaded_ = false;
     static inline std::vector<MapInfo> catalogue_;

@@ -20,6 +20,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "player/BuffManager.h"
 #include "player/PlaneDetect.h"
 #include "player/PlayerController.h"
 #include "world/FirstPlaneController.h"
@@ -160,6 +161,10 @@ void BuildMain() {
     player.FirstPlane = firstPlane;
     player.characterTemplate = World::Current().FindTemplate(GameContent::kDefaultCharacter);
     firstPlane.playerController = player;
+
+    auto& buffs = GameObject::Create("BuffManager").AddComponent<BuffManager>();
+    for (const char* name : {GameContent::kBuffShield, GameContent::kBuffMagnet})
+        if (GameObject* t = World::Current().FindTemplate(name)) buffs.buffs.emplace_back(*t);
 
     GameObject& levelObj = GameObject::Create("LevelManager");
     auto& levels = levelObj.AddComponent<LevelManager>();

@@ -11,11 +11,10 @@ class MagnetController : public ItemController {
 public:
     float duration = 8;
 
-    // FIXME: hands the buff to the player once the buff manager exists; until then
-    // the item is taken (sound, burst, removal) without an effect.
-    void OnPostProcess(Collider& other) override { ItemController::OnPostProcess(other); }
+    void OnPostProcess(Collider& other) override;
 };
 
+// The item's own `type` decides which buff it gives.
 class ShieldController : public MagnetController {
     ZV_COMPONENT(ShieldController)
 };

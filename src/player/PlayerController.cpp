@@ -17,6 +17,8 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/Buff.h"
+#include "player/BuffManager.h"
 #include "world/Deco.h"
 #include "world/DecoController.h"
 #include "world/ItemController.h"
@@ -99,9 +101,8 @@ void PlayerController::ForwardJump() {
     ++count;
     if (gameManager) gameManager->UpdateSpawner(false);
     waitGameMode = false;
-    bMagnet = false;
-    if (GameMasterOn()) {
-        bMagnet = true;
+    bMagnet = GameMasterOn() || HasBuff(BuffType::Magnet);
+    if (bMagnet) {
         if (FirstMagnetCollider) FirstMagnetCollider->SetEnabled(true);
         if (MagnetCollider) MagnetCollider->SetEnabled(true);
     }
@@ -202,8 +203,7 @@ bool PlayerController::CheckDamage(const GameObject& obj) {
     return false;
 }
 
-// FIXME: the Magnet buff makes the magnet active too once buffs exist.
-bool PlayerController::MagnetActive() const { return GameMasterOn(); }
+bool PlayerController::MagnetActive() const { return GameMasterOn() || HasBuff(BuffType::Magnet); }
 
 GameObject* PlayerController::FindMagnetPlane() {
     if (!gameManager) return nullptr;
@@ -216,7 +216,7 @@ GameObject* PlayerController::FindMagnetPlane() {
 void PlayerController::OnAnimationEnd() {
     if (IsDead || !gameManager) return;
     GameObject* plane = nullptr;
-    bool magnetLanding = GameMasterOn();
+    bool magnetLanding = GameMasterOn() || (bMagnet && HasBuff(BuffType::Magnet));
     if (magnetLanding) {
         plane = FindMagnetPlane();
     } else if (CharacterCollider) {
@@ -270,10 +270,11 @@ void PlayerController::OnAnimationEnd() {
 }
 
 bool PlayerController::ReciveDamage(Vector3 force) {
-    if (GameMasterOn()) return false;
+    if (GameMasterOn() || HasBuff(BuffType::Shield)) return false;
     IsDead = true;
+    if (rigidBody) rigidBody->SetIsKinematic(false);
+    DeleteAllBuff();
     if (rigidBody) {
-        rigidBody->SetIsKinematic(false);
         rigidBody->AddForce(force, ForceMode::VelocityChange);
     }
     StartCoroutine(AfterDelayDeath(DeathType::Damage), "AfterDelayDeath");
@@ -292,7 +293,58 @@ void PlayerController::Die(DeathType type) {
     Physics::SetGravity(backupGravity);
     pendingWarpPlans.Clear();
     lastStepCount = count;
+    DeleteAllBuff();
     PlayerDied.Invoke(type);
+}
+
+// ---- Buffs ----------------------------------------------------------------------
+
+namespace {
+// The first buff under `t` that `match` accepts; walked by hand because the
+// hazards ask this on every contact.
+template <class Match>
+Buff* FindBuff(const Transform& t, const Match& match) {
+    for (const Transform* child : t.children()) {
+        const GameObject& obj = child->gameObject();
+        if (!obj.activeSelf()) continue;
+        if (Buff* buff = obj.GetComponent<Buff>(); buff && match(*buff)) return buff;
+        if (Buff* buff = FindBuff(*child, match)) return buff;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void PlayerController::AddBuff(ItemType itemType, float delay) {
+    DelBuff(itemType);
+    BuffManager* manager = BuffManager::Instance();
+    if (!manager || !childPlayer) return;
+    if (Buff* buff = manager->CreateBuff(itemType, childPlayer->transform())) {
+        buff->SpawnParticle(childPlayer->transform());
+        buff->Delay = delay;
+    }
+}
+
+void PlayerController::DelBuff(ItemType itemType) {
+    if (Buff* buff = GetBuff(itemType)) Destroy(buff->gameObject());
+}
+
+Buff* PlayerController::GetBuff(ItemType InType) const {
+    return FindBuff(transform(), [&](const Buff& b) { return b.BuffToItem() == InType && !b.gameObject().isBeingDestroyed(); });
+}
+
+Buff* PlayerController::GetBuff(BuffType InType) const {
+    return FindBuff(transform(), [&](const Buff& b) { return b.type == InType && !b.gameObject().isBeingDestroyed(); });
+}
+
+const std::vector<Buff*>& PlayerController::GetAllBuff() {
+    buffScratch_.clear();
+    if (buffScratch_.capacity() < 4) buffScratch_.reserve(4);
+    transform().gameObject().GetComponentsInChildren<Buff>(buffScratch_);
+    return buffScratch_;
+}
+
+void PlayerController::DeleteAllBuff() {
+    for (Buff* buff : GetAllBuff()) Destroy(buff->gameObject());
 }
 
 void PlayerController::CheckFall() {

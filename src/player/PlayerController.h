@@ -12,8 +12,10 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector.h"
+#include "player/BuffType.h"
 #include "player/DeathType.h"
 #include "player/WarpPlanQueue.h"
+#include "world/ItemType.h"
 #include "world/MapType.h"
 
 namespace zorvik {
@@ -21,6 +23,7 @@ namespace zorvik {
 class Animator;
 class AnimationClip;
 class BoxCollider;
+class Buff;
 class FirstPlaneController;
 class GameManager;
 class PlaneController;
@@ -96,6 +99,17 @@ public:
     bool IsWarp() const { return !pendingWarpPlans.empty() || bWarp; }
     // Shapes the detection box for the current view (mirrored or not) and row distance.
     void StartDetectCollision();
+
+    // ---- Buffs: objects under the character model ----
+    // Grants `ItemType`'s buff for `delay` seconds; a running one of the kind is replaced.
+    void AddBuff(ItemType ItemType, float delay);
+    void DelBuff(ItemType ItemType);
+    Buff* GetBuff(ItemType InType) const;
+    Buff* GetBuff(BuffType InType) const;
+    bool HasBuff(BuffType InType) const { return GetBuff(InType) != nullptr; }
+    // Every active buff; the list is reused, so it holds only until the next call.
+    const std::vector<Buff*>& GetAllBuff();
+    void DeleteAllBuff();
     // The length of the jump clip: the flight time.
     float JumpLength() const;
 
@@ -122,7 +136,10 @@ private:
     void StartWarpIfDue();
     // The detection box on DetectPlaneObj, or null.
     BoxCollider* DetectBox() const;
+    // The buffs' effects vanish and come back with the warping player.
+    void SetBuffParticleScale(Vector3 scale);
     static void DisableDamageColliders(Transform& t);
+    std::vector<Buff*> buffScratch_;
     GameState State() const;
 };
 

@@ -9,6 +9,8 @@
 #include "platform/kit/ScoreManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
+#include "player/Buff.h"
 #include "player/PlaneDetect.h"
 #include "ui/AppInfo.h"
 #include "world/DecoController.h"
@@ -51,11 +53,17 @@ void PlayerController::StartWarpIfDue() {
     bWarp = true;
     pendingWarpPlans.Dequeue();
     // The magnet boxes come back with the next tap if the magnet is still on.
-    if (GameMasterOn()) {
+    if (GameMasterOn() || HasBuff(BuffType::Magnet)) {
         if (FirstMagnetCollider) FirstMagnetCollider->SetEnabled(false);
         if (MagnetCollider) MagnetCollider->SetEnabled(false);
     }
+    if (childPlayer) SetBuffParticleScale(Vector3::zero());
     StartCoroutine(CRstartWarp(), "CRstartWarp");
+}
+
+void PlayerController::SetBuffParticleScale(Vector3 scale) {
+    for (Buff* buff : GetAllBuff())
+        if (ParticleSystem* effect = buff->particleInst.Get()) effect->transform().SetLocalScale(scale);
 }
 
 Routine PlayerController::CRstartWarp() {
@@ -104,8 +112,10 @@ Routine PlayerController::CRendWarp(Vector3 Scale, Ref<PlaneController> plan) {
     do {
         elapsed += Time::deltaTime();
         transform().SetLocalScale(Vector3::Lerp(Vector3::zero(), Scale, elapsed / kGrowSeconds));
+        SetBuffParticleScale(Vector3::zero());
         co_await NextFrame();
     } while (elapsed < kGrowSeconds);
+    SetBuffParticleScale(Vector3::one());
     bWarp = false;
     // Scored as a landing on the plane would be.
     if (plan)

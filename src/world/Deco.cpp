@@ -89,7 +89,13 @@ void Deco::Damage(PlayerController& player) {
         if (!plane) return;
         safe = !PlayerController::CheckDamage(*plane);
     }
-    // FIXME: a shielded player breaks the hazard for a point once buffs exist.
+    if (player.HasBuff(BuffType::Shield)) {
+        ShowBurst(crachParticle, transform().position());
+        Destroy(gameObject());
+        if (ScoreManager* score = ScoreManager::Instance()) score->AddScore(1);
+        Play(&SoundManager::nothing);
+        return;
+    }
     if (safe) return;
     if (player.ReciveDamage({0, 0, -7})) Play(&SoundManager::bomb);
 }

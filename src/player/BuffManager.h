@@ -1,0 +1,44 @@
+#pragma once
+// BuffManager: makes buff objects from its templates, one template per kind,
+// and relays every buff's spawn and despawn to the class-wide events the HUD
+// listens to.
+
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+#include "world/ItemType.h"
+
+namespace zorvik {
+
+class Buff;
+class Transform;
+
+class BuffManager : public Behaviour {
+    ZV_COMPONENT(BuffManager)
+public:
+    // ---- Set in the scene ----
+    std::vector<Ref<GameObject>> buffs;  // templates, each carrying a Buff
+
+    static inline Event<Buff&> OnSpawn;
+    static inline Event<Buff&> OnDeSpawn;
+
+    static BuffManager* Instance() { return instance_.Get(); }
+
+    // A new buff of the item's kind under `parent`, or null when there is no
+    // template for that kind.
+    Buff* CreateBuff(ItemType ItemType, Transform& parent);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void RelaySpawn(Buff& buff);
+    void RelayDeSpawn(Buff& buff);
+
+    static inline Ref<BuffManager> instance_;
+};
+
+}  // namespace zorvik
