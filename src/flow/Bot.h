@@ -45,6 +45,10 @@ public:
     // Whether a jump started now would land within the middle of a safe plane of the
     // next row, each plane moved ahead by its speed over the flight. Exposed for tests.
     static bool LandingLooksSafe(const GameManager& game, const PlayerController& player, float margin);
+    // Seconds until a jump started then would come down on a live warp item of a safe
+    // plane of the next row, each plane moved on by its speed; 0 when a jump now would,
+    // negative when no warp comes by within `horizon` seconds. Exposed for tests.
+    static float SecondsToWarp(const GameManager& game, const PlayerController& player, float horizon);
 
 private:
     static void OnPlayerDied(DeathType type);
@@ -61,6 +65,7 @@ private:
     bool inRun_ = false;
     int waitFrames_ = 0;
     bool wasStanding_ = false;
+    int warpWaitFrames_ = 0;  // frames spent standing for a warp to come by
     bool outOfCoins_ = false;
     static inline DeathType lastDeath_ = DeathType::Fall;
     static inline int lastScore_ = 0;
