@@ -16,7 +16,7 @@
 namespace zorvik {
 namespace {
 
-const Color kRim = Color::Hex(0x2B1450), kViolet = Color::Hex(0x9B4DFF), kCyan = Color::Hex(0x3EE8FF),
+const Color kRim = Color::Hex(0x3B1A70), kViolet = Color::Hex(0x9B4DFF), kCyan = Color::Hex(0x3EE8FF),
             kCore = Color::Hex(0xE9DDFF);
 
 GameObject& Glowing(GameObject& go, Color glow) {
@@ -60,9 +60,9 @@ void GameContent::BuildWarpItem() {
     trigger.SetCenter({0, 0.35f, 0});
     trigger.SetSize({0.8f, 0.7f, 1.1f});
     Transform& t = root.transform();
-    TemplateBlock(t, "Rim", {0, 0.025f, 0}, {0.78f, 0.05f, 0.78f}, kRim, PrimitiveType::Cylinder);
-    Glowing(TemplateBlock(t, "Core", {0, 0.055f, 0}, {0.34f, 0.02f, 0.34f}, kCore, PrimitiveType::Cylinder),
-            Color(0.55f, 0.45f, 0.9f));
+    TemplateBlock(t, "Rim", {0, 0.025f, 0}, {0.86f, 0.05f, 0.86f}, kRim, PrimitiveType::Cylinder);
+    Glowing(TemplateBlock(t, "Core", {0, 0.055f, 0}, {0.38f, 0.02f, 0.38f}, kCore, PrimitiveType::Cylinder),
+            Color(0.7f, 0.6f, 1.0f));
 
     // The swirl: two arms of pieces winding inwards, spun by the item itself.
     GameObject& swirl = World::Current().CreateTemplate(WarpController::kSpinChild);
@@ -72,15 +72,15 @@ void GameContent::BuildWarpItem() {
         for (int i = 0; i < kPieces; ++i) {
             float f = static_cast<float>(i) / (kPieces - 1);
             float angle = 360.0f * static_cast<float>(arm) / kArms + 150.0f * f;
-            float radius = 0.34f - 0.2f * f;
+            float radius = 0.38f - 0.22f * f;
             float rad = angle * Mathf::Deg2Rad;
             Vector3 at{radius * std::cos(rad), 0.08f + 0.03f * f, radius * std::sin(rad)};
-            float size = 0.11f - 0.05f * f;
+            float size = 0.12f - 0.05f * f;
             Color c = (i % 2) ? kCyan : kViolet;
             GameObject& piece = TemplateBlock(swirl.transform(), "Piece" + std::to_string(arm * kPieces + i), at,
                                               {size, 0.04f, size * 0.6f}, c);
             piece.transform().SetLocalEulerAngles({0, -angle, 0});
-            Glowing(piece, c * 0.6f);
+            Glowing(piece, c * 0.8f);
         }
     AddSparks(t);
 }

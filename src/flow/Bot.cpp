@@ -168,21 +168,11 @@ void Bot::BeginFrame() {
                 float sx = cam->WorldToScreenPoint(player->transform().position()).x / std::max(1, Screen::width());
                 if (sx < 0.1f || sx > 0.9f) margin = 0.0f;
             }
-            // A warp coming by is worth a short wait: it carries the player a row for free.
-            float toWarp = SecondsToWarp(*game, *player, 1.0f);
-            if (toWarp == 0) {
-                warpWaitFrames_ = 0;
-                Tap();
-                return;
-            }
-            if (toWarp > 0 && margin > 0 && warpWaitFrames_ < 90) {
-                ++warpWaitFrames_;
-                return;
-            }
-            if (LandingLooksSafe(*game, *player, margin)) {
-                warpWaitFrames_ = 0;
-                Tap();
-            }
+            // A jump that comes down on a warp is taken even when the landing would be a
+            // closer call than the bot likes: the warp itself carries the player on to a
+            // safe plane. Standing to wait for one coming by lost more rows than the warps
+            // won in the bot's runs, so it does not wait.
+            if (SecondsToWarp(*game, *player, 0) == 0 || LandingLooksSafe(*game, *player, margin)) Tap();
             return;
         }
         default: return;

@@ -65,7 +65,6 @@ private:
     bool inRun_ = false;
     int waitFrames_ = 0;
     bool wasStanding_ = false;
-    int warpWaitFrames_ = 0;  // frames spent standing for a warp to come by
     bool outOfCoins_ = false;
     static inline DeathType lastDeath_ = DeathType::Fall;
     static inline int lastScore_ = 0;

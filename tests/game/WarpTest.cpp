@@ -289,7 +289,7 @@ TEST_F(WarpTest, UnderTheMagnetAWarpSwitchesItsBoxesOffAndHidesTheBuffEffectsUnt
 
 // ---- The bot ------------------------------------------------------------------------
 
-TEST_F(WarpTest, TheBotSeesAWarpComingAndWaitsForItOnlyWhileItCanComeBy) {
+TEST_F(WarpTest, TheBotSeesAWarpOnItsWayAndOneThatComesByInTime) {
     StartRun();
     Arrange({{-2.5f, false, {3, 1, 1}}});
     PlaneController& a = *landing;
