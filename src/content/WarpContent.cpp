@@ -6,6 +6,7 @@
 
 #include "content/GameContent.h"
 #include "content/TemplateBlocks.h"
+#include "foundation/Rotate.h"
 #include "platform/core/World.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
@@ -64,9 +65,12 @@ void GameContent::BuildWarpItem() {
     Glowing(TemplateBlock(t, "Core", {0, 0.055f, 0}, {0.38f, 0.02f, 0.38f}, kCore, PrimitiveType::Cylinder),
             Color(0.7f, 0.6f, 1.0f));
 
-    // The swirl: two arms of pieces winding inwards, spun by the item itself.
-    GameObject& swirl = World::Current().CreateTemplate(WarpController::kSpinChild);
+    // The swirl: two arms of pieces winding inwards, spinning about the upright.
+    GameObject& swirl = World::Current().CreateTemplate("Swirl");
     swirl.transform().SetParent(&t, false);
+    auto& spin = swirl.AddComponent<Rotate>();
+    spin.direction = {0, 1, 0};
+    spin.rotateSpeed = 200;
     constexpr int kArms = 2, kPieces = 7;
     for (int arm = 0; arm < kArms; ++arm)
         for (int i = 0; i < kPieces; ++i) {

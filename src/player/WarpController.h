@@ -1,7 +1,6 @@
 #pragma once
 // WarpController: the warp item. It is never picked up: touching it queues a warp
 // of the player one row forward, onto the nearest safe plane of the next row.
-// Its ring spins while it lies on its plane.
 
 #include "world/ItemController.h"
 
@@ -15,16 +14,6 @@ public:
     // Queues the warp for the touching player with the plane the item lies on; always
     // true, so the generic pick-up never takes or removes the item.
     bool OnPreProcess(Collider& other) override;
-
-    static constexpr const char* kSpinChild = "Swirl";
-    static constexpr float kSpinDegreesPerSecond = 200;
-
-protected:
-    void Start() override;
-    void Update() override;
-
-private:
-    Ref<Transform> spin_;
 };
 
 }  // namespace zorvik
