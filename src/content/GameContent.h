@@ -33,6 +33,7 @@ public:
     static constexpr const char* kItemShield = "Shield";
     static constexpr const char* kItemMagnet = "Magnet";
     static constexpr const char* kItemTrap = "Item_Trap";
+    static constexpr const char* kItemWarp = "Item_Warp";
     // The item templates, and one decoration template per sub-kind ("Deco_" + its name).
     static const std::vector<std::string>& ItemTemplateNames();
     static const std::vector<std::string>& DecoTemplateNames();
@@ -47,6 +48,7 @@ private:
     static void BuildSkies();
     static void BuildScenery();
     static void BuildItems();
+    static void BuildWarpItem();
     static void BuildDecorations();
     static void BuildBuffs();
 

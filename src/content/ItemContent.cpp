@@ -287,7 +287,7 @@ void BuildDeco(const DecoLook& look, GameObject& burst) {
 }  // namespace
 
 const std::vector<std::string>& GameContent::ItemTemplateNames() {
-    static const std::vector<std::string> names = {kItemCoin, kItemBigCoin, kItemShield, kItemMagnet, kItemTrap};
+    static const std::vector<std::string> names = {kItemCoin, kItemBigCoin, kItemShield, kItemMagnet, kItemTrap, kItemWarp};
     return names;
 }
 
@@ -310,6 +310,7 @@ void GameContent::BuildItems() {
     BuildShield(shield);
     BuildMagnet(magnet);
     BuildTrap(trap);
+    BuildWarpItem();
 }
 
 void GameContent::BuildDecorations() {

@@ -21,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "player/BuffManager.h"
+#include "player/PlaneDetect.h"
 #include "player/PlayerController.h"
 #include "world/FirstPlaneController.h"
 #include "world/ItemManager.h"
@@ -153,6 +154,10 @@ void BuildMain() {
     player.FirstMagnetCollider = firstMagnet;
     player.MagnetCollider = magnet;
     player.DetectPlaneObj = detect;
+    // The planes carry kinematic bodies, so the box needs none to hear them.
+    auto& detectPlane = detect.AddComponent<PlaneDetect>();
+    detectPlane.playerController = player;
+    player.DetectPlane = detectPlane;
     player.FirstPlane = firstPlane;
     player.characterTemplate = World::Current().FindTemplate(GameContent::kDefaultCharacter);
     firstPlane.playerController = player;

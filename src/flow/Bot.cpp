@@ -12,8 +12,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/physics/BoxCollider.h"
 #include "player/KeyPadController.h"
 #include "player/PlayerController.h"
+#include "player/WarpController.h"
 #include "ui/UIManager.h"
 #include "world/PlaneController.h"
 #include "world/SpawnerController.h"
@@ -71,6 +73,38 @@ bool Bot::LandingLooksSafe(const GameManager& game, const PlayerController& play
         }
     }
     return false;
+}
+
+float Bot::SecondsToWarp(const GameManager& game, const PlayerController& player, float horizon) {
+    Vector3 p = player.transform().position();
+    float flight = player.JumpLength();
+    float targetZ = p.z + game.jumpDistance;
+    // The item's trigger and the player's body overlap across this much.
+    constexpr float kReach = 0.35f;
+    float best = -1;
+    for (const Ref<GameObject>& rowRef : game.SpawnerLists) {
+        const GameObject* row = rowRef.Get();
+        if (!row || std::abs(row->transform().position().z - targetZ) > game.jumpDistance * 0.5f) continue;
+        for (const Transform* child : row->transform().children()) {
+            const GameObject& plane = child->gameObject();
+            const PlaneController* pc = plane.GetComponent<PlaneController>();
+            if (!pc || !plane.activeInHierarchy() || PlayerController::CheckDamage(plane)) continue;
+            const WarpController* warp = plane.GetComponentInChildren<WarpController>();
+            const BoxCollider* box = warp ? warp->GetComponent<BoxCollider>() : nullptr;
+            if (!box || !box->enabled()) continue;
+            float v = pc->stopMoving ? 0 : pc->speed * pc->dir.x;
+            // Where the item will be when a jump started t seconds from now lands.
+            float x = warp->transform().position().x + v * flight;
+            float gap = p.x - x;
+            float t = 0;
+            if (std::abs(gap) > kReach) {
+                if (v == 0 || gap * v < 0) continue;  // still, or moving away
+                t = (std::abs(gap) - kReach) / std::abs(v);
+            }
+            if (t <= horizon && (best < 0 || t < best)) best = t;
+        }
+    }
+    return best;
 }
 
 void Bot::BeginFrame() {
@@ -136,7 +170,12 @@ void Bot::BeginFrame() {
                 float sx = cam->WorldToScreenPoint(player->transform().position()).x / std::max(1, Screen::width());
                 if (sx < 0.1f || sx > 0.9f) margin = 0.0f;
             }
-            if (LandingLooksSafe(*game, *player, margin, player->HasBuff(BuffType::Shield))) {
+            // A jump that comes down on a warp is taken even when the landing would be a
+            // closer call than the bot likes: the warp itself carries the player on to a
+            // safe plane. Standing to wait for one coming by lost more rows than the warps
+            // won in the bot's runs, so it does not wait.
+            if (SecondsToWarp(*game, *player, 0) == 0 ||
+                LandingLooksSafe(*game, *player, margin, player->HasBuff(BuffType::Shield))) {
                 Tap();
                 return;
             }

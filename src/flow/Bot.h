@@ -47,6 +47,10 @@ public:
     // hazard counts only when `shielded`. Exposed for tests.
     static bool LandingLooksSafe(const GameManager& game, const PlayerController& player, float margin,
                                  bool shielded = false);
+    // Seconds until a jump started then would come down on a live warp item of a safe
+    // plane of the next row, each plane moved on by its speed; 0 when a jump now would,
+    // negative when no warp comes by within `horizon` seconds. Exposed for tests.
+    static float SecondsToWarp(const GameManager& game, const PlayerController& player, float horizon);
 
 private:
     static void OnPlayerDied(DeathType type);

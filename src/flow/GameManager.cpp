@@ -130,6 +130,7 @@ Routine GameManager::CRPrepareGame(int initialSpawners) {
                                2 * jumpDistance};
         for (int i = 0; i < 2 * initialSpawners; ++i) CreateSpawner(i % 2 == 0 ? kLeft : kRight);
     }
+    if (playerController) playerController->StartDetectCollision();
     co_await WaitForSeconds(1);
     // Once per installation the cloud copy is loaded first, which needs the sign-in.
     SavedGameManager* store = SavedGameManager::Instance();
@@ -323,6 +324,7 @@ void GameManager::OnMapChange(GameObject& gameObject) {
                 if (row) DestroyImmediate(*row);
             SpawnerLists.clear();
             LayOutRows();
+            if (playerController) playerController->StartDetectCollision();
         }
     }
     if (IsPrepareGame)
@@ -387,23 +389,26 @@ GameObject* GameManager::IntersectsBox(const Bounds& InBound) {
 }
 
 GameObject* GameManager::GetClosetPlane(const std::vector<GameObject*>& Collect) {
-    cached_.clear();
-    safe_.clear();
     Vector3 player = playerController ? playerController->transform().position() : Vector3::zero();
+    return NearestPlane(Collect, player, cached_, safe_);
+}
+
+GameObject* GameManager::NearestPlane(const std::vector<GameObject*>& Collect, Vector3 from,
+                                      std::vector<CachedPlaneForDistance>& all,
+                                      std::vector<CachedPlaneForDistance>& safe) {
+    all.clear();
+    safe.clear();
     for (std::size_t i = 0; i < Collect.size(); ++i) {
         GameObject* go = Collect[i];
         if (!go) continue;
-        cached_.push_back({static_cast<int>(i), Vector3::Distance(player, go->transform().position()),
-                           IsTrapCandidate(*go), go});
+        all.push_back({static_cast<int>(i), Vector3::Distance(from, go->transform().position()), IsTrapCandidate(*go),
+                       go});
     }
-    for (const CachedPlaneForDistance& c : cached_)
-        if (!c.isTrab) safe_.push_back(c);
-    auto nearer = [](const CachedPlaneForDistance& a, const CachedPlaneForDistance& b) {
-        return a.distacne < b.distacne;
-    };
-    std::vector<CachedPlaneForDistance>& pick = safe_.empty() ? cached_ : safe_;
+    for (const CachedPlaneForDistance& c : all)
+        if (!c.isTrab) safe.push_back(c);
+    std::vector<CachedPlaneForDistance>& pick = safe.empty() ? all : safe;
     if (pick.empty()) return nullptr;
-    std::sort(pick.begin(), pick.end(), nearer);
+    std::sort(pick.begin(), pick.end(), &CloserThan);
     return pick.front().go;
 }
 

@@ -96,6 +96,17 @@ public:
     // ---- Plane search ----
     GameObject* IntersectOnlyOne(const Bounds& InBound);
     GameObject* IntersectsBox(const Bounds& InBound);
+    // A trap item, or with no item a damaging decoration: what the search avoids.
+    static bool IsTrapCandidate(const GameObject& plane);
+    // The order of the search: nearer first; equal distances compare equal.
+    static bool CloserThan(const CachedPlaneForDistance& a, const CachedPlaneForDistance& b) {
+        return a.distacne < b.distacne;
+    }
+    // The nearest safe entry of `Collect` seen from `from`, or the nearest of all when
+    // every one is hazardous; null entries are passed over. `all` and `safe` are the
+    // caller's scratch lists, so a search costs no allocation once they have grown.
+    static GameObject* NearestPlane(const std::vector<GameObject*>& Collect, Vector3 from,
+                                    std::vector<CachedPlaneForDistance>& all, std::vector<CachedPlaneForDistance>& safe);
 
     // ---- Camera ----
     void UpdateCameraFlipX();
@@ -118,8 +129,6 @@ private:
     // `stopAtFirstSafeRow`, hazardous planes are skipped and the walk ends after
     // the first row that yields one.
     void CollectCandidates(const Bounds& box, bool stopAtFirstSafeRow, std::vector<GameObject*>& out);
-    // A trap item, or with no item a damaging decoration: what the search avoids.
-    static bool IsTrapCandidate(const GameObject& plane);
     GameObject* GetClosetPlane(const std::vector<GameObject*>& Collect);
     void RetireRow(GameObject& row, bool ImmediatlyDestroy);
     void PoolOrDestroyRow(GameObject& row);

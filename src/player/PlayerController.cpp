@@ -26,6 +26,8 @@
 #include "world/ItemController.h"
 #include "world/FirstPlaneController.h"
 #include "world/ItemManager.h"
+#include "player/PlaneDetect.h"
+#include "player/WarpController.h"
 #include "world/PlaneController.h"
 
 namespace zorvik {
@@ -80,7 +82,7 @@ bool PlayerController::TapAccepted() const {
     bool tap = Input::GetMouseButtonDown(0) || Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return) ||
                Input::GetButtonDown(GamepadButton::A);
     // A paused game (time scale 0, under the pause panel) takes no taps.
-    return tap && !isTouched && !touchDisable && State() == GameState::Playing && !IsDead && !bWarp &&
+    return tap && !isTouched && !touchDisable && State() == GameState::Playing && !IsDead && !IsWarp() &&
            Time::timeScale() > 0;
 }
 
@@ -95,7 +97,10 @@ void PlayerController::Update() {
     } else {
         CheckFall();
     }
-    if (State() == GameState::GameOver && transform().position().y <= -3) AfterDeathFall();
+    if (State() == GameState::GameOver && transform().position().y <= -3)
+        AfterDeathFall();
+    else
+        StartWarpIfDue();
 }
 
 namespace {
@@ -121,10 +126,11 @@ void PlayerController::ForwardJump() {
     StartCoroutine(MovePlayer(), "MovePlayer");
     transform().SetParent(nullptr, true);
     isTouched = true;
-    if (DetectPlaneObj && gameManager) {
-        if (auto* box = DetectPlaneObj->GetComponent<BoxCollider>()) box->SetEnabled(false);
+    // The detection box keeps one row ahead of the row the player will stand on.
+    if (DetectPlane) DetectPlane->plans.clear();
+    if (BoxCollider* box = DetectBox()) box->SetEnabled(false);
+    if (DetectPlaneObj && gameManager)
         DetectPlaneObj->transform().Translate({0, 0, gameManager->jumpDistance}, Space::World);
-    }
     if (!(Physics::gravity() == backupGravity)) Physics::SetGravity(backupGravity);
 }
 
@@ -251,11 +257,14 @@ void PlayerController::OnAnimationEnd() {
     if (!pc && plane->transform().parent()) pc = plane->transform().parent()->gameObject().GetComponent<PlaneController>();
     if (pc) pc->Bounce();
 
-    if (!bMagnet) {
-        // What the player did not touch while coming down can no longer hurt it now.
-        // FIXME: a pending warp keeps them, and the plane's warp is switched off too, once warps exist.
-        if (pc) DisableDamageColliders(pc->transform());
-    } else if (CheckDamage(*plane)) {
+    if (pendingWarpPlans.empty() && !bMagnet) {
+        // What the player did not touch while coming down can no longer trigger now.
+        if (pc) {
+            if (WarpController* warp = pc->GetComponentInChildren<WarpController>())
+                if (auto* box = warp->GetComponent<BoxCollider>()) box->SetEnabled(false);
+            DisableDamageColliders(pc->transform());
+        }
+    } else if (bMagnet && CheckDamage(*plane)) {
         if (ReciveDamage({0, 0, -7}))
             if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->bomb, true, 1);
         return;
@@ -293,6 +302,7 @@ void PlayerController::Die(DeathType type) {
     isStartJumpReady = false;
     bInputKeyPad = false;
     Physics::SetGravity(backupGravity);
+    pendingWarpPlans.Clear();
     lastStepCount = count;
     DeleteAllBuff();
     PlayerDied.Invoke(type);
@@ -395,10 +405,9 @@ void PlayerController::Prepare(Vector3 Position) {
     if (transform().parent()) transform().SetParent(nullptr, true);
     transform().SetLocalScale(Vector3::one());
     if (Position.x == 0 && Position.y == 0 && Position.z == 0) return;
-    if (DetectPlaneObj) {
-        if (auto* box = DetectPlaneObj->GetComponent<BoxCollider>()) box->SetEnabled(false);
-        DetectPlaneObj->transform().SetPosition({0, 0, Position.z});
-    }
+    if (DetectPlane) DetectPlane->plans.clear();
+    if (BoxCollider* box = DetectBox()) box->SetEnabled(false);
+    if (DetectPlaneObj) DetectPlaneObj->transform().SetPosition({0, 0, Position.z});
     transform().SetPosition(Position);
     transform().SetRotation(Quaternion::identity());
 }

@@ -14,6 +14,7 @@
 #include "platform/math/Vector.h"
 #include "player/BuffType.h"
 #include "player/DeathType.h"
+#include "player/WarpPlanQueue.h"
 #include "world/ItemType.h"
 #include "world/MapType.h"
 
@@ -25,6 +26,8 @@ class BoxCollider;
 class Buff;
 class FirstPlaneController;
 class GameManager;
+class PlaneController;
+class PlaneDetect;
 class Rigidbody;
 
 class PlayerController : public Behaviour {
@@ -43,7 +46,8 @@ public:
     Ref<BoxCollider> CharacterCollider;
     Ref<BoxCollider> FirstMagnetCollider;
     Ref<BoxCollider> MagnetCollider;
-    Ref<GameObject> DetectPlaneObj;
+    Ref<GameObject> DetectPlaneObj;  // carries the warp detection box
+    Ref<PlaneDetect> DetectPlane;
     Ref<FirstPlaneController> FirstPlane;
     // The character model's template; the character catalogue chooses it later.
     Ref<GameObject> characterTemplate;
@@ -65,7 +69,8 @@ public:
     Ref<Animator> playerSubAnimator;
     bool bMagnet = false;
     Vector3 startScale = Vector3::one();
-    bool bWarp = false;
+    WarpPlanQueue pendingWarpPlans;
+    bool bWarp = false;  // a warp is shrinking or growing the player
     bool bLandDirty = false;
     Vector3 backupGravity;
 
@@ -86,7 +91,14 @@ public:
     void Die(DeathType type);
     void ContinueGame();
     void OnGameStateChanged(GameState newState, GameState oldState);
-    bool IsWarp() const { return bWarp; }
+    // ---- Warp ----
+    // Queues a warp onto the row after the one `plan` is on, unless `plan` is queued
+    // already; a dead player's touch is ignored.
+    void Warp(PlaneController* plan);
+    // A warp is pending or running.
+    bool IsWarp() const { return !pendingWarpPlans.empty() || bWarp; }
+    // Shapes the detection box for the current view (mirrored or not) and row distance.
+    void StartDetectCollision();
 
     // ---- Buffs: objects under the character model ----
     // Grants `ItemType`'s buff for `delay` seconds; a running one of the kind is replaced.
@@ -107,6 +119,8 @@ public:
     Routine CRDealyUpJump();
     Routine AfterDelayDeath(DeathType type);
     Routine AppearAndEnableTouch();
+    Routine CRstartWarp();
+    Routine CRendWarp(Vector3 Scale, Ref<PlaneController> plan);
 
 protected:
     void OnEnable() override;
@@ -121,6 +135,11 @@ private:
     void ForwardJump();
     void CheckFall();
     void AfterDeathFall();
+    void StartWarpIfDue();
+    // The detection box on DetectPlaneObj, or null.
+    BoxCollider* DetectBox() const;
+    // The buffs' effects vanish and come back with the warping player.
+    void SetBuffParticleScale(Vector3 scale);
     static void DisableDamageColliders(Transform& t);
     std::vector<Buff*> buffScratch_;
     GameState State() const;
