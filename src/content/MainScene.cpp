@@ -1,5 +1,6 @@
 #include "content/MainScene.h"
 
+#include "content/DecoMarkers.h"
 #include "content/GameContent.h"
 #include "content/MainScreens.h"
 #include "ui/UIManager.h"
@@ -84,6 +85,7 @@ void BuildAppObjects() {
         if (GameObject* t = World::Current().FindTemplate(name)) items.items.emplace_back(*t);
     for (const std::string& name : GameContent::DecoTemplateNames())
         if (GameObject* t = World::Current().FindTemplate(name)) items.decos.emplace_back(*t);
+    BuildDecoMarkers(items);
     itemObj.SetActive(true);
 }
 

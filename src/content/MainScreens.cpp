@@ -282,6 +282,11 @@ UIManager& BuildMainScreens(GameManager& game) {
 
     Canvas& canvas = UIFactory::CreateCanvas("ScreensCanvas", 10);
     Transform* root = &canvas.transform();
+    // Behind every other screen element: the markers over the decorations.
+    GameObject& markers = UIFactory::CreateUIObject("DecoHeadUpDisplay", root);
+    RT(markers).SetAnchors({0, 0}, {1, 1});
+    RT(markers).SetSizeDelta({0, 0});
+    ui.decoHeadUpDisplayParent = markers.transform();
     BuildHeader(root, ui);
     BuildStartScreen(root, ui);
     BuildGameOverScreen(root, ui);

@@ -75,6 +75,7 @@ public:
     // ---- In-run pad, buff icons, next-map progress, unlock panel (set in the scene) ----
     Ref<KeyPadController> keyPadControl;
     Ref<Transform> buffList;  // parent of the buff icons
+    Ref<Transform> decoHeadUpDisplayParent;  // parent of the decorations' floating markers
     Ref<Transform> ItemConditionParent;
     Ref<Text> Maptitle, ConditionScore;
     Ref<GameObject> conditionPrefab;  // one progress row, with children "Text" and "Image"

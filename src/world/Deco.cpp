@@ -6,7 +6,9 @@
 #include "platform/kit/ScoreManager.h"
 #include "platform/kit/SoundManager.h"
 #include "platform/physics/Collider.h"
+#include "foundation/AnchorUI.h"
 #include "player/PlayerController.h"
+#include "ui/UIManager.h"
 #include "ui/AppInfo.h"
 #include "world/Burst.h"
 #include "world/ItemController.h"
@@ -38,9 +40,7 @@ void Deco::Start() {
                 if (const Ref<GameObject>* marker = RandomEntry(items->Damage_Emoji_Prefabs)) ShowMarker(*marker);
                 break;
             case HeadUpDisplayType::Particle: ShowMarker(items->uiHeadUpParticlePrefab); break;
-            // FIXME: the 2D marker follows the decoration on the screens' canvas, which
-            // comes with the screens; until then this style shows none.
-            case HeadUpDisplayType::UI_2D: break;
+            case HeadUpDisplayType::UI_2D: ShowScreenMarker(items->uiHeadUpPrefab); break;
         }
     }
 }
@@ -51,6 +51,31 @@ void Deco::ShowMarker(const Ref<GameObject>& marker) {
     m.transform().SetParent(&transform(), false);
     m.transform().SetLocalPosition({0, headUpDisplayOffsetY + 1, 0});
     uiObj = m;
+}
+
+void Deco::ShowScreenMarker(const Ref<GameObject>& marker) {
+    if (!marker) return;
+    GameObject& m = Instantiate(*marker, Vector3::zero(), Quaternion::identity());
+    ItemManager* items = ItemManager::Instance();
+    UIManager* ui = items ? items->uiManager() : nullptr;
+    if (ui && ui->decoHeadUpDisplayParent) m.transform().SetParent(ui->decoHeadUpDisplayParent.Get(), false);
+    m.transform().SetLocalScale(Vector3::one());
+    if (auto* anchor = m.GetComponent<AnchorUI>()) anchor->objectToFollow = transform();
+    uiObj = m;
+}
+
+bool Deco::MarkerOnScreen() const { return uiObj && uiObj->transform().parent() != &transform(); }
+
+void Deco::OnEnable() {
+    if (MarkerOnScreen()) uiObj->SetActive(true);
+}
+
+void Deco::OnDisable() {
+    if (MarkerOnScreen() && !uiObj->isBeingDestroyed()) uiObj->SetActive(false);
+}
+
+void Deco::OnDestroy() {
+    if (MarkerOnScreen()) Destroy(*uiObj);
 }
 
 void Deco::OnTriggerEnter(Collider& other) {

@@ -17,7 +17,7 @@ public:
     float offsetY = 0;               // height above the slot's "Up" marker
     float FlipRotationY = 0;         // > 0: the yaw used instead of the template's rotation when mirrored
     float headUpDisplayOffsetY = 0;  // marker height above the decoration, added to 1
-    Ref<GameObject> uiObj;           // the marker made for this decoration; a child, so it goes with it
+    Ref<GameObject> uiObj;           // the marker made for this decoration: a child, or on the screens' canvas
     Ref<GameObject> crachParticle;   // burst when contact removes it
     // The template this one was made from: a slot keeps its old decorations hidden
     // and wakes a matching one instead of making a new copy.
@@ -25,10 +25,16 @@ public:
 
 protected:
     void Start() override;
+    // A marker on the canvas is not a child: it is shown, hidden and removed with the decoration.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void OnTriggerEnter(Collider& other) override;
 
 private:
     void ShowMarker(const Ref<GameObject>& marker);
+    void ShowScreenMarker(const Ref<GameObject>& marker);
+    bool MarkerOnScreen() const;
     void Damage(class PlayerController& player);
 };
 

@@ -330,3 +330,73 @@ TEST_F(Contact, UnderTheDeveloperFlagATrapDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Head-up markers ---------------------------------------------------------------
+
+class Markers : public Contact {
+protected:
+    void SetUp() override {
+        Contact::SetUp();
+        AppInfo::Instance()->ShowDecoHeadUpDisplay = true;
+    }
+    void TearDown() override {
+        AppInfo::Instance()->ShowDecoHeadUpDisplay = false;
+        Contact::TearDown();
+    }
+    // A decoration well ahead of the player, so nothing touches it.
+    GameObject& Place(const char* name) {
+        GameObject* t = World::Current().FindTemplate(name);
+        EXPECT_NE(t, nullptr) << name;
+        return Instantiate(*t, player().transform().position() + Vector3{0, 0, 6}, Quaternion::identity());
+    }
+};
+
+TEST_F(Markers, TheScreenMarkerFollowsItsHazardAndGoesWithIt) {
+    WaitUntilReady();
+    ItemManager::Instance()->type = HeadUpDisplayType::UI_2D;
+    Ref<GameObject> fire(Place("Deco_Fire"));
+    Frames(2);
+    Deco* deco = fire->GetComponent<Deco>();
+    ASSERT_TRUE(deco->uiObj);
+    Ref<GameObject> marker = deco->uiObj;
+    EXPECT_EQ(marker->transform().parent()->gameObject().name(), "DecoHeadUpDisplay");
+    Vector2 before = RectTransform::Of(*marker)->worldRect().center();
+    fire->transform().Translate({2, 0, 0}, Space::World);
+    Frame();
+    EXPECT_GT(RectTransform::Of(*marker)->worldRect().center().x, before.x + 10);
+    // A pooled decoration's marker hides and shows with it.
+    fire->SetActive(false);
+    EXPECT_FALSE(marker->activeSelf());
+    fire->SetActive(true);
+    EXPECT_TRUE(marker->activeSelf());
+    Destroy(*fire);
+    Frame();
+    EXPECT_FALSE(marker);
+}
+
+TEST_F(Markers, EachStyleMarksHazardsAndTreasureAndNothingElse) {
+    WaitUntilReady();
+    struct Case {
+        HeadUpDisplayType style;
+        const char* deco;
+        bool marked;
+    };
+    const Case cases[] = {
+        {HeadUpDisplayType::Emoji, "Deco_Fire", true},          {HeadUpDisplayType::Emoji, "Deco_TreasureBox", true},
+        {HeadUpDisplayType::Particle, "Deco_Fire", true},       {HeadUpDisplayType::Particle, "Deco_TreasureBox", true},
+        {HeadUpDisplayType::UI_2D, "Deco_Stone_Green", false},  {HeadUpDisplayType::Emoji, "Deco_Stone_Green", false},
+    };
+    for (const Case& c : cases) {
+        ItemManager::Instance()->type = c.style;
+        Ref<GameObject> deco(Place(c.deco));
+        Frames(1);
+        EXPECT_EQ(static_cast<bool>(deco->GetComponent<Deco>()->uiObj), c.marked)
+            << c.deco << " style " << static_cast<int>(c.style);
+        Destroy(*deco);
+        Frame();
+    }
+}
+
+}  // namespace
