@@ -206,9 +206,16 @@ void UIManager::ErrorMsgInShop(int coin) {
         Show(enoughMsgObj, false);
         return;
     }
+    ShowShopMessage("Quarn is not enough !!", Color::red());
+}
+
+// A deep green: the plain one does not read on the light panel.
+void UIManager::SuccessMsgInShop() { ShowShopMessage("Purchase Success !!", Color::Hex(0x1E9E3A)); }
+
+void UIManager::ShowShopMessage(std::string_view message, Color color) {
     if (Text* t = enoughMsg.Get()) {
-        t->SetText("Quarn is not enough !!");
-        t->SetColor(Color::red());
+        t->SetText(message);
+        t->SetColor(color);
     }
     Show(enoughMsgObj, true);
     if (Animator* a = errorMsgAnimator.Get()) a->Play("ErrorMsg");

@@ -100,6 +100,7 @@ public:
     void HideStoreUI();
     void InternalShowStoreUI(int coin);
     void ErrorMsgInShop(int coin);
+    void SuccessMsgInShop();
     void HideOpenMapUI();
     void HideShareUI() {}
     void HideVersionPopupUI();
@@ -173,6 +174,7 @@ protected:
 
 private:
     void ShowMessage(std::string_view text);
+    void ShowShopMessage(std::string_view message, Color color);
     GameState State() const;
     void HideTitleChange();
 

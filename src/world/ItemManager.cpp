@@ -99,8 +99,9 @@ void ItemManager::OnPurchaseItem(ItemType itemType, int count) {
         if (wallet) wallet->RemoveCoins(count);
         AddItem(itemType, 1);
         if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
+    } else if (UIManager* ui = uiManager()) {
+        ui->ErrorMsgInShop(count);
     }
-    // FIXME: the shop's shortage message ("Quarn is not enough !!") comes with the screens.
 }
 
 void ItemManager::AddItem(ItemType itemType, int amount) {
@@ -114,7 +115,7 @@ void ItemManager::AddItem(ItemType itemType, int amount) {
         if (store) store->SavePlayerPrefsInt(CNT_ITEM_MAGNET, _MagnetCnt, true);
         ItemUpdated.Invoke(ItemType::Magnet, _MagnetCnt);
     }
-    // FIXME: the shop's success message ("Purchase Success !!") comes with the screens.
+    if (UIManager* ui = uiManager()) ui->SuccessMsgInShop();
 }
 
 void ItemManager::RemoveItem(ItemType itemType, int amount) {

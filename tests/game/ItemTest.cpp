@@ -10,6 +10,8 @@
 #include "world/DecoController.h"
 #include "world/ItemController.h"
 #include "world/ItemManager.h"
+#include "platform/ui/Text.h"
+#include "ui/UIManager.h"
 
 using namespace zorvik;
 using namespace zorvik::test;
@@ -232,14 +234,18 @@ TEST_F(Stock, BuyingWithExactlyThePriceSucceedsAndOneCoinLessChangesNothing) {
     CoinManager& wallet = *CoinManager::Instance();
     wallet.RemoveCoins(wallet.Coins());
     wallet.AddCoins(30);
+    UIManager& ui = *game().uiManager;
     int before = items.MagnetCount();
     items.OnPurchaseItem(ItemType::Magnet, 30);
     EXPECT_EQ(wallet.Coins(), 0);
     EXPECT_EQ(items.MagnetCount(), before + 1);
+    EXPECT_EQ(ui.enoughMsg->text(), "Purchase Success !!");
+    EXPECT_TRUE(ui.enoughMsgObj->activeSelf());
     wallet.AddCoins(29);
     items.OnPurchaseItem(ItemType::Magnet, 30);
     EXPECT_EQ(wallet.Coins(), 29);
     EXPECT_EQ(items.MagnetCount(), before + 1);
+    EXPECT_EQ(ui.enoughMsg->text(), "Quarn is not enough !!");
 }
 
 TEST_F(Stock, UnderTheDeveloperFlagUsesAreFree) {
