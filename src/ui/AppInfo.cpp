@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/kit/ScoreReporter.h"
 #include "platform/core/World.h"
 #include "platform/json/JsonText.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -136,7 +137,8 @@ void AppInfo::GetAllRestoreUnLock() {
 }
 
 bool AppInfo::IsAdmin() const {
-    return !adminString.empty() && !signedInUserId.empty() && signedInUserId == adminString;
+    const ScoreReporter* reporter = ScoreReporter::Instance();
+    return reporter && !adminString.empty() && reporter->UserId() == adminString;
 }
 
 // ---- Reward timer ----------------------------------------------------------------------

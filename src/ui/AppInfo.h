@@ -86,12 +86,9 @@ public:
     bool IsUnLock(MapType type);
     void GetAllRestoreUnLock();
 
-    // True once the version document named an administrator and the signed-in
-    // player is that user.
+    // True once the version document named an administrator and the score
+    // reporter's signed-in player is that user.
     bool IsAdmin() const;
-    // FIXME: the score reporter's signed-in user id belongs here once the game
-    // services stand-in exists; until then whoever signs the player in sets it.
-    std::string signedInUserId;
 
     void StartRewardTimer();
     void EndRewardTimer();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -7,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/kit/ScoreReporter.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/runtime/Engine.h"
 #include "platform/services/Reachability.h"
@@ -160,7 +163,15 @@ TEST_F(AppInfoTest, VersionCheckWithAMatchingEntry) {
     EXPECT_EQ(*listener->version, std::make_tuple(true, true, std::string("1.3.0")));
     EXPECT_EQ(info.adminString, "boss");
     EXPECT_EQ(info.vesion2, "3");
-    info.signedInUserId = "boss";
+    // The administrator is recognised once the score reporter has signed "boss" in.
+    EXPECT_FALSE(info.IsAdmin());
+    {
+        std::ofstream profile(std::filesystem::path(Application::persistentDataPath()) / "profile.txt");
+        profile << "boss Boss\n";
+    }
+    auto& reporter = GameObject::Create("ScoreReporter").AddComponent<ScoreReporter>();
+    reporter.signInDelay = 0;
+    ASSERT_TRUE(RunFramesUntil(*engine, [&] { return reporter.IsSignedIn(); }));
     EXPECT_TRUE(info.IsAdmin());
     // The links were completed on the first frame.
     EXPECT_EQ(info.PLAYSTORE_LINK, "market://details?id=com.quarn.zorvik");
