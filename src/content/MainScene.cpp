@@ -1,6 +1,7 @@
 #include "content/MainScene.h"
 
 #include "content/GameContent.h"
+#include "content/HazardContent.h"
 #include "content/MainScreens.h"
 #include "ui/UIManager.h"
 #include "flow/CameraController.h"
@@ -178,6 +179,7 @@ void BuildMain() {
     game.reuseObjects = true;
     player.gameManager = game;
     game.uiManager = BuildMainScreens(game);
+    AddBulletManager(game);
 
     auto& follow = cameraObj.AddComponent<CameraController>();
     follow.parentPlayer = playerObj.transform();

@@ -16,6 +16,7 @@
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
 #include "ui/UIManager.h"
+#include "player/BulletManager.h"
 #include "player/PlayerController.h"
 #include "world/FirstPlaneController.h"
 #include "world/ItemController.h"
@@ -281,8 +282,9 @@ Routine GameManager::MoveRowBack(Ref<GameObject> rowSpawner) {
     }
 }
 
-void GameManager::CreateBullet(float /*z*/, int /*count*/) {
-    // FIXME: forwards to the bullet spawner once it exists; without one no bullets fly.
+void GameManager::CreateBullet(float z, int count) {
+    const LevelInfo* level = GetCurrentLevelInfo();
+    if (bulletManager && level) bulletManager->Fire(z, count, level->level.bulletFrequency);
 }
 
 bool GameManager::CreateItem(Transform& trans) {
