@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "flow/GameManager.h"
 #include "platform/core/Screen.h"
@@ -12,6 +13,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
+#include "player/BulletController.h"
+#include "player/BulletManager.h"
 #include "player/PlayerController.h"
 #include "world/PlaneController.h"
 #include "world/SpawnerController.h"
@@ -71,6 +74,79 @@ bool Bot::LandingLooksSafe(const GameManager& game, const PlayerController& play
     return false;
 }
 
+namespace {
+// Bullet and character sizes along z and x as the contact sees them (half the
+// bullet's box plus half the character's), with a little room for a plane's
+// sideways drift.
+constexpr float kBulletReachZ = 0.45f;
+constexpr float kBulletReachX = 0.55f;
+// A hop clears a bullet's height from about 0.03 s to 0.77 s after the key.
+constexpr float kHopClearFrom = 0.05f;
+// The hop is made when the next bullet is this many seconds off: its 0.18 s of
+// contact then falls well inside the time the hop clears.
+constexpr float kHopAt = 0.33f;
+
+// The x speed of whatever the player stands on.
+float CarrierSpeedX(const GameManager& game, const PlayerController& player) {
+    if (game.freezeAllMovement) return 0;
+    for (const Transform* t = player.transform().parent(); t; t = t->parent())
+        if (const PlaneController* pc = t->gameObject().GetComponent<PlaneController>())
+            return pc->stopMoving ? 0 : pc->dir.x * pc->speed;
+    return 0;
+}
+
+// Calls `f(x, z, speed)` for every bullet in play.
+template <class F>
+void ForEachBullet(const GameManager& game, F&& f) {
+    const BulletManager* manager = game.bulletManager.Get();
+    if (!manager) return;
+    for (const Transform* child : manager->transform().children()) {
+        const GameObject& go = child->gameObject();
+        const BulletController* b = go.GetComponent<BulletController>();
+        if (!b || !go.activeSelf() || b->retired()) continue;
+        float speed = (b->stopMoving || game.freezeAllMovement) ? 0 : b->speed;
+        Vector3 p = child->position();
+        f(p.x, p.z, speed);
+    }
+}
+}  // namespace
+
+float Bot::NextBulletContact(const GameManager& game, const PlayerController& player) {
+    Vector3 p = player.transform().position();
+    float vx = CarrierSpeedX(game, player);
+    float earliest = std::numeric_limits<float>::infinity();
+    ForEachBullet(game, [&](float x, float z, float speed) {
+        float ahead = z - p.z;
+        if (ahead < -kBulletReachZ) return;
+        float t = speed > 0 ? std::max(0.0f, (ahead - kBulletReachZ) / speed) : (ahead <= kBulletReachZ ? 0.0f : -1.0f);
+        if (t < 0) return;  // standing still further on: no threat to a player standing still
+        if (std::abs(x - (p.x + vx * t)) > kBulletReachX) return;
+        earliest = std::min(earliest, t);
+    });
+    return earliest;
+}
+
+bool Bot::BulletInFlightPath(const GameManager& game, const PlayerController& player) {
+    Vector3 p = player.transform().position();
+    float flight = player.JumpLength();
+    bool blocked = false;
+    ForEachBullet(game, [&](float x, float z, float speed) {
+        if (std::abs(x - p.x) > kBulletReachX) return;
+        float ahead = z - p.z;
+        // Closing at forward + speed during the flight, then at speed: after the landing
+        // the bullet must still be far enough ahead for a hop to clear it.
+        float afterLanding = ahead - game.jumpDistance - speed * flight;
+        float hopFrom = kBulletReachZ + speed * kHopClearFrom + 0.3f;
+        if (ahead >= -kBulletReachZ && afterLanding < hopFrom) blocked = true;
+    });
+    return blocked;
+}
+
+void Bot::UpJump() {
+    Input::KeyPressed(KeyCode::UpArrow);
+    Input::KeyReleased(KeyCode::UpArrow);
+}
+
 void Bot::BeginFrame() {
     if (finished()) return;
     GameObject* gmObj = GameObject::FindWithTag("GameManager");
@@ -116,18 +192,31 @@ void Bot::BeginFrame() {
             if (!finished() && PressButton("RetryBtn")) waitFrames_ = 30;
             return;
         case GameState::Playing: {
-            if (maxRows_ > 0 && player->count >= maxRows_) return;
-            bool canJump = !player->touchDisable && !player->isTouched && !player->IsDead && !player->IsWarp();
+            bool canJump = !player->touchDisable && !player->isTouched && !player->IsDead && !player->IsWarp() &&
+                           !player->bInputKeyPad;
             if (!canJump) {
                 wasStanding_ = false;
                 return;
             }
+            // A bullet about to arrive is hopped over at once, the look after a landing or not.
+            if (player->isStartJumpReady) {
+                float contact = NextBulletContact(*game, *player);
+                if (contact >= kHopClearFrom && contact <= kHopAt) {
+                    UpJump();
+                    return;
+                }
+            }
+            if (maxRows_ > 0 && player->count >= maxRows_) return;
             // A person looks before the next hop: a quarter of a second after each landing.
             if (!wasStanding_) {
                 wasStanding_ = true;
-                waitFrames_ = 15;
+                lookFrames_ = 15;
+            }
+            if (lookFrames_ > 0) {
+                --lookFrames_;
                 return;
             }
+            if (BulletInFlightPath(*game, *player)) return;
             float margin = 0.2f;
             // Standing too long carries the player off the screen; accept a closer call then.
             if (Camera* cam = Camera::main()) {

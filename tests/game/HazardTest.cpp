@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "MainSceneFixture.h"
+#include "flow/Bot.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
@@ -231,6 +232,39 @@ TEST_F(Hazards, AnUpJumpLetsTheBulletPassUnderneath) {
     EXPECT_FALSE(player().IsDead);
     EXPECT_FALSE(bullet->retired());
     EXPECT_LT(bullet->transform().position().z, p.z - 1);
+}
+
+TEST_F(Hazards, TheBotHopsOverABulletComingDownItsColumn) {
+    StartRun();
+    player().waitGameMode = false;
+    player().count = 1;  // the bot's row limit is reached: it only dodges
+    std::FILE* sink = std::tmpfile();
+    engine.AddModuleFirst(std::make_unique<Bot>(1, sink, 1));
+    Vector3 p = player().transform().position();
+    Ref<BulletController> bullet(*bullets().SpawnBullet({p.x, p.y + 0.25f, p.z + 6}));
+    bool hopped = false;
+    for (int f = 0; f < 120; ++f) {
+        Frame();
+        hopped |= player().bInputKeyPad;
+    }
+    std::fclose(sink);
+    EXPECT_TRUE(hopped);
+    EXPECT_FALSE(player().IsDead);
+    EXPECT_FALSE(bullet->retired());
+    EXPECT_LT(bullet->transform().position().z, p.z - 1);
+}
+
+TEST_F(Hazards, TheBotDoesNotJumpIntoABulletInItsPath) {
+    StartRun();
+    player().waitGameMode = false;
+    game().freezeAllMovement = true;  // the bullet stands where the flight would meet it
+    Vector3 p = player().transform().position();
+    bullets().SpawnBullet({p.x, p.y + 0.25f, p.z + 2});
+    EXPECT_TRUE(Bot::BulletInFlightPath(game(), player()));
+    game().freezeAllMovement = false;
+    RetireAll();
+    bullets().SpawnBullet({p.x + 3, p.y + 0.25f, p.z + 2});
+    EXPECT_FALSE(Bot::BulletInFlightPath(game(), player()));
 }
 
 // ---- Traps -------------------------------------------------------------------------
