@@ -1,5 +1,6 @@
 #include "player/MagnetController.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "player/PlayerController.h"
 
