@@ -158,8 +158,11 @@ void Bot::BeginFrame() {
         return;
     }
 
-    // A dialog over the screen (a map opened, a message) is read and closed first.
-    if (PressButton("OkBtn")) {
+    // A dialog over the screen (a map opened, a message) is read and closed first. In
+    // play the bot glances for one a few times a second: a search by name walks the
+    // whole scene, and dialogs open between runs.
+    bool glance = game->gameState() != GameState::Playing || Time::frameCount() % 8 == 0;
+    if (glance && PressButton("OkBtn")) {
         waitFrames_ = 10;
         return;
     }

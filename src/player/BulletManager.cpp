@@ -21,6 +21,28 @@ void BulletManager::Fire(float Z, int count, float bulletFrequency) {
         if (bulletFrequency >= Random::Range(0.0f, 1.0f)) SpawnBullet({-2.0f * static_cast<float>(i), 0.25f, Z});
 }
 
+void BulletManager::Start() {
+    if (!bullet) return;
+    int n = std::min(initialBullets, maxFreeBullets);
+    for (int i = static_cast<int>(free_.size()); i < n; ++i)
+        if (BulletController* b = MakeBullet({0, -100, 0})) Retire(*b);
+}
+
+BulletController* BulletManager::MakeBullet(Vector3 pos) {
+    GameObject& go = Instantiate(*bullet, Vector3::zero(), Quaternion::identity());
+    BulletController* b = go.GetComponent<BulletController>();
+    if (!b) {
+        Destroy(go);
+        return nullptr;
+    }
+    go.transform().SetPosition(pos);
+    go.transform().SetParent(&transform(), true);
+    b->speed = 5;
+    b->dir = {0, 0, -1};
+    b->manager = *this;
+    return b;
+}
+
 BulletController* BulletManager::SpawnBullet(Vector3 pos) {
     while (!free_.empty()) {
         Ref<BulletController> reused = free_.back();
@@ -37,19 +59,7 @@ BulletController* BulletManager::SpawnBullet(Vector3 pos) {
         b->GetStarted();
         return b;
     }
-    if (!bullet) return nullptr;
-    GameObject& go = Instantiate(*bullet, Vector3::zero(), Quaternion::identity());
-    BulletController* b = go.GetComponent<BulletController>();
-    if (!b) {
-        Destroy(go);
-        return nullptr;
-    }
-    go.transform().SetPosition(pos);
-    go.transform().SetParent(&transform(), true);
-    b->speed = 5;
-    b->dir = {0, 0, -1};
-    b->manager = *this;
-    return b;
+    return bullet ? MakeBullet(pos) : nullptr;
 }
 
 void BulletManager::Retire(BulletController& b) {

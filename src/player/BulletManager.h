@@ -24,6 +24,7 @@ public:
     int moreBulletCount = 0;  // added to every volley's size
     Ref<GameObject> bullet;   // the bullet template, carrying a BulletController
     int maxFreeBullets = 256; // retired bullets kept for reuse; beyond that they are destroyed
+    int initialBullets = 48;  // made hidden at the start, so the first volleys of a run make nothing
 
     // One volley across the lane at world z = `Z`: 2n - 1 positions two units apart,
     // symmetric about x = 0 (n = `count` + moreBulletCount), each filled with
@@ -37,7 +38,13 @@ public:
 
     std::size_t freeCount() const { return free_.size(); }
 
+protected:
+    void Start() override;
+
 private:
+    // A new instance of the template at `pos`, under this object.
+    BulletController* MakeBullet(Vector3 pos);
+
     std::vector<Ref<BulletController>> free_;
 };
 

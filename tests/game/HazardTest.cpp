@@ -123,6 +123,7 @@ TEST_F(Hazards, ARowAddedByATapFiresAVolleyWhereTheNextRightRowWillStand) {
 // ---- Flight and the pool ------------------------------------------------------------
 
 TEST_F(Hazards, ABulletFliesTowardsThePlayerAndIsKeptForTheNextVolleyAfterFiftyUnits) {
+    std::size_t waiting = bullets().freeCount();
     BulletController* b = bullets().SpawnBullet({0, 0.25f, 300});
     ASSERT_NE(b, nullptr);
     Ref<BulletController> first(*b);
@@ -134,13 +135,13 @@ TEST_F(Hazards, ABulletFliesTowardsThePlayerAndIsKeptForTheNextVolleyAfterFiftyU
     ASSERT_TRUE(first);  // hidden and kept, not destroyed
     EXPECT_TRUE(first->retired());
     EXPECT_FALSE(first->gameObject().activeSelf());
-    EXPECT_EQ(bullets().freeCount(), 1u);
+    EXPECT_EQ(bullets().freeCount(), waiting);
 
     std::uint64_t made = World::Current().instantiateCount();
     BulletController* again = bullets().SpawnBullet({4, 0.25f, 280});
     EXPECT_EQ(again, first.Get());
     EXPECT_EQ(World::Current().instantiateCount(), made);
-    EXPECT_EQ(bullets().freeCount(), 0u);
+    EXPECT_EQ(bullets().freeCount(), waiting - 1);
     EXPECT_TRUE(again->gameObject().activeSelf());
     EXPECT_EQ(again->startPosition.z, 280);
     Frames(60);
@@ -165,6 +166,14 @@ TEST_F(Hazards, FrozenBulletsStandStillButStillGoFiftyUnitsFromTheirStart) {
     game().freezeAllMovement = false;
     Frames(10);
     EXPECT_LT(near->transform().position().z, held.z);
+}
+
+TEST_F(Hazards, TheSceneStartsWithBulletsWaitingSoTheFirstVolleysMakeNothing) {
+    ASSERT_GE(bullets().freeCount(), 13u);
+    std::uint64_t made = World::Current().instantiateCount();
+    bullets().Fire(200, 7, 1);
+    EXPECT_EQ(Flying().size(), 13u);
+    EXPECT_EQ(World::Current().instantiateCount(), made);
 }
 
 // ---- Contact -----------------------------------------------------------------------
