@@ -1,4 +1,4 @@
-// The hazards' content. A bullet is a glowing orange orb with a fading tail,
+// The hazards' content. A bullet is a glowing orange-red orb with a fading tail,
 // bright enough to read against every map's planes; hitting the player it
 // bursts into hot sparks. The windy map's scenery carries a gust of wind.
 
@@ -21,7 +21,8 @@
 namespace zorvik {
 namespace {
 
-const Color kCore = Color::Hex(0xFFE27A), kGlow = Color::Hex(0xFF7A1A), kSpark = Color::Hex(0xFFB347);
+// Hot orange-red: it stands out on the pale, the dark and the green planes alike.
+const Color kCore = Color::Hex(0xFF6A1F), kGlow = Color::Hex(0xE8331A), kSpark = Color::Hex(0xFFB347);
 
 GameObject& HitEffect() {
     GameObject& go = World::Current().CreateTemplate(GameContent::kBulletHit);
@@ -59,12 +60,12 @@ void BuildBullet(GameObject& hit) {
     box.SetIsTrigger(true);
     box.SetSize({0.4f, 0.4f, 0.4f});
     Transform& t = root.transform();
-    Glowing(TemplateBlock(t, "Core", {0, 0, 0}, {0.34f, 0.34f, 0.34f}, kCore, PrimitiveType::Sphere), kCore,
-            Color(1.0f, 0.75f, 0.3f, 1), "BulletCore");
+    Glowing(TemplateBlock(t, "Core", {0, 0, 0}, {0.4f, 0.4f, 0.4f}, kCore, PrimitiveType::Sphere), kCore,
+            Color(0.9f, 0.4f, 0.1f, 1), "BulletCore");
     // The tail trails behind the direction of travel (+z, away from the player).
-    GameObject& tail = TemplateBlock(t, "Tail", {0, 0, 0.3f}, {0.2f, 0.45f, 0.2f}, kGlow, PrimitiveType::Cone);
+    GameObject& tail = TemplateBlock(t, "Tail", {0, 0, 0.36f}, {0.24f, 0.5f, 0.24f}, kGlow, PrimitiveType::Cone);
     tail.transform().SetLocalEulerAngles({90, 0, 0});  // the cone's point turned to +z
-    Glowing(tail, kGlow, Color(0.7f, 0.3f, 0.05f, 1), "BulletTail");
+    Glowing(tail, kGlow, Color(0.6f, 0.15f, 0.05f, 1), "BulletTail");
 }
 
 // A gust: a few seconds of soft noise, played now and then by the map's Wind.
