@@ -1,6 +1,7 @@
 #include "flow/Bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -80,8 +81,10 @@ namespace {
 // sideways drift.
 constexpr float kBulletReachZ = 0.45f;
 constexpr float kBulletReachX = 0.55f;
-// A hop clears a bullet's height from about 0.03 s to 0.77 s after the key.
-constexpr float kHopClearFrom = 0.05f;
+// A hop clears a bullet's height from about 0.03 s to 0.77 s after the key (a
+// frame later than the key, and less on a plane dipping under a landing).
+constexpr float kHopClearFrom = 0.12f;
+constexpr float kHopClearUntil = 0.70f;
 // The hop is made when the next bullet is this many seconds off: its 0.18 s of
 // contact then falls well inside the time the hop clears.
 constexpr float kHopAt = 0.33f;
@@ -111,18 +114,44 @@ void ForEachBullet(const GameManager& game, F&& f) {
 }
 }  // namespace
 
-float Bot::NextBulletContact(const GameManager& game, const PlayerController& player) {
+float Bot::NextBulletContact(const GameManager& game, const PlayerController& player, float* clearBy) {
     Vector3 p = player.transform().position();
     float vx = CarrierSpeedX(game, player);
-    float earliest = std::numeric_limits<float>::infinity();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    // Contact windows (from, until), a handful at most near the player.
+    std::array<std::pair<float, float>, 16> windows;
+    std::size_t n = 0;
     ForEachBullet(game, [&](float x, float z, float speed) {
+        // The times at which the bullet overlaps the player along z...
         float ahead = z - p.z;
-        if (ahead < -kBulletReachZ) return;
-        float t = speed > 0 ? std::max(0.0f, (ahead - kBulletReachZ) / speed) : (ahead <= kBulletReachZ ? 0.0f : -1.0f);
-        if (t < 0) return;  // standing still further on: no threat to a player standing still
-        if (std::abs(x - (p.x + vx * t)) > kBulletReachX) return;
-        earliest = std::min(earliest, t);
+        float zFrom = 0, zUntil = kInf;
+        if (speed > 0) {
+            zFrom = (ahead - kBulletReachZ) / speed;
+            zUntil = (ahead + kBulletReachZ) / speed;
+        } else if (std::abs(ahead) > kBulletReachZ) {
+            return;
+        }
+        // ... and along x, while the plane carries the player sideways.
+        float dx = x - p.x;
+        float xFrom = -kInf, xUntil = kInf;
+        if (vx != 0) {
+            float a = (dx - kBulletReachX) / vx, b = (dx + kBulletReachX) / vx;
+            xFrom = std::min(a, b);
+            xUntil = std::max(a, b);
+        } else if (std::abs(dx) > kBulletReachX) {
+            return;
+        }
+        float from = std::max({0.0f, zFrom, xFrom}), until = std::min(zUntil, xUntil);
+        if (from <= until && n < windows.size()) windows[n++] = {from, until};
     });
+    float earliest = kInf;
+    for (std::size_t i = 0; i < n; ++i) earliest = std::min(earliest, windows[i].first);
+    if (clearBy) {
+        // The end of every contact that begins within one hop of the first.
+        *clearBy = earliest;
+        for (std::size_t i = 0; i < n; ++i)
+            if (windows[i].first < earliest + kHopClearUntil) *clearBy = std::max(*clearBy, windows[i].second);
+    }
     return earliest;
 }
 
@@ -203,8 +232,12 @@ void Bot::BeginFrame() {
             }
             // A bullet about to arrive is hopped over at once, the look after a landing or not.
             if (player->isStartJumpReady) {
-                float contact = NextBulletContact(*game, *player);
-                if (contact >= kHopClearFrom && contact <= kHopAt) {
+                float clearBy = 0;
+                float contact = NextBulletContact(*game, *player, &clearBy);
+                // Bullets close behind one another are cleared by one hop made as late as it
+                // can be. Later than kHopClearFrom a hop may come too late, but standing
+                // still is sure to be hit.
+                if (contact <= kHopAt && (clearBy <= kHopClearUntil || contact <= kHopClearFrom)) {
                     UpJump();
                     return;
                 }

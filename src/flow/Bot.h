@@ -50,7 +50,9 @@ public:
     // The bullets that will cross the standing player's column: the earliest time
     // (seconds from now) one starts to touch it, +inf for none. A bullet counts when
     // it is ahead of the player and in line with where the player's plane carries it.
-    static float NextBulletContact(const GameManager& game, const PlayerController& player);
+    // With `clearBy`, also the time by which every contact that begins within one
+    // hop of the first has ended.
+    static float NextBulletContact(const GameManager& game, const PlayerController& player, float* clearBy = nullptr);
     // Whether a forward jump started now could meet a bullet in the air, or land so
     // close in front of one that there is no time left to hop over it.
     static bool BulletInFlightPath(const GameManager& game, const PlayerController& player);
