@@ -1,5 +1,7 @@
 #include "content/MainScreens.h"
 
+#include "content/MainPanels.h"
+
 #include <string>
 
 #include "flow/GameManager.h"
@@ -284,6 +286,7 @@ UIManager& BuildMainScreens(GameManager& game) {
     BuildGameOverScreen(root, ui);
     BuildSettings(root, ui);
     BuildDialogs(root, ui);
+    BuildMainPanels(ui);
 
     // The loading cover sits over everything and takes every tap.
     Canvas& top = UIFactory::CreateCanvas("CoverCanvas", 30);

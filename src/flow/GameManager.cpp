@@ -15,6 +15,7 @@
 #include "world/MapData.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
+#include "ui/Pause.h"
 #include "ui/UIManager.h"
 #include "player/BulletManager.h"
 #include "player/PlayerController.h"
@@ -168,7 +169,11 @@ Routine GameManager::CRRestartGame(float delay) {
     World::Current().LoadScene(World::Current().activeScene().name());
 }
 
-void GameManager::OnApplicationPause(bool /*paused*/) {}
+// Sent to the background mid-run, the run waits under the pause panel; coming back leaves it up.
+void GameManager::OnApplicationPause(bool paused) {
+    if (!paused || _gameState != GameState::Playing || !uiManager) return;
+    if (Pause* panel = uiManager->pause.Get()) panel->gameObject().SetActive(true);
+}
 void GameManager::OnApplicationQuit() {
     if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
 }

@@ -70,7 +70,9 @@ void PlayerController::UpdateCharacter() {
 bool PlayerController::TapAccepted() const {
     bool tap = Input::GetMouseButtonDown(0) || Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return) ||
                Input::GetButtonDown(GamepadButton::A);
-    return tap && !isTouched && !touchDisable && State() == GameState::Playing && !IsDead && !bWarp;
+    // A paused game (time scale 0, under the pause panel) takes no taps.
+    return tap && !isTouched && !touchDisable && State() == GameState::Playing && !IsDead && !bWarp &&
+           Time::timeScale() > 0;
 }
 
 void PlayerController::Update() {

@@ -13,6 +13,7 @@
 #include "platform/kit/ScoreManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/Reachability.h"
+#include "world/ItemManager.h"
 
 namespace zorvik {
 namespace {
@@ -318,7 +319,8 @@ void SavedGameManager::DeleteSavedGame() {
     selectedSavedGame.reset();
     if (CoinManager* coins = CoinManager::Instance()) coins->Restore();
     if (ScoreManager* score = ScoreManager::Instance()) score->Restore();
-    // FIXME: CharacterManager, AchievementManager and ItemManager reload here too once they exist.
+    if (ItemManager* items = ItemManager::Instance()) items->Restore();
+    // FIXME: CharacterManager and AchievementManager reload here too once they exist.
 }
 
 }  // namespace zorvik

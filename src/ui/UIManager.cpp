@@ -2,6 +2,7 @@
 
 #include "flow/GameManager.h"
 #include "foundation/GameUtils.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -20,6 +21,7 @@
 #include "player/PlayerController.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
+#include "ui/WaitContinueText.h"
 #include "world/LevelManager.h"
 #include "world/MapInfo.h"
 
@@ -61,6 +63,7 @@ void UIManager::OnEnable() {
     AppInfo::OnVersion.Add(this, &UIManager::Version);
     AppInfo::OnRewardTimer.Add(this, &UIManager::UpdateContinueType);
     ScoreReporter::SignInCompleted.Add(this, &UIManager::OnSignInCompleted);
+    WaitContinueText::OnComplete.Add(this, &UIManager::OnWaitContinue);
 }
 
 void UIManager::OnDisable() {
@@ -71,9 +74,13 @@ void UIManager::OnDisable() {
     AppInfo::OnVersion.Remove(this, &UIManager::Version);
     AppInfo::OnRewardTimer.Remove(this, &UIManager::UpdateContinueType);
     ScoreReporter::SignInCompleted.Remove(this, &UIManager::OnSignInCompleted);
+    WaitContinueText::OnComplete.Remove(this, &UIManager::OnWaitContinue);
 }
 
 void UIManager::Start() {
+    if (Text* t = score.Get()) scoreAnimator = t->GetComponent<Animator>();
+    if (GameObject* b = dailyRewardBtn.Get()) dailyRewardAnimator = b->GetComponent<Animator>();
+    if (Text* t = enoughMsg.Get()) errorMsgAnimator = t->GetComponent<Animator>();
     DisplayAppVersion = Application::version().empty() ? DisplayAppVersion : Application::version();
     isAdsPlaying = false;
     Reset(true);
@@ -200,6 +207,7 @@ void UIManager::ErrorMsgInShop(int coin) {
         t->SetColor(Color::red());
     }
     Show(enoughMsgObj, true);
+    if (Animator* a = errorMsgAnimator.Get()) a->Play("ErrorMsg");
 }
 
 void UIManager::HideOpenMapUI() { Show(openMapUI, false); }
@@ -289,7 +297,9 @@ void UIManager::GameManager_GameStateChanged(GameState newState, GameState /*old
     }
 }
 
-void UIManager::OnScoreUpdated(int /*newScore*/) {}
+void UIManager::OnScoreUpdated(int /*newScore*/) {
+    if (Animator* a = scoreAnimator.Get(); a && a->gameObject().activeInHierarchy()) a->Play("NewScore");
+}
 
 void UIManager::OnLevelChange(const LevelInfo& level) {
     ShowOf(titleChange, true);
@@ -337,6 +347,22 @@ void UIManager::UpdateContinueType(bool IsReward, int remainTime) {
     if (gameManager) Write(quarnTypeCoinCount, fmt::format("x {}", gameManager->insertCoinForContinue));
     if (continuBtn) continuBtn->SetInteractable(true);
     Show(waitType, false);
+}
+
+void UIManager::OnCompleteRewardedAdToEarnCoinsForContinue() {
+    ShowOf(score, false);
+    Show(newBestScore, false);
+    Show(blockingUI, true);
+    if (WaitContinueText* countdown = continueText.Get()) countdown->StartMotion();
+}
+
+void UIManager::OnCompleteRewardedAdToSkipForContinue() {}
+
+void UIManager::OnWaitContinue() {
+    Reset(false);
+    ShowGameUI();
+    if (gameManager) gameManager->StartGame(true, true);
+    isAdsPlaying = true;
 }
 
 void UIManager::OnSignInCompleted(bool success) {

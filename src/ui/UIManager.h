@@ -18,8 +18,11 @@
 
 namespace zorvik {
 
+class Animator;
 class Button;
 class GameManager;
+class Pause;
+class WaitContinueText;
 class GameObject;
 class Image;
 class Text;
@@ -36,6 +39,8 @@ public:
 
     // ---- Set in the scene (any may be missing; the steps that need it do nothing) ----
     Ref<GameManager> gameManager;
+    Ref<Pause> pause;
+    Ref<WaitContinueText> continueText;
     Ref<GameObject> loadingUI;
     Ref<Text> loadingTxt;
     Ref<GameObject> header;
@@ -60,6 +65,8 @@ public:
     Ref<Text> versionText;
     Ref<Text> openMapText, rewardCntText;
     Ref<GameObject> MyRank, bestPlayer;
+    // Taken on the first frame from score, dailyRewardBtn and enoughMsg.
+    Ref<Animator> scoreAnimator, dailyRewardAnimator, errorMsgAnimator;
     // Seconds the level-change caption stays up.
     float titleChangeSeconds = 1.5f;
 
@@ -109,6 +116,10 @@ public:
     void OnOpenMap(const MapInfo& info);
     void Version(bool requestSuccess, bool upGradeGooglePlay, const std::string& serverVersion);
     void UpdateContinueType(bool IsReward, int remainTime);
+    // A rewarded ad paid for the continue: the countdown runs, then OnWaitContinue resumes for free.
+    void OnCompleteRewardedAdToEarnCoinsForContinue();
+    void OnCompleteRewardedAdToSkipForContinue();
+    void OnWaitContinue();
     void OnSignInCompleted(bool success);
 
     // ---- Cloud saved game and sign-in ----

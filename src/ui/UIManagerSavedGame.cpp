@@ -15,6 +15,7 @@
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
 #include "ui/UIManager.h"
+#include "world/ItemManager.h"
 #include "world/LevelManager.h"
 
 namespace zorvik {
@@ -260,6 +261,13 @@ void UIManager::SavedGameLoadedSuccess() {
     }
     // Every store re-reads what the load has just replaced.
     if (CoinManager* wallet = CoinManager::Instance()) wallet->Restore();
+    // FIXME: CharacterManager and AchievementManager re-read theirs here once they exist.
+    if (ItemManager* items = ItemManager::Instance()) {
+        items->Restore();
+        // The key pad shows the stock it was last told about.
+        ItemManager::ItemUpdated.Invoke(ItemType::Magnet, items->MagnetCount());
+        ItemManager::ItemUpdated.Invoke(ItemType::Shield, items->ShieldCount());
+    }
     if (AppInfo* app = AppInfo::Instance()) app->GetAllRestoreUnLock();
     if (ScoreManager* scores = ScoreManager::Instance()) scores->Restore();
     if (SoundManager* sound = SoundManager::Instance()) sound->Restore();

@@ -351,11 +351,12 @@ TEST_F(Screens, EveryShownButtonIsABigEnoughTargetInsideTheScreenAtEachPhoneShap
         };
         check("start");
         TapWidget("SettingsBtn");
+        Seconds(0.5f);  // the panel's open motion settles
         check("settings", "SettingsUI");
         TapWidget("CloseBtn");
         StartRun();
         game().GameOver();
-        Seconds(1.6f);
+        Seconds(2.0f);
         check("game over");
         game().RestartGame(0);
         Frames(2);

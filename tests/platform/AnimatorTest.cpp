@@ -239,6 +239,46 @@ TEST(Animator, DisablingFreezesThePoseAndDeactivatingStartsOver) {
     EXPECT_TRUE(r.animator->IsInState("Idle"));
 }
 
+namespace {
+
+// Plays a state from its OnEnable; placed before the animator on the object, so
+// its OnEnable runs before the animator's own.
+class PlayOnEnable : public Behaviour {
+    ZV_COMPONENT(PlayOnEnable)
+public:
+    std::string state;
+
+protected:
+    void OnEnable() override {
+        if (Animator* a = GetComponent<Animator>()) a->Play(state);
+    }
+};
+
+}  // namespace
+
+TEST(Animator, AStatePlayedBySiblingOnEnableSurvivesTheStartOverOfReactivation) {
+    Engine engine;
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Idle", nullptr);
+    c->AddState("Show", Clip("Show", 1.0f, false));
+    GameObject* root = nullptr;
+    Animator* animator = nullptr;
+    World::Current().Build([&] {
+        root = &GameObject::Create("Popup");
+        GameObject::Create("Body", &root->transform());
+        root->AddComponent<PlayOnEnable>().state = "Show";
+        animator = &root->AddComponent<Animator>();
+        animator->SetController(c);
+    });
+    EXPECT_TRUE(animator->IsInState("Show"));
+    animator->Play("Idle");
+    root->SetActive(false);
+    root->SetActive(true);
+    EXPECT_TRUE(animator->IsInState("Show"));
+    engine.RunFrames(8, kFrame);
+    EXPECT_TRUE(animator->IsInState("Show"));
+}
+
 TEST(Animator, EventReceiversMayDestroyTheObjectOrSwitchTheState) {
     Engine engine;
     auto c = std::make_shared<AnimatorController>();

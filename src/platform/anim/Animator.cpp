@@ -123,6 +123,12 @@ float Animator::GetFloat(std::string_view name) const { return ParamValue(name);
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {
     EnsureInit();
+    // The start-over owed from a deactivation happens before the state asked for,
+    // not after it: a sibling's OnEnable may play a state before ours runs.
+    if (resetOnEnable_) {
+        resetOnEnable_ = false;
+        ResetStateMachine();
+    }
     int s = controller_ ? controller_->StateIndex(stateName) : -1;
     if (s < 0) {
         Debug::LogWarning("Animator.Play: state '" + std::string(stateName) + "' could not be found", this);

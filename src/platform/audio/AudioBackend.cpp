@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Time.h"
 
 namespace zorvik {
@@ -14,7 +15,22 @@ AudioBackend* installed = nullptr;
 }  // namespace
 
 AudioBackend& AudioBackend::Current() { return installed ? *installed : Silent(); }
-void AudioBackend::Install(AudioBackend* backend) { installed = backend; }
+void AudioBackend::Install(AudioBackend* backend) {
+    installed = backend;
+    // A device that comes up while the game is paused starts held as well.
+    Current().SetListenerPaused(AudioListener::pause());
+}
+
+void NullAudioBackend::Settle(Slot& s) {
+    bool paused = s.ownPause || s.held;
+    double now = Time::unscaledTime();
+    if (paused && s.pausedAt < 0) {
+        s.pausedAt = now;
+    } else if (!paused && s.pausedAt >= 0) {
+        s.startedAt += now - s.pausedAt;
+        s.pausedAt = -1;
+    }
+}
 
 const NullAudioBackend::Slot* NullAudioBackend::Find(Voice v) const {
     for (const Slot& s : slots_)
@@ -27,12 +43,14 @@ NullAudioBackend::Slot* NullAudioBackend::Find(Voice v) {
 
 AudioBackend::Voice NullAudioBackend::Play(const AudioClipRef& clip, float volume, bool loop) {
     if (!clip) return 0;
-    // Drop voices that have finished so the table stays small.
-    slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [&](const Slot& s) { return !IsPlaying(s.id); }),
+    // Drop voices that have finished so the table stays small; a paused one has not.
+    slots_.erase(std::remove_if(slots_.begin(), slots_.end(),
+                                [&](const Slot& s) { return s.pausedAt < 0 && !IsPlaying(s.id); }),
                  slots_.end());
     Voice id = next_++;
     if (next_ == 0) next_ = 1;
-    slots_.push_back(Slot{id, clip, Time::unscaledTime(), -1, loop, volume});
+    slots_.push_back(Slot{id, clip, Time::unscaledTime(), -1, loop, volume, false, listenerPaused_});
+    Settle(slots_.back());
     return id;
 }
 
@@ -44,12 +62,15 @@ void NullAudioBackend::Stop(Voice voice) {
 void NullAudioBackend::SetPaused(Voice voice, bool paused) {
     Slot* s = Find(voice);
     if (!s) return;
-    double now = Time::unscaledTime();
-    if (paused && s->pausedAt < 0) {
-        s->pausedAt = now;
-    } else if (!paused && s->pausedAt >= 0) {
-        s->startedAt += now - s->pausedAt;
-        s->pausedAt = -1;
+    s->ownPause = paused;
+    Settle(*s);
+}
+
+void NullAudioBackend::SetListenerPaused(bool paused) {
+    listenerPaused_ = paused;
+    for (Slot& s : slots_) {
+        s.held = paused;
+        Settle(s);
     }
 }
 

@@ -27,6 +27,9 @@ public:
     virtual void SetVolume(Voice voice, float volume) = 0;
     virtual bool IsPlaying(Voice voice) const = 0;
     virtual float PlaybackTime(Voice voice) const = 0;
+    // Holds every voice, and every voice started while held, until released;
+    // a voice paused on its own stays paused after the release. AudioListener drives it.
+    virtual void SetListenerPaused(bool paused) = 0;
 };
 
 class NullAudioBackend final : public AudioBackend {
@@ -37,6 +40,7 @@ public:
     void SetVolume(Voice voice, float volume) override;
     bool IsPlaying(Voice voice) const override;
     float PlaybackTime(Voice voice) const override;
+    void SetListenerPaused(bool paused) override;
     std::size_t VoiceCount() const;
 
 private:
@@ -44,14 +48,19 @@ private:
         Voice id = 0;
         AudioClipRef clip;
         double startedAt = 0;   // unscaled clock
-        double pausedAt = -1;
+        double pausedAt = -1;   // set while paused on its own or held by the listener
         bool loop = false;
         float volume = 1;
+        bool ownPause = false;
+        bool held = false;
     };
     const Slot* Find(Voice v) const;
     Slot* Find(Voice v);
+    // Starts or ends the pause clock when the voice's paused state changed.
+    static void Settle(Slot& s);
     std::vector<Slot> slots_;
     Voice next_ = 1;
+    bool listenerPaused_ = false;
 };
 
 }  // namespace zorvik

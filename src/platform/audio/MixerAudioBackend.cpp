@@ -89,6 +89,8 @@ AudioBackend::Voice MixerAudioBackend::Play(const AudioClipRef& clip, float volu
     c.startedAt = Now();
     c.length = clip->length();
     c.loop = loop;
+    c.held = listenerPaused_;
+    Settle(ch);
     return c.voice;
 }
 
@@ -102,7 +104,13 @@ void MixerAudioBackend::Stop(Voice v) {
 void MixerAudioBackend::SetPaused(Voice v, bool paused) {
     int ch = ChannelOf(v);
     if (ch < 0) return;
+    channels_[ch].ownPause = paused;
+    Settle(ch);
+}
+
+void MixerAudioBackend::Settle(int ch) {
     Channel& c = channels_[ch];
+    bool paused = c.ownPause || c.held;
     if (paused && c.pausedAt < 0) {
         Mix_Pause(ch);
         c.pausedAt = Now();
@@ -110,6 +118,14 @@ void MixerAudioBackend::SetPaused(Voice v, bool paused) {
         Mix_Resume(ch);
         c.pausedTotal += Now() - c.pausedAt;
         c.pausedAt = -1;
+    }
+}
+
+void MixerAudioBackend::SetListenerPaused(bool paused) {
+    listenerPaused_ = paused;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        channels_[ch].held = paused;
+        if (channels_[ch].voice != 0) Settle(ch);
     }
 }
 

@@ -32,6 +32,7 @@ public:
     void SetVolume(Voice voice, float volume) override;
     bool IsPlaying(Voice voice) const override;
     float PlaybackTime(Voice voice) const override;
+    void SetListenerPaused(bool paused) override;
 
 private:
     struct Converted {
@@ -45,7 +46,11 @@ private:
         double pausedTotal = 0;
         float length = 0;
         bool loop = false;
+        bool ownPause = false;
+        bool held = false;  // by the listener
     };
+    // Pauses or resumes the channel when its paused state changed.
+    void Settle(int ch);
     Mix_Chunk* ChunkFor(const AudioClipRef& clip);
     int ChannelOf(Voice v) const;
 
@@ -55,6 +60,7 @@ private:
     std::map<const AudioClip*, std::pair<AudioClipRef, std::unique_ptr<Converted>>> cache_;
     Channel channels_[kChannels];
     Voice next_ = 1;
+    bool listenerPaused_ = false;
 };
 
 }  // namespace zorvik

@@ -74,6 +74,10 @@ void SimpleMotion::Reset() {
     ApplyPose(1);
 }
 
+void SimpleMotion::OnEnable() {
+    if (playOnEnable_) Open();
+}
+
 void SimpleMotion::Update() {
     if (!isPlaying()) return;
     elapsed_ += unscaled_ ? Time::unscaledDeltaTime() : Time::deltaTime();

@@ -36,6 +36,9 @@ public:
     void SetClosedScale(float s) { closedScale_ = s; }
     bool useUnscaledTime() const { return unscaled_; }
     void SetUseUnscaledTime(bool v) { unscaled_ = v; }
+    // Plays the open motion each time the object is shown.
+    bool playOnEnable() const { return playOnEnable_; }
+    void SetPlayOnEnable(bool v) { playOnEnable_ = v; }
 
     // Plays the open motion from the closed pose.
     void Play() { Open(); }
@@ -55,6 +58,7 @@ public:
     UICallbacks<>& onComplete() { return onComplete_; }
 
 protected:
+    void OnEnable() override;
     void Update() override;
 
 private:
@@ -68,6 +72,7 @@ private:
     bool fade_ = true;
     float closedScale_ = 0.5f;
     bool unscaled_ = true;
+    bool playOnEnable_ = false;
 
     Phase phase_ = Phase::Idle;
     float elapsed_ = 0;
