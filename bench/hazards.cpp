@@ -196,6 +196,12 @@ void RowsPerMap(const Settings& s, std::FILE* sink) {
     std::printf("  %-10s %5s %12s %9s %7s %5s %10s\n", "map", "runs", "median rows", "max rows", "Damage", "Fall",
                 "OutOfView");
     for (MapType map : kAllMaps) {
+        if (!IsPlayableMap(map)) {
+            // Its card opens the developer panel; a start asked for it plays the first map.
+            std::printf("  %-10s %5s %12s %9s   (not a playable map: its card opens the developer panel)\n",
+                        std::string(MapTypeName(map)).c_str(), "-", "-", "-");
+            continue;
+        }
         HazardRig rig(s.seed, map, false);
         Bot& bot = rig.engine().AddModuleFirst(std::make_unique<Bot>(s.runs, sink));
         // An hour of play per run at most; a map whose start opens no run ends early.
