@@ -118,7 +118,8 @@ float Bot::NextBulletContact(const GameManager& game, const PlayerController& pl
     Vector3 p = player.transform().position();
     float vx = CarrierSpeedX(game, player);
     constexpr float kInf = std::numeric_limits<float>::infinity();
-    // Contact windows (from, until), a handful at most near the player.
+    // Contact windows (from, until) of the next two seconds: a handful at most.
+    constexpr float kHorizon = 2.0f;
     std::array<std::pair<float, float>, 16> windows;
     std::size_t n = 0;
     ForEachBullet(game, [&](float x, float z, float speed) {
@@ -142,7 +143,7 @@ float Bot::NextBulletContact(const GameManager& game, const PlayerController& pl
             return;
         }
         float from = std::max({0.0f, zFrom, xFrom}), until = std::min(zUntil, xUntil);
-        if (from <= until && n < windows.size()) windows[n++] = {from, until};
+        if (from <= until && from < kHorizon && n < windows.size()) windows[n++] = {from, until};
     });
     float earliest = kInf;
     for (std::size_t i = 0; i < n; ++i) earliest = std::min(earliest, windows[i].first);
