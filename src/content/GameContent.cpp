@@ -108,6 +108,7 @@ bool GameContent::Load(const std::string& contentDir) {
         BuildItems();
         BuildDecorations();
         BuildBuffs();
+        BuildHazards();
     }
     return true;
 }

@@ -40,6 +40,9 @@ public:
     // The buff templates, one per kind.
     static constexpr const char* kBuffShield = "Buff_Shield";
     static constexpr const char* kBuffMagnet = "Buff_Magnet";
+    // The bullet and its hit effect.
+    static constexpr const char* kBullet = "Bullet";
+    static constexpr const char* kBulletHit = "Burst_BulletHit";
 
 private:
     static void BuildPlaneTemplates();
@@ -51,6 +54,7 @@ private:
     static void BuildWarpItem();
     static void BuildDecorations();
     static void BuildBuffs();
+    static void BuildHazards();
 
     static inline bool loaded_ = false;
     static inline std::vector<MapInfo> catalogue_;

@@ -2,6 +2,7 @@
 
 #include "content/DecoMarkers.h"
 #include "content/GameContent.h"
+#include "content/HazardContent.h"
 #include "content/MainScreens.h"
 #include "ui/UIManager.h"
 #include "flow/CameraController.h"
@@ -185,6 +186,7 @@ void BuildMain() {
     game.reuseObjects = true;
     player.gameManager = game;
     game.uiManager = BuildMainScreens(game);
+    AddBulletManager(game);
 
     auto& follow = cameraObj.AddComponent<CameraController>();
     follow.parentPlayer = playerObj.transform();

@@ -1,7 +1,9 @@
 #include "flow/Bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "flow/GameManager.h"
 #include "platform/core/Screen.h"
@@ -14,6 +16,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/physics/BoxCollider.h"
 #include "player/KeyPadController.h"
+#include "player/BulletController.h"
+#include "player/BulletManager.h"
 #include "player/PlayerController.h"
 #include "player/WarpController.h"
 #include "ui/UIManager.h"
@@ -107,6 +111,108 @@ float Bot::SecondsToWarp(const GameManager& game, const PlayerController& player
     return best;
 }
 
+namespace {
+// Bullet and character sizes along z and x as the contact sees them (half the
+// bullet's box plus half the character's), with a little room for a plane's
+// sideways drift.
+constexpr float kBulletReachZ = 0.45f;
+constexpr float kBulletReachX = 0.55f;
+// A hop clears a bullet's height from about 0.03 s to 0.77 s after the key (a
+// frame later than the key, and less on a plane dipping under a landing).
+constexpr float kHopClearFrom = 0.12f;
+constexpr float kHopClearUntil = 0.70f;
+// The hop is made when the next bullet is this many seconds off: its 0.18 s of
+// contact then falls well inside the time the hop clears.
+constexpr float kHopAt = 0.33f;
+
+// The x speed of whatever the player stands on.
+float CarrierSpeedX(const GameManager& game, const PlayerController& player) {
+    if (game.freezeAllMovement) return 0;
+    for (const Transform* t = player.transform().parent(); t; t = t->parent())
+        if (const PlaneController* pc = t->gameObject().GetComponent<PlaneController>())
+            return pc->stopMoving ? 0 : pc->dir.x * pc->speed;
+    return 0;
+}
+
+// Calls `f(x, z, speed)` for every bullet in play.
+template <class F>
+void ForEachBullet(const GameManager& game, F&& f) {
+    const BulletManager* manager = game.bulletManager.Get();
+    if (!manager) return;
+    for (const Transform* child : manager->transform().children()) {
+        const GameObject& go = child->gameObject();
+        const BulletController* b = go.GetComponent<BulletController>();
+        if (!b || !go.activeSelf() || b->retired()) continue;
+        float speed = (b->stopMoving || game.freezeAllMovement) ? 0 : b->speed;
+        Vector3 p = child->position();
+        f(p.x, p.z, speed);
+    }
+}
+}  // namespace
+
+float Bot::NextBulletContact(const GameManager& game, const PlayerController& player, float* clearBy) {
+    Vector3 p = player.transform().position();
+    float vx = CarrierSpeedX(game, player);
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    // Contact windows (from, until) of the next two seconds: a handful at most.
+    constexpr float kHorizon = 2.0f;
+    std::array<std::pair<float, float>, 16> windows;
+    std::size_t n = 0;
+    ForEachBullet(game, [&](float x, float z, float speed) {
+        // The times at which the bullet overlaps the player along z...
+        float ahead = z - p.z;
+        float zFrom = 0, zUntil = kInf;
+        if (speed > 0) {
+            zFrom = (ahead - kBulletReachZ) / speed;
+            zUntil = (ahead + kBulletReachZ) / speed;
+        } else if (std::abs(ahead) > kBulletReachZ) {
+            return;
+        }
+        // ... and along x, while the plane carries the player sideways.
+        float dx = x - p.x;
+        float xFrom = -kInf, xUntil = kInf;
+        if (vx != 0) {
+            float a = (dx - kBulletReachX) / vx, b = (dx + kBulletReachX) / vx;
+            xFrom = std::min(a, b);
+            xUntil = std::max(a, b);
+        } else if (std::abs(dx) > kBulletReachX) {
+            return;
+        }
+        float from = std::max({0.0f, zFrom, xFrom}), until = std::min(zUntil, xUntil);
+        if (from <= until && from < kHorizon && n < windows.size()) windows[n++] = {from, until};
+    });
+    float earliest = kInf;
+    for (std::size_t i = 0; i < n; ++i) earliest = std::min(earliest, windows[i].first);
+    if (clearBy) {
+        // The end of every contact that begins within one hop of the first.
+        *clearBy = earliest;
+        for (std::size_t i = 0; i < n; ++i)
+            if (windows[i].first < earliest + kHopClearUntil) *clearBy = std::max(*clearBy, windows[i].second);
+    }
+    return earliest;
+}
+
+bool Bot::BulletInFlightPath(const GameManager& game, const PlayerController& player) {
+    Vector3 p = player.transform().position();
+    float flight = player.JumpLength();
+    bool blocked = false;
+    ForEachBullet(game, [&](float x, float z, float speed) {
+        if (std::abs(x - p.x) > kBulletReachX) return;
+        float ahead = z - p.z;
+        // Closing at forward + speed during the flight, then at speed: after the landing
+        // the bullet must still be far enough ahead for a hop to clear it.
+        float afterLanding = ahead - game.jumpDistance - speed * flight;
+        float hopFrom = kBulletReachZ + speed * kHopClearFrom + 0.3f;
+        if (ahead >= -kBulletReachZ && afterLanding < hopFrom) blocked = true;
+    });
+    return blocked;
+}
+
+void Bot::UpJump() {
+    Input::KeyPressed(KeyCode::UpArrow);
+    Input::KeyReleased(KeyCode::UpArrow);
+}
+
 void Bot::BeginFrame() {
     if (finished()) return;
     GameObject* gmObj = GameObject::FindWithTag("GameManager");
@@ -118,8 +224,11 @@ void Bot::BeginFrame() {
         return;
     }
 
-    // A dialog over the screen (a map opened, a message) is read and closed first.
-    if (PressButton("OkBtn")) {
+    // A dialog over the screen (a map opened, a message) is read and closed first. In
+    // play the bot glances for one a few times a second: a search by name walks the
+    // whole scene, and dialogs open between runs.
+    bool glance = game->gameState() != GameState::Playing || Time::frameCount() % 8 == 0;
+    if (glance && PressButton("OkBtn")) {
         waitFrames_ = 10;
         return;
     }
@@ -152,18 +261,35 @@ void Bot::BeginFrame() {
             if (!finished() && PressButton("RetryBtn")) waitFrames_ = 30;
             return;
         case GameState::Playing: {
-            if (maxRows_ > 0 && player->count >= maxRows_) return;
-            bool canJump = !player->touchDisable && !player->isTouched && !player->IsDead && !player->IsWarp();
+            bool canJump = !player->touchDisable && !player->isTouched && !player->IsDead && !player->IsWarp() &&
+                           !player->bInputKeyPad;
             if (!canJump) {
                 wasStanding_ = false;
                 return;
             }
+            // A bullet about to arrive is hopped over at once, the look after a landing or not.
+            if (player->isStartJumpReady) {
+                float clearBy = 0;
+                float contact = NextBulletContact(*game, *player, &clearBy);
+                // Bullets close behind one another are cleared by one hop made as late as it
+                // can be. Later than kHopClearFrom a hop may come too late, but standing
+                // still is sure to be hit.
+                if (contact <= kHopAt && (clearBy <= kHopClearUntil || contact <= kHopClearFrom)) {
+                    UpJump();
+                    return;
+                }
+            }
+            if (maxRows_ > 0 && player->count >= maxRows_) return;
             // A person looks before the next hop: a quarter of a second after each landing.
             if (!wasStanding_) {
                 wasStanding_ = true;
-                waitFrames_ = 15;
+                lookFrames_ = 15;
+            }
+            if (lookFrames_ > 0) {
+                --lookFrames_;
                 return;
             }
+            if (BulletInFlightPath(*game, *player)) return;
             float margin = 0.2f;
             // Standing too long carries the player off the screen; accept a closer call then.
             if (Camera* cam = Camera::main()) {

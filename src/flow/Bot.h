@@ -2,7 +2,8 @@
 // Bot: plays the game through its input only, as a player would: it starts a
 // run, taps when a jump would land safely on the next row, and retries after a
 // game over, pressing the start and retry buttons where they are shown. It
-// reads the scene to decide, never to act. Add it with Engine::AddModuleFirst so
+// reads the scene to decide, never to act. Bullets coming down its column are
+// hopped over with the jump-up key, and a forward jump waits while one is close. Add it with Engine::AddModuleFirst so
 // its taps reach the UI in the same frame. One line per run is
 // printed, then a summary; the same seed gives the same output.
 
@@ -52,9 +53,21 @@ public:
     // negative when no warp comes by within `horizon` seconds. Exposed for tests.
     static float SecondsToWarp(const GameManager& game, const PlayerController& player, float horizon);
 
+    // The bullets that will cross the standing player's column: the earliest time
+    // (seconds from now) one starts to touch it, +inf for none. A bullet counts when
+    // it is ahead of the player and in line with where the player's plane carries it.
+    // With `clearBy`, also the time by which every contact that begins within one
+    // hop of the first has ended.
+    static float NextBulletContact(const GameManager& game, const PlayerController& player, float* clearBy = nullptr);
+    // Whether a forward jump started now could meet a bullet in the air, or land so
+    // close in front of one that there is no time left to hop over it.
+    static bool BulletInFlightPath(const GameManager& game, const PlayerController& player);
+
 private:
     static void OnPlayerDied(DeathType type);
     void Tap();
+    // The jump-up key, pressed and released as a finger would.
+    static void UpJump();
     static void TapAt(Vector2 position);
     // Taps the centre of the shown, interactable button called `name`; false when there is none.
     static bool PressButton(std::string_view name);
@@ -67,6 +80,7 @@ private:
     bool inRun_ = false;
     int waitFrames_ = 0;
     bool wasStanding_ = false;
+    int lookFrames_ = 0;  // the pause after a landing before the next forward jump
     bool outOfCoins_ = false;
     static inline DeathType lastDeath_ = DeathType::Fall;
     static inline int lastScore_ = 0;

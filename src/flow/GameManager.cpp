@@ -17,6 +17,7 @@
 #include "ui/AppInfo.h"
 #include "ui/Pause.h"
 #include "ui/UIManager.h"
+#include "player/BulletManager.h"
 #include "player/PlayerController.h"
 #include "world/FirstPlaneController.h"
 #include "world/ItemController.h"
@@ -287,8 +288,9 @@ Routine GameManager::MoveRowBack(Ref<GameObject> rowSpawner) {
     }
 }
 
-void GameManager::CreateBullet(float /*z*/, int /*count*/) {
-    // FIXME: forwards to the bullet spawner once it exists; without one no bullets fly.
+void GameManager::CreateBullet(float z, int count) {
+    const LevelInfo* level = GetCurrentLevelInfo();
+    if (bulletManager && level) bulletManager->Fire(z, count, level->level.bulletFrequency);
 }
 
 bool GameManager::CreateItem(Transform& trans) {

@@ -17,6 +17,7 @@
 namespace zorvik {
 
 class BoxCollider;
+class BulletManager;
 class LevelManager;
 class PlaneController;
 class PlayerController;
@@ -43,6 +44,7 @@ public:
     Ref<GameObject> firstPlane;
     Ref<GameObject> CameraPivot;
     Ref<UIManager> uiManager;
+    Ref<BulletManager> bulletManager;
     int insertCoin = 10;
     int insertCoinForContinue = 50;
     float jumpDistance = 3.0f;

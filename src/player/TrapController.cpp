@@ -3,9 +3,12 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/kit/ScoreManager.h"
 #include "platform/kit/SoundManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "player/PlayerController.h"
+#include "world/Burst.h"
 
 namespace zorvik {
 
@@ -36,7 +39,13 @@ bool TrapController::OnPreProcess(Collider& other) {
         if (!plane) return true;
         escape = !PlayerController::CheckDamage(*plane);
     }
-    // FIXME: a shielded player breaks the trap for a point once buffs exist.
+    if (player->HasBuff(BuffType::Shield)) {
+        ShowBurst(crachParticle, transform().position());
+        Destroy(gameObject());
+        if (ScoreManager* score = ScoreManager::Instance()) score->AddScore(1);
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->nothing, true, 1);
+        return true;
+    }
     if (escape) return true;
     if (player->ReciveDamage({0, 3, -7}))
         if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->bomb, true, 1);

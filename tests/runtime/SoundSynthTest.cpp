@@ -35,7 +35,7 @@ TEST(SoundSynth, UnknownNamesGiveNothingAndAllNamesReachTheLibrary) {
     SoundLibrary::Clear();
     AddSynthesizedSounds();
     for (const char* n : {"jump", "upjump", "coin", "bomb", "tick", "nothing", "gameOver", "newRecord", "recordFailed",
-                          "rewarded", "button", "music"})
+                          "rewarded", "button", "wind", "music"})
         EXPECT_TRUE(SoundLibrary::Has(n)) << n;
     SoundLibrary::Clear();
 }

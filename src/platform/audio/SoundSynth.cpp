@@ -122,7 +122,7 @@ AudioClipRef Music() {
 
 const std::vector<std::string>& SynthesizedSoundNames() {
     static const std::vector<std::string> names = {"jump", "upjump", "coin", "bomb", "tick", "nothing", "gameOver",
-                                                   "newRecord", "recordFailed", "rewarded", "button", "music"};
+                                                   "newRecord", "recordFailed", "rewarded", "button", "wind", "music"};
     return names;
 }
 
@@ -192,6 +192,23 @@ AudioClipRef SynthesizeSound(const std::string& name) {
         Buffer b(0.07f);
         Tone(b, 0, 0.07f, 900, 700, 1.0f, Wave::Triangle, 0.002f);
         return Finish(name, b, 0.4f);
+    }
+    if (name == "wind") {
+        // A gust: noise through a low-pass whose opening swells and falls twice.
+        Buffer b(3.0f);
+        std::uint32_t seed = 4242u;
+        float y = 0, y2 = 0;
+        for (std::size_t i = 0; i < b.s.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            float white = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+            float t = static_cast<float>(i) / kSynthRate;
+            float swell = std::sin(Mathf::PI * t / 3.0f);
+            float cutoff = 0.01f + 0.03f * swell * (0.6f + 0.4f * std::sin(kTwoPi * t * 0.7f));
+            y += cutoff * (white - y);
+            y2 += cutoff * (y - y2);
+            b.s[i] = swell * swell * y2;
+        }
+        return Finish(name, b, 0.35f);
     }
     if (name == "music") return Music();
     return nullptr;

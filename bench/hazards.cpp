@@ -1,0 +1,280 @@
+// Headless benchmark of the hazards in the real "Main" scene:
+//   (a) the bot playing the hardest level of Volcano (every level of the map set
+//       to the last one: the most bullets, items and decorations): frame time
+//       (median, 90th and 99th percentiles) and heap allocations per frame in
+//       steady play, once the bullet, plane and row pools are warm;
+//   (b) the bot's median rows per run on each of the nine maps, as a table.
+// It prints figures; it never fails on a timing. Options: --seed N, --warm N,
+// --frames N, --runs N (runs per map in (b)), --trace (allocations in settled play
+// call alloc::AllocationTraced(), see AllocationCounter.h).
+
+#include "support/AllocationCounter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/GameContent.h"
+#include "content/MainScene.h"
+#include "flow/Bot.h"
+#include "flow/GameManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+#include "platform/kit/CoinManager.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/runtime/Engine.h"
+#include "platform/services/Reachability.h"
+#include "player/BulletManager.h"
+#include "ui/AppInfo.h"
+#include "world/LevelManager.h"
+#include "world/MapType.h"
+
+using namespace zorvik;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Settings {
+    std::uint64_t seed = 7;
+    int warm = 3000;
+    int frames = 10000;
+    int runs = 25;
+    bool trace = false;  // --trace: allocations in settled play call alloc::AllocationTraced()
+};
+
+// One engine with the Main scene loaded on `map`, its files in a folder of its own.
+// With `hardest`, every level of the map plays as its last one, scene reloads included.
+class HazardRig {
+public:
+    HazardRig(std::uint64_t seed, MapType map, bool hardest, bool bullets = true)
+        : engine_(EngineConfig{seed}), map_(map), hardest_(hardest), bullets_(bullets) {
+        dir_ = std::filesystem::temp_directory_path() / ("zorvik-bench-hazards-" + std::string(MapTypeName(map)));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        Application::SetPersistentDataPath(dir_.string());
+        PlayerPrefs::SetFolder(dir_.string());
+        Reachability::SetOffline(true);
+        Screen::SetSize(540, 960);
+        if (!GameContent::Load(ZORVIK_CONTENT_DIR)) {
+            std::fprintf(stderr, "hazards: cannot load the content from %s\n", ZORVIK_CONTENT_DIR);
+            std::exit(1);
+        }
+        RegisterMainScene(engine_.world());
+        engine_.world().LoadSceneImmediate("Main");
+        if (AppInfo* app = AppInfo::Instance()) app->StartMap = map;
+    }
+    ~HazardRig() {
+        PlayerPrefs::ResetForTests();
+        std::filesystem::remove_all(dir_);
+    }
+    Engine& engine() { return engine_; }
+    // What a frame needs from outside the game: coins for the next start, and the
+    // hardest levels on a freshly loaded scene. Not part of the measured frame.
+    void Tend() {
+        if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() < 20) wallet->AddCoins(1000);
+        if (!hardest_) return;
+        GameManager* gm = game();
+        LevelManager* levels = gm ? gm->levelManager.Get() : nullptr;
+        if (!levels || levels == patched_.Get()) return;
+        for (MapInfo& m : levels->mapInfos)
+            if (m.type == map_ && !m.Level_Infos.empty())
+                for (LevelInfo& l : m.Level_Infos) {
+                    l.level = m.Level_Infos.back().level;
+                    if (!bullets_) l.level.bulletFrequency = 0;
+                }
+        patched_ = *levels;
+    }
+    void Frame() { engine_.Frame(1.0f / 60.0f); }
+    GameManager* game() {
+        GameObject* go = GameObject::FindWithTag("GameManager");
+        return go ? go->GetComponent<GameManager>() : nullptr;
+    }
+
+private:
+    Engine engine_;
+    MapType map_;
+    bool hardest_;
+    bool bullets_;
+    Ref<LevelManager> patched_;
+    std::filesystem::path dir_;
+};
+
+double Us(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
+
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+std::size_t BulletsInPlay(GameManager* gm) {
+    if (!gm || !gm->bulletManager) return 0;
+    std::size_t n = 0;
+    for (Transform* child : gm->bulletManager->transform().children()) n += child->gameObject().activeSelf();
+    return n;
+}
+
+// (a)
+void HardestVolcano(const Settings& s, std::FILE* sink, bool bullets) {
+    HazardRig rig(s.seed, MapType::Volcano, true, bullets);
+    Bot& bot = rig.engine().AddModuleFirst(std::make_unique<Bot>(1000000, sink));
+    for (int i = 0; i < s.warm; ++i) {
+        rig.Tend();
+        rig.Frame();
+    }
+    std::vector<double> times, playTimes;
+    times.reserve(static_cast<std::size_t>(s.frames));
+    playTimes.reserve(static_cast<std::size_t>(s.frames));
+    constexpr long long kSettled = 600;  // ten seconds into a run: the field is full and the pools warm
+    long long playFrames = 0, settled = 0, settledAllocs = 0, worst = 0, reusing = 0, reusingAllocs = 0;
+    std::size_t peakBullets = 0;
+    std::uint64_t madeBefore = World::Current().instantiateCount();
+    std::size_t runsBefore = bot.results().size();
+    for (int i = 0; i < s.frames; ++i) {
+        rig.Tend();
+        GameManager* gm = rig.game();
+        bool playing = gm && gm->gameState() == GameState::Playing;
+        playFrames = playing ? playFrames + 1 : 0;
+        std::uint64_t made0 = World::Current().instantiateCount();
+        long long a0 = alloc::allocations.load(std::memory_order_relaxed);
+        alloc::traceAllocations.store(s.trace && playFrames > kSettled, std::memory_order_relaxed);
+        auto t0 = Clock::now();
+        rig.Frame();
+        auto t1 = Clock::now();
+        alloc::traceAllocations.store(false, std::memory_order_relaxed);
+        long long n = alloc::allocations.load(std::memory_order_relaxed) - a0;
+        times.push_back(Us(t0, t1));
+        GameManager* after = rig.game();
+        bool stillPlaying = after && after->gameState() == GameState::Playing;
+        if (!playing || !stillPlaying) continue;
+        playTimes.push_back(Us(t0, t1));
+        peakBullets = std::max(peakBullets, BulletsInPlay(after));
+        if (World::Current().instantiateCount() == made0) {
+            ++reusing;
+            reusingAllocs += n;
+        }
+        if (playFrames > kSettled) {
+            ++settled;
+            settledAllocs += n;
+            worst = std::max(worst, n);
+        }
+    }
+    std::vector<int> rows;
+    for (std::size_t i = runsBefore; i < bot.results().size(); ++i) rows.push_back(bot.results()[i].rows);
+    std::sort(rows.begin(), rows.end());
+    std::printf("(a) bot on the hardest level of Volcano%s, headless, 540x960 logical screen, seed %llu, after %d warm frames:\n",
+                bullets ? "" : " with the bullets switched off (for comparison)", static_cast<unsigned long long>(s.seed),
+                s.warm);
+    std::printf("  frame time over %d frames: median %.1f us, 90th percentile %.1f us, 99th %.1f us (goal: median <= 60 us)\n",
+                s.frames, Percentile(times, 0.5), Percentile(times, 0.9), Percentile(times, 0.99));
+    std::printf("  frame time while playing (%zu frames): median %.1f us, 90th percentile %.1f us\n", playTimes.size(),
+                Percentile(playTimes, 0.5), Percentile(playTimes, 0.9));
+    std::printf("  runs ended in the window: %zu (median rows %d), objects made in the window: %llu, most bullets in play: %zu\n",
+                rows.size(), rows.empty() ? 0 : rows[rows.size() / 2],
+                static_cast<unsigned long long>(World::Current().instantiateCount() - madeBefore), peakBullets);
+    std::printf("  allocations per frame while playing, from %lld frames into a run: %.3f (%lld over %lld frames, at most %lld in one; goal 0)\n",
+                kSettled, settled ? static_cast<double>(settledAllocs) / static_cast<double>(settled) : 0.0, settledAllocs,
+                settled, worst);
+    std::printf("  allocations per frame while playing, frames that made no object: %.3f (%lld over %lld frames)\n",
+                reusing ? static_cast<double>(reusingAllocs) / static_cast<double>(reusing) : 0.0, reusingAllocs, reusing);
+}
+
+// (b)
+void RowsPerMap(const Settings& s, std::FILE* sink) {
+    std::printf("(b) bot rows per run, %d runs per map, seed %llu:\n", s.runs, static_cast<unsigned long long>(s.seed));
+    std::printf("  %-10s %5s %12s %9s %7s %5s %10s\n", "map", "runs", "median rows", "max rows", "Damage", "Fall",
+                "OutOfView");
+    for (MapType map : kAllMaps) {
+        if (!IsPlayableMap(map)) {
+            // Its card opens the developer panel; a start asked for it plays the first map.
+            std::printf("  %-10s %5s %12s %9s   (not a playable map: its card opens the developer panel)\n",
+                        std::string(MapTypeName(map)).c_str(), "-", "-", "-");
+            continue;
+        }
+        HazardRig rig(s.seed, map, false);
+        Bot& bot = rig.engine().AddModuleFirst(std::make_unique<Bot>(s.runs, sink));
+        // An hour of play per run at most; a map whose start opens no run ends early.
+        const long long cap = static_cast<long long>(s.runs) * 60 * 60 * 60;
+        long long idle = 0;
+        for (long long f = 0; f < cap && !bot.finished(); ++f) {
+            rig.Tend();
+            rig.Frame();
+            GameManager* gm = rig.game();
+            idle = gm && gm->gameState() == GameState::Playing ? 0 : idle + 1;
+            if (idle > 60 * 60) break;  // a minute without a run: this map is not played
+        }
+        std::vector<int> rows;
+        int deaths[3] = {};
+        for (const BotRun& r : bot.results()) {
+            rows.push_back(r.rows);
+            ++deaths[static_cast<int>(r.death)];
+        }
+        std::sort(rows.begin(), rows.end());
+        std::string name(MapTypeName(map));
+        if (rows.empty()) {
+            std::printf("  %-10s %5d %12s %9s   (no run starts on this map)\n", name.c_str(), 0, "-", "-");
+            continue;
+        }
+        double median = rows.size() % 2 ? rows[rows.size() / 2]
+                                         : (rows[rows.size() / 2 - 1] + rows[rows.size() / 2]) / 2.0;
+        std::printf("  %-10s %5zu %12.1f %9d %7d %5d %10d\n", name.c_str(), rows.size(), median, rows.back(), deaths[0],
+                    deaths[1], deaths[2]);
+    }
+}
+
+HazardRig* gRig = nullptr;
+
+void BM_HardestVolcanoBotFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        gRig->Tend();
+        state.ResumeTiming();
+        gRig->Frame();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Settings s;
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--trace")) s.trace = true;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--seed")) s.seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--warm")) s.warm = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--frames")) s.frames = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--runs")) s.runs = std::atoi(argv[i + 1]);
+    }
+    Debug::SetQuiet(true);
+    std::FILE* sink = std::tmpfile();
+    HardestVolcano(s, sink, true);
+    HardestVolcano(s, sink, false);
+    RowsPerMap(s, sink);
+    {
+        HazardRig rig(s.seed, MapType::Volcano, true);
+        rig.engine().AddModuleFirst(std::make_unique<Bot>(1000000, sink));
+        for (int i = 0; i < s.warm; ++i) {
+            rig.Tend();
+            rig.Frame();
+        }
+        gRig = &rig;
+        benchmark::RegisterBenchmark("HardestVolcanoBotFrame", BM_HardestVolcanoBotFrame)->Unit(benchmark::kMicrosecond);
+        benchmark::RunSpecifiedBenchmarks();
+        gRig = nullptr;
+    }
+    benchmark::Shutdown();
+    std::fclose(sink);
+    return 0;
+}

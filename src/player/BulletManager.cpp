@@ -1,0 +1,77 @@
+#include "player/BulletManager.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "player/BulletController.h"
+
+namespace zorvik {
+
+BulletManager::BulletManager() { free_.reserve(static_cast<std::size_t>(maxFreeBullets)); }
+
+void BulletManager::Fire(float Z, int count, float bulletFrequency) {
+    if (bulletFrequency <= 0) return;
+    int n = count + moreBulletCount;
+    // Right of the centre first (x = 0 included), then left of it.
+    for (int i = 0; i < n; ++i)
+        if (bulletFrequency >= Random::Range(0.0f, 1.0f)) SpawnBullet({2.0f * static_cast<float>(i), 0.25f, Z});
+    for (int i = 1; i < n; ++i)
+        if (bulletFrequency >= Random::Range(0.0f, 1.0f)) SpawnBullet({-2.0f * static_cast<float>(i), 0.25f, Z});
+}
+
+void BulletManager::Start() {
+    if (!bullet) return;
+    int n = std::min(initialBullets, maxFreeBullets);
+    for (int i = static_cast<int>(free_.size()); i < n; ++i)
+        if (BulletController* b = MakeBullet({0, -100, 0})) Retire(*b);
+}
+
+BulletController* BulletManager::MakeBullet(Vector3 pos) {
+    GameObject& go = Instantiate(*bullet, Vector3::zero(), Quaternion::identity());
+    BulletController* b = go.GetComponent<BulletController>();
+    if (!b) {
+        Destroy(go);
+        return nullptr;
+    }
+    go.transform().SetPosition(pos);
+    go.transform().SetParent(&transform(), true);
+    b->speed = 5;
+    b->dir = {0, 0, -1};
+    b->manager = *this;
+    return b;
+}
+
+BulletController* BulletManager::SpawnBullet(Vector3 pos) {
+    while (!free_.empty()) {
+        Ref<BulletController> reused = free_.back();
+        free_.pop_back();
+        BulletController* b = reused.Get();
+        if (!b) continue;  // destroyed while it waited (its tree went away)
+        b->retired_ = false;
+        b->speed = 5;
+        b->dir = {0, 0, -1};
+        Transform& t = b->transform();
+        t.SetPosition(pos);
+        t.SetRotation(Quaternion::identity());
+        b->gameObject().SetActive(true);
+        b->GetStarted();
+        return b;
+    }
+    return bullet ? MakeBullet(pos) : nullptr;
+}
+
+void BulletManager::Retire(BulletController& b) {
+    if (b.retired_) return;
+    b.retired_ = true;
+    b.stopMoving = true;
+    b.gameObject().SetActive(false);
+    if (static_cast<int>(free_.size()) < maxFreeBullets) {
+        free_.emplace_back(b);
+        return;
+    }
+    Destroy(b.gameObject(), 0.2f);
+}
+
+}  // namespace zorvik
