@@ -2,7 +2,8 @@
 //   (a) the bot playing the hardest level of Volcano (every level of the map set
 //       to the last one: the most bullets, items and decorations): frame time
 //       (median, 90th and 99th percentiles) and heap allocations per frame in
-//       steady play, once the bullet, plane and row pools are warm;
+//       steady play, once the bullet, plane and row pools are warm; also with the
+//       bullets off, for comparison;
 //   (b) the bot's median rows per run on each of the nine maps, as a table.
 // It prints figures; it never fails on a timing. Options: --seed N, --warm N,
 // --frames N, --runs N (runs per map in (b)), --trace (allocations in settled play
@@ -171,17 +172,22 @@ void HardestVolcano(const Settings& s, std::FILE* sink, bool bullets) {
         }
     }
     std::vector<int> rows;
-    for (std::size_t i = runsBefore; i < bot.results().size(); ++i) rows.push_back(bot.results()[i].rows);
+    int deaths[3] = {};
+    for (std::size_t i = runsBefore; i < bot.results().size(); ++i) {
+        rows.push_back(bot.results()[i].rows);
+        ++deaths[static_cast<int>(bot.results()[i].death)];
+    }
     std::sort(rows.begin(), rows.end());
     std::printf("(a) bot on the hardest level of Volcano%s, headless, 540x960 logical screen, seed %llu, after %d warm frames:\n",
-                bullets ? "" : " with the bullets switched off (for comparison)", static_cast<unsigned long long>(s.seed),
-                s.warm);
+                bullets ? "" : " with the bullets switched off (for comparison)",
+                static_cast<unsigned long long>(s.seed), s.warm);
     std::printf("  frame time over %d frames: median %.1f us, 90th percentile %.1f us, 99th %.1f us (goal: median <= 60 us)\n",
                 s.frames, Percentile(times, 0.5), Percentile(times, 0.9), Percentile(times, 0.99));
     std::printf("  frame time while playing (%zu frames): median %.1f us, 90th percentile %.1f us\n", playTimes.size(),
                 Percentile(playTimes, 0.5), Percentile(playTimes, 0.9));
-    std::printf("  runs ended in the window: %zu (median rows %d), objects made in the window: %llu, most bullets in play: %zu\n",
-                rows.size(), rows.empty() ? 0 : rows[rows.size() / 2],
+    std::printf("  runs ended in the window: %zu (median rows %d; Damage %d, Fall %d, OutOfView %d), objects made in the "
+                "window: %llu, most bullets in play: %zu\n",
+                rows.size(), rows.empty() ? 0 : rows[rows.size() / 2], deaths[0], deaths[1], deaths[2],
                 static_cast<unsigned long long>(World::Current().instantiateCount() - madeBefore), peakBullets);
     std::printf("  allocations per frame while playing, from %lld frames into a run: %.3f (%lld over %lld frames, at most %lld in one; goal 0)\n",
                 kSettled, settled ? static_cast<double>(settledAllocs) / static_cast<double>(settled) : 0.0, settledAllocs,

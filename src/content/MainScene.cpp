@@ -184,6 +184,9 @@ void BuildMain() {
     game.firstPlane = first;
     game.CameraPivot = pivot;
     game.reuseObjects = true;
+    // The widest rows of the fastest levels hold a dozen planes each and a dozen
+    // rows are live; a pool of 20 ran dry there and planes were made mid-run.
+    GameManager::maxFreePlanes = 64;
     player.gameManager = game;
     game.uiManager = BuildMainScreens(game);
     AddBulletManager(game);

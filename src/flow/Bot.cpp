@@ -20,6 +20,7 @@
 #include "player/BulletManager.h"
 #include "player/PlayerController.h"
 #include "player/WarpController.h"
+#include "ui/AppInfo.h"
 #include "ui/UIManager.h"
 #include "world/PlaneController.h"
 #include "world/SpawnerController.h"
@@ -267,8 +268,10 @@ void Bot::BeginFrame() {
                 wasStanding_ = false;
                 return;
             }
+            // Bullets cannot hurt a shielded player (nor anyone under the developer flag).
+            bool bulletsHarmless = player->HasBuff(BuffType::Shield) || (AppInfo::Instance() && AppInfo::Instance()->GameMaster);
             // A bullet about to arrive is hopped over at once, the look after a landing or not.
-            if (player->isStartJumpReady) {
+            if (player->isStartJumpReady && !bulletsHarmless) {
                 float clearBy = 0;
                 float contact = NextBulletContact(*game, *player, &clearBy);
                 // Bullets close behind one another are cleared by one hop made as late as it
@@ -289,12 +292,20 @@ void Bot::BeginFrame() {
                 --lookFrames_;
                 return;
             }
-            if (BulletInFlightPath(*game, *player)) return;
+            if (!bulletsHarmless && BulletInFlightPath(*game, *player)) return;
             float margin = 0.2f;
-            // Standing too long carries the player off the screen; accept a closer call then.
+            bool lastChance = false;
+            // Standing too long carries the player off the screen; accept a closer call then,
+            // and at the very edge jump at all: a hop into the unknown may land, standing
+            // is sure to be lost.
             if (Camera* cam = Camera::main()) {
                 float sx = cam->WorldToScreenPoint(player->transform().position()).x / std::max(1, Screen::width());
                 if (sx < 0.1f || sx > 0.9f) margin = 0.0f;
+                lastChance = sx < -0.12f || sx > 1.12f;
+            }
+            if (lastChance && LandingLooksSafe(*game, *player, -0.1f, true)) {
+                Tap();
+                return;
             }
             // A jump that comes down on a warp is taken even when the landing would be a
             // closer call than the bot likes: the warp itself carries the player on to a

@@ -14,6 +14,8 @@ TEST(FrameAllocation, WarmGalleryFramesAllocateNothing) {
     Engine engine;
     engine.world().RegisterScene(kGallerySceneName, BuildGalleryScene);
     engine.world().LoadSceneImmediate(kGallerySceneName);
+    // The lists are part of a drawn frame; headless they are gathered only on request.
+    engine.GetModule<RenderModule>()->SetGatherHeadless(true);
     engine.RunFrames(120);   // warm: pools, lists and particle bursts have reached their size
     long before = alloc::allocations.load();
     engine.RunFrames(120);

@@ -93,12 +93,16 @@ TEST_F(RenderListFixture, PerObjectColourTintsASharedMaterial) {
     EXPECT_EQ(shared->color.r, 1.0f) << "material() copies before changing";
 }
 
-TEST_F(RenderListFixture, HeadlessRenderModuleGathersWithoutGraphics) {
+TEST_F(RenderListFixture, HeadlessRenderModuleGathersOnlyWhenAsked) {
     Add("Box", {0, 0, 0});
+    RenderModule& module = *engine.GetModule<RenderModule>();
     engine.RunFrames(2);
-    const RenderStats& s = engine.GetModule<RenderModule>()->stats();
-    EXPECT_EQ(s.views, 1);
-    EXPECT_EQ(s.instances, 1);
+    EXPECT_EQ(module.stats().views, 1);
+    EXPECT_EQ(module.stats().instances, 0) << "nothing draws headless, so nothing is gathered";
+    module.SetGatherHeadless(true);
+    engine.RunFrames(1);
+    EXPECT_EQ(module.stats().views, 1);
+    EXPECT_EQ(module.stats().instances, 1);
 }
 
 TEST_F(RenderListFixture, AnInstantiatedRendererGetsItsOwnMaterialWhenItAsks) {

@@ -64,22 +64,26 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_->parent();
+    bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_->children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
-    bool was = activeInHierarchy();
+    bool was = activeInHierarchy_;
     activeSelf_ = value;
-    bool now = activeInHierarchy();
+    RefreshActiveInHierarchy();
+    bool now = activeInHierarchy_;
     if (was != now && scene_ && scene_->isLive()) World::Current().OnActiveChanged(*this, now);
 }
 
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
-    bool now = activeInHierarchy();
+    RefreshActiveInHierarchy();
+    bool now = activeInHierarchy_;
     if (wasActiveInHierarchy != now && scene_ && scene_->isLive()) World::Current().OnActiveChanged(*this, now);
 }
 

@@ -37,7 +37,8 @@ public:
     bool activeSelf() const { return activeSelf_; }
     // Destroy() has been asked for; the object goes at the end of the frame.
     bool isBeingDestroyed() const { return pendingDestroy_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and re-parenting: renderers and lookups ask it often.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
 
     template <class T>
@@ -93,6 +94,9 @@ private:
     friend class Transform;
     GameObject(std::string name, Scene* scene);
     void OnParentChanged(bool wasActiveInHierarchy);
+    // Recomputes the cached flag from activeSelf_ and the parent's, and the
+    // subtree's when it changed.
+    void RefreshActiveInHierarchy();
     void Attach(std::unique_ptr<Component> component);
 
     Transform* transform_ = nullptr;
@@ -101,6 +105,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     std::size_t sceneIndex_ = 0;
 };

@@ -137,6 +137,7 @@ GameObject& World::CloneTree(const GameObject& src, Scene& into, Transform* pare
         go.transform().parent_ = parent;
         parent->children_.push_back(&go.transform());
     }
+    go.activeInHierarchy_ = go.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     go.transform().MarkDirty();
     for (std::size_t i = 1; i < src.components_.size(); ++i) go.Attach(src.components_[i]->Clone());
     for (Transform* child : st.children()) CloneTree(child->gameObject(), into, &go.transform());
@@ -422,6 +423,7 @@ void World::DestroyGameObjectNow(GameObject& object) {
         auto& sib = p->children_;
         sib.erase(std::find(sib.begin(), sib.end(), &root->transform()));
         root->transform().parent_ = nullptr;
+        root->RefreshActiveInHierarchy();
     }
     // Children first, so the parent pointers stay valid until each child is gone.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {

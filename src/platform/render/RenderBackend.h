@@ -1,6 +1,7 @@
 #pragma once
 // Where frames go. The GL renderer draws them; the null renderer, used
-// headless, takes the same lists and only counts what would have been drawn.
+// headless, only counts what would have been drawn (when the render module is
+// asked to gather headless at all).
 
 #include <cstdint>
 #include <vector>

@@ -18,6 +18,13 @@ void RenderModule::Render() {
         for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
     if (lists_.size() < cameras_.size()) lists_.resize(cameras_.size());
 
+    if (backend_ == &null_ && !gatherHeadless_) {
+        stats_.views = static_cast<int>(cameras_.size());
+        stats_.instances = stats_.batches = stats_.particles = 0;
+        cameras_.clear();
+        ++stats_.frames;
+        return;
+    }
     backend_->BeginFrame(Screen::width(), Screen::height());
     if (cameras_.empty()) backend_->ClearScreen(Color::black());
     stats_.views = static_cast<int>(cameras_.size());

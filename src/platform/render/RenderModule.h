@@ -2,7 +2,9 @@
 // The render step of the frame: each enabled camera, in increasing depth,
 // gathers what it sees into a RenderList and hands it to the backend. The
 // module is installed with every engine and renders to the null backend until
-// a window runtime sets a real one.
+// a window runtime sets a real one. On the null backend nothing is drawn, so
+// by default nothing is gathered either: a headless frame (tests, the bot,
+// soak runs) does only the game's work. Tests of the lists turn gathering on.
 
 #include <memory>
 #include <vector>
@@ -22,6 +24,8 @@ public:
     void SetBackend(RenderBackend* backend) { backend_ = backend ? backend : &null_; }
     RenderBackend& backend() const { return *backend_; }
     const RenderStats& stats() const { return stats_; }
+    // Whether the null backend is handed lists (and stats count them).
+    void SetGatherHeadless(bool value) { gatherHeadless_ = value; }
 
 private:
     NullRenderBackend null_;
@@ -29,6 +33,7 @@ private:
     std::vector<RenderList> lists_;   // one per camera, reused
     std::vector<Camera*> cameras_;    // this frame only
     RenderStats stats_;
+    bool gatherHeadless_ = false;
 };
 
 }  // namespace zorvik
