@@ -9,6 +9,7 @@
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
 #include "ui/UIManager.h"
+#include "world/Burst.h"
 #include "world/Deco.h"
 #include "world/DecoController.h"
 #include "world/ItemController.h"
@@ -239,6 +240,20 @@ bool ItemManager::PlaceDecoration(Transform& parent, const std::vector<DecoSubTy
     if (placed) *placed = deco->subType;
     return true;
 }
+
+GameObject* ItemManager::TakeBurst(const GameObject& source) {
+    // Those of an earlier scene went with it.
+    std::erase_if(freeBursts_, [](const Ref<GameObject>& r) { return !r; });
+    for (auto it = freeBursts_.begin(); it != freeBursts_.end(); ++it)
+        if (const BurstLife* life = (*it)->GetComponent<BurstLife>(); life && life->source.Get() == &source) {
+            GameObject* burst = it->Get();
+            freeBursts_.erase(it);
+            return burst;
+        }
+    return nullptr;
+}
+
+void ItemManager::ReturnBurst(GameObject& burst) { freeBursts_.emplace_back(burst); }
 
 void ItemManager::RecycleDecoration(GameObject& deco) {
     deco.SetActive(false);

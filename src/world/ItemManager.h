@@ -84,6 +84,10 @@ public:
     // Hides a decoration of a plane that starts again and keeps it for the next
     // placement of its template anywhere, so that restarted planes make no copies.
     void RecycleDecoration(GameObject& deco);
+    // The bursts of taken items and broken decorations wait hidden between shows:
+    // a hidden one made from `source`, or null.
+    GameObject* TakeBurst(const GameObject& source);
+    void ReturnBurst(GameObject& burst);
 
     const std::vector<Ref<GameObject>>& DecosOfType(DecoType t) const;
     const std::vector<Ref<GameObject>>& DecosOfSubType(DecoSubType t) const;
@@ -106,6 +110,7 @@ private:
     std::vector<float> weights_;
     std::vector<GameObject*> candidates_;
     std::vector<Ref<GameObject>> freeDecos_;  // hidden, each still under the slot it left
+    std::vector<Ref<GameObject>> freeBursts_;  // hidden, in the scene that showed them
     Ref<UIManager> _uiManager;
 
     static inline Ref<ItemManager> instance_;

@@ -6,6 +6,7 @@
 #include "MainSceneFixture.h"
 #include "platform/core/Random.h"
 #include "progression/SavedGameManager.h"
+#include "world/Burst.h"
 #include "world/Deco.h"
 #include "world/DecoController.h"
 #include "world/ItemController.h"
@@ -284,6 +285,27 @@ TEST_F(Contact, CoinsAreCollectedOnceWithTheirAmounts) {
         EXPECT_EQ(CoinManager::Instance()->Coins(), before + c.coins) << c.name;
         EXPECT_FALSE(player().IsDead);
     }
+}
+
+TEST_F(Contact, ALaterPickUpShowsTheBurstThatHasPlayedInsteadOfMakingOne) {
+    StartRun();
+    auto bursts = [] {
+        std::vector<BurstLife*> all;
+        for (const auto& o : World::Current().activeScene().objects())
+            if (BurstLife* life = o->GetComponent<BurstLife>()) all.push_back(life);
+        return all;
+    };
+    DropOnPlayer(GameContent::kItemCoin);
+    Frames(3);
+    ASSERT_EQ(bursts().size(), 1u);
+    Ref<GameObject> first(bursts().front()->gameObject());
+    EXPECT_TRUE(first->activeSelf());
+    Seconds(1.1f);
+    EXPECT_FALSE(first->activeSelf()) << "hidden once it has played";
+    DropOnPlayer(GameContent::kItemCoin);
+    Frames(3);
+    EXPECT_EQ(bursts().size(), 1u);
+    EXPECT_TRUE(first->activeSelf());
 }
 
 TEST_F(Contact, ATrapKillsAnUnshieldedPlayerAndStays) {
