@@ -41,7 +41,7 @@ bool TrapController::OnPreProcess(Collider& other) {
     }
     if (player->HasBuff(BuffType::Shield)) {
         ShowBurst(crachParticle, transform().position());
-        Destroy(gameObject());
+        Remove();
         if (ScoreManager* score = ScoreManager::Instance()) score->AddScore(1);
         if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->nothing, true, 1);
         return true;

@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "player/PlayerController.h"
 #include "world/Burst.h"
+#include "world/ItemManager.h"
 
 namespace zorvik {
 
@@ -32,9 +33,16 @@ void ItemController::OnTriggerEnter(Collider& other) {
     if (!OnPreProcess(other)) {
         if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->coin, true, 1);
         ShowBurst(crachParticle, transform().position());
-        Destroy(gameObject());
+        Remove();
     }
     OnPostProcess(other);
+}
+
+void ItemController::Remove() {
+    if (ItemManager* items = ItemManager::Instance(); items && source)
+        items->RecycleItem(gameObject());
+    else
+        Destroy(gameObject());
 }
 
 void GoldController::OnPostProcess(Collider& /*other*/) {

@@ -17,11 +17,16 @@ public:
     ItemType type = ItemType::None;
     Ref<GameObject> crachParticle;  // burst where the item was taken; none for no burst
     float yOffset = 0;              // extra height above the slot's "Up" marker
+    // The template this one was made from: a taken item waits hidden under its slot
+    // and is woken for the next item of its kind instead of a new copy being made.
+    Ref<GameObject> source;
 
     // True when the kind handled the contact itself: no sound, no burst, not removed.
     virtual bool OnPreProcess(Collider& other);
     // Runs after every accepted contact.
     virtual void OnPostProcess(Collider& other);
+    // Takes the item off its plane: hidden for reuse, or destroyed when it has no manager.
+    void Remove();
 
 protected:
     void OnTriggerEnter(Collider& other) override;

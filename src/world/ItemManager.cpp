@@ -170,7 +170,7 @@ bool ItemManager::Spawn(Transform& slot, float itemFrequency, const std::vector<
     if (sorted_.empty()) return true;
     ItemType wanted = sorted_[static_cast<std::size_t>(Choose(weights_))].type;
 
-    const GameObject* chosen = nullptr;
+    GameObject* chosen = nullptr;
     float yOffset = 0;
     for (const Ref<GameObject>& t : items) {
         const ItemController* ic = t ? t->GetComponent<ItemController>() : nullptr;
@@ -183,10 +183,27 @@ bool ItemManager::Spawn(Transform& slot, float itemFrequency, const std::vector<
     Transform* up = slot.Find("Up");
     if (!chosen || !up) return true;
     Vector3 position = slot.TransformPoint({0, up->localPosition().y + yOffset, 0});
-    GameObject& item = Instantiate(*chosen, position, Quaternion::identity());
-    item.transform().SetParent(&slot, true);
+    GameObject* item = nullptr;
+    std::erase_if(freeItems_, [](const Ref<GameObject>& r) { return !r; });
+    for (auto it = freeItems_.begin(); it != freeItems_.end(); ++it)
+        if (const ItemController* old = (*it)->GetComponent<ItemController>(); old && old->source.Get() == chosen) {
+            item = it->Get();
+            freeItems_.erase(it);
+            break;
+        }
+    if (item) {
+        item->transform().SetParent(&slot, true);
+        item->transform().SetPositionAndRotation(position, Quaternion::identity());
+        // A landing beside it may have switched its trigger off on an earlier visit.
+        if (auto* box = item->GetComponent<BoxCollider>()) box->SetEnabled(true);
+        item->SetActive(true);
+    } else {
+        item = &Instantiate(*chosen, position, Quaternion::identity());
+        item->transform().SetParent(&slot, true);
+        item->GetComponent<ItemController>()->source = *chosen;
+    }
     if (wanted == ItemType::Coin)
-        if (Transform* mesh = item.transform().Find("mesh"))
+        if (Transform* mesh = item->transform().Find("mesh"))
             mesh->SetLocalRotation(Quaternion::Euler(-90, 0, -50 * startGameDir.x));
     return true;
 }
@@ -254,6 +271,11 @@ GameObject* ItemManager::TakeBurst(const GameObject& source) {
 }
 
 void ItemManager::ReturnBurst(GameObject& burst) { freeBursts_.emplace_back(burst); }
+
+void ItemManager::RecycleItem(GameObject& item) {
+    item.SetActive(false);
+    freeItems_.emplace_back(item);
+}
 
 void ItemManager::RecycleDecoration(GameObject& deco) {
     deco.SetActive(false);

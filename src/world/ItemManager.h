@@ -84,6 +84,7 @@ public:
     // Hides a decoration of a plane that starts again and keeps it for the next
     // placement of its template anywhere, so that restarted planes make no copies.
     void RecycleDecoration(GameObject& deco);
+    void RecycleItem(GameObject& item);
     // The bursts of taken items and broken decorations wait hidden between shows:
     // a hidden one made from `source`, or null.
     GameObject* TakeBurst(const GameObject& source);
@@ -110,6 +111,7 @@ private:
     std::vector<float> weights_;
     std::vector<GameObject*> candidates_;
     std::vector<Ref<GameObject>> freeDecos_;  // hidden, each still under the slot it left
+    std::vector<Ref<GameObject>> freeItems_;   // hidden, each still under the slot it left
     std::vector<Ref<GameObject>> freeBursts_;  // hidden, in the scene that showed them
     Ref<UIManager> _uiManager;
 

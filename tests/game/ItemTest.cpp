@@ -5,6 +5,7 @@
 
 #include "MainSceneFixture.h"
 #include "platform/core/Random.h"
+#include "platform/physics/BoxCollider.h"
 #include "progression/SavedGameManager.h"
 #include "world/Burst.h"
 #include "world/Deco.h"
@@ -65,6 +66,7 @@ protected:
         manager = &managerObj.AddComponent<ItemManager>();
         for (ItemType t : {ItemType::Coin, ItemType::BigCoin, ItemType::Shield, ItemType::Magnet, ItemType::Trap}) {
             GameObject& item = World::Current().CreateTemplate("Item" + std::to_string(static_cast<int>(t)));
+            item.AddComponent<BoxCollider>().SetIsTrigger(true);
             auto& ic = item.AddComponent<ItemController>();
             ic.type = t;
             ic.yOffset = 0.5f;
@@ -124,6 +126,25 @@ TEST_F(SlotFixture, FrequencyOneAlwaysPlacesTheWeightedKindAboveUp) {
     EXPECT_EQ(items[0]->type, ItemType::BigCoin);
     EXPECT_NEAR(items[0]->transform().position().y, 0.2f + 0.5f, 1e-5);
     EXPECT_EQ(items[0]->transform().parent(), &slot->transform());
+}
+
+TEST_F(SlotFixture, ATakenItemWaitsHiddenAndIsWokenForTheNextOneOfItsKind) {
+    std::vector<ItemProbability> coin = {{ItemType::Coin, 1}}, trap = {{ItemType::Trap, 1}};
+    ASSERT_TRUE(manager->Spawn(slot->transform(), 1.0f, coin));
+    Ref<GameObject> first(Placed<ItemController>().at(0)->gameObject());
+    first->GetComponent<BoxCollider>()->SetEnabled(false);
+    first->GetComponent<ItemController>()->Remove();
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_TRUE(Placed<ItemController>().empty());
+    std::uint64_t made = World::Current().instantiateCount();
+    // Another kind makes a new copy; the same kind wakes the hidden one, armed again.
+    ASSERT_TRUE(manager->Spawn(slot->transform(), 1.0f, trap));
+    EXPECT_EQ(World::Current().instantiateCount(), made + 1);
+    ASSERT_TRUE(manager->Spawn(slot->transform(), 1.0f, coin));
+    EXPECT_EQ(World::Current().instantiateCount(), made + 1);
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_TRUE(first->GetComponent<BoxCollider>()->enabled());
+    EXPECT_NEAR(first->transform().position().y, 0.2f + 0.5f, 1e-5);
 }
 
 TEST_F(SlotFixture, FrequencyZeroPlacesNoItemAndAMissingKindStillAnswersTrue) {
