@@ -29,6 +29,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
+#include "platform/kit/CoinManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/runtime/Engine.h"
 #include "ui/AppInfo.h"
@@ -69,6 +70,10 @@ public:
         std::filesystem::remove_all(dir_);
     }
     Engine& engine() { return engine_; }
+    // Coins for the next start (a run costs 10) are topped up outside the measured frame.
+    void Tend() {
+        if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() < 20) wallet->AddCoins(1000);
+    }
     void Frame() { engine_.Frame(1.0f / 60.0f); }
     GameManager* game() {
         GameObject* go = GameObject::FindWithTag("GameManager");
@@ -91,8 +96,11 @@ double Percentile(std::vector<double> v, double q) {
 // allocations counted frame by frame.
 void BotPlay(const Settings& s, std::FILE* sink) {
     MainSceneRig rig(s.seed, "bot");
-    Bot& bot = rig.engine().AddModule(std::make_unique<Bot>(1000000, sink));
-    for (int i = 0; i < s.warm; ++i) rig.Frame();
+    Bot& bot = rig.engine().AddModuleFirst(std::make_unique<Bot>(1000000, sink));
+    for (int i = 0; i < s.warm; ++i) {
+        rig.Tend();
+        rig.Frame();
+    }
 
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(s.frames));
@@ -102,6 +110,7 @@ void BotPlay(const Settings& s, std::FILE* sink) {
     std::uint64_t madeBefore = World::Current().instantiateCount();
     std::size_t runsBefore = bot.results().size();
     for (int i = 0; i < s.frames; ++i) {
+        rig.Tend();
         GameManager* gm = rig.game();
         bool isPlaying = gm && gm->gameState() == GameState::Playing;
         playFrames = isPlaying ? playFrames + 1 : 0;
@@ -163,14 +172,20 @@ void BotPlay(const Settings& s, std::FILE* sink) {
 // is warm no object is made any more.
 void RowsFeeding(const Settings& s) {
     MainSceneRig rig(s.seed, "rows");
-    for (int i = 0; i < s.warm; ++i) rig.Frame();
+    for (int i = 0; i < s.warm; ++i) {
+        rig.Tend();
+        rig.Frame();
+    }
     GameManager* gm = rig.game();
     int planes = 0;
     if (gm && !gm->SpawnerLists.empty())
         if (GameObject* row = gm->SpawnerLists.front().Get()) planes = row->transform().childCount();
     std::uint64_t made = World::Current().instantiateCount();
     long long a0 = alloc::allocations.load(std::memory_order_relaxed);
-    for (int i = 0; i < s.frames; ++i) rig.Frame();
+    for (int i = 0; i < s.frames; ++i) {
+        rig.Tend();
+        rig.Frame();
+    }
     long long allocs = alloc::allocations.load(std::memory_order_relaxed) - a0;
     std::printf("rows feeding (first row holds %d planes), %d frames after %d warm frames:\n", planes, s.frames, s.warm);
     std::printf("  objects made: %llu (target 0); allocations per frame: %.3f\n",
@@ -202,8 +217,11 @@ int main(int argc, char** argv) {
     RowsFeeding(s);
     {
         MainSceneRig rig(s.seed, "gbench");
-        rig.engine().AddModule(std::make_unique<Bot>(1000000, sink));
-        for (int i = 0; i < s.warm; ++i) rig.Frame();
+        rig.engine().AddModuleFirst(std::make_unique<Bot>(1000000, sink));
+        for (int i = 0; i < s.warm; ++i) {
+        rig.Tend();
+        rig.Frame();
+    }
         gRig = &rig;
         benchmark::RegisterBenchmark("MainSceneBotFrame", BM_MainSceneBotFrame)->Unit(benchmark::kMicrosecond);
         benchmark::RunSpecifiedBenchmarks();

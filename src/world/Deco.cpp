@@ -66,6 +66,13 @@ void Deco::ShowScreenMarker(const Ref<GameObject>& marker) {
 
 bool Deco::MarkerOnScreen() const { return uiObj && uiObj->transform().parent() != &transform(); }
 
+void Deco::Remove() {
+    if (ItemManager* items = ItemManager::Instance(); items && source)
+        items->RecycleDecoration(gameObject());
+    else
+        Destroy(gameObject());
+}
+
 void Deco::OnEnable() {
     if (MarkerOnScreen()) uiObj->SetActive(true);
 }
@@ -86,7 +93,7 @@ void Deco::OnTriggerEnter(Collider& other) {
         case DecoType::Destroy:
             ShowBurst(crachParticle, transform().position());
             Play(&SoundManager::nothing);
-            Destroy(gameObject());
+            Remove();
             break;
         case DecoType::Bonus_Coin: {
             ShowBurst(crachParticle, transform().position());
@@ -97,7 +104,7 @@ void Deco::OnTriggerEnter(Collider& other) {
             } else {
                 Play(&SoundManager::nothing);
             }
-            Destroy(gameObject());
+            Remove();
             break;
         }
         case DecoType::Damage:
@@ -116,7 +123,7 @@ void Deco::Damage(PlayerController& player) {
     }
     if (player.HasBuff(BuffType::Shield)) {
         ShowBurst(crachParticle, transform().position());
-        Destroy(gameObject());
+        Remove();
         if (ScoreManager* score = ScoreManager::Instance()) score->AddScore(1);
         Play(&SoundManager::nothing);
         return;

@@ -23,6 +23,9 @@ public:
     // and wakes a matching one instead of making a new copy.
     Ref<GameObject> source;
 
+    // Takes the decoration off its slot: hidden for reuse, or destroyed when it has no manager.
+    void Remove();
+
 protected:
     void Start() override;
     // A marker on the canvas is not a child: it is shown, hidden and removed with the decoration.
