@@ -6,6 +6,7 @@
 
 #include "content/GameContent.h"
 #include "content/ItemIcons.h"
+#include "content/ScreenBlocks.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
@@ -37,29 +38,7 @@ const Color kInk = Color::Hex(0x141A26);
 // Where the jump-up button waits, out of sight to the left, while levels have no bullets.
 const Vector3 kJumpAway{-460, 0, 0};
 
-RectTransform& RT(Component& c) { return *RectTransform::Of(c.gameObject()); }
-RectTransform& RT(GameObject& g) { return *RectTransform::Of(g); }
 
-void Place(RectTransform& rt, Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-    rt.SetAnchors(anchor, anchor);
-    rt.SetPivot(pivot);
-    rt.SetAnchoredPosition(position);
-    rt.SetSizeDelta(size);
-}
-
-Text& Label(Transform* parent, std::string name, std::string_view text, int size, Vector2 anchor, Vector2 position,
-            Vector2 box, Color color = Color::white(), bool outlined = true) {
-    Text& t = UIFactory::CreateText(parent, std::move(name), text, size, color);
-    Place(RT(t), anchor, position, box);
-    t.SetRaycastTarget(false);
-    t.SetFontStyle(FontStyle::Bold);
-    if (outlined) {
-        auto& outline = t.gameObject().AddComponent<Outline>();
-        outline.SetEffectColor({0, 0, 0, 0.85f});
-        outline.SetEffectDistance({3, -3});
-    }
-    return t;
-}
 
 Image& Picture(Transform* parent, std::string name, const Sprite& sprite, Vector2 anchor, Vector2 position,
                Vector2 size) {

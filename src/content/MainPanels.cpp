@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ScreenBlocks.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -35,28 +36,15 @@ constexpr int kPauseSortingOrder = 25;
 constexpr float kCountdownStep = 0.8f;
 constexpr int kCountdownSteps = 3;
 
-void Place(RectTransform& rt, Vector2 position, Vector2 size) {
-    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt.SetPivot({0.5f, 0.5f});
-    rt.SetAnchoredPosition(position);
-    rt.SetSizeDelta(size);
-}
 
 Text& Caption(Transform* parent, std::string name, std::string_view text, int size, Vector2 position, Vector2 box) {
-    Text& t = UIFactory::CreateText(parent, std::move(name), text, size, Color::white());
-    Place(*RectTransform::Of(t.gameObject()), position, box);
-    t.SetRaycastTarget(false);
-    t.SetFontStyle(FontStyle::Bold);
-    auto& outline = t.gameObject().AddComponent<Outline>();
-    outline.SetEffectColor({0, 0, 0, 0.85f});
-    outline.SetEffectDistance({3, -3});
-    return t;
+    return Label(parent, std::move(name), text, size, {0.5f, 0.5f}, position, box);
 }
 
 Button& PanelButton(Transform* parent, std::string name, std::string_view label, Vector2 position, Color color) {
     const Vector2 size{600, 170};
     Button& b = UIFactory::CreateButton(parent, std::move(name), label, size);
-    Place(*RectTransform::Of(b.gameObject()), position, size);
+    Place(RT(b), {0.5f, 0.5f}, position, size);
     b.GetComponent<Image>()->SetColor(color);
     b.GetComponent<Image>()->SetCornerRadius(28);
     Text& t = *b.transform().Find("Text")->gameObject().GetComponent<Text>();

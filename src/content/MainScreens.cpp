@@ -2,6 +2,7 @@
 
 #include "content/MainPanels.h"
 #include "content/KeyPadScreen.h"
+#include "content/ScreenBlocks.h"
 
 #include <string>
 
@@ -30,28 +31,7 @@ const Color kAction = Color::Hex(0xF2A93B);
 const Color kPlain = Color::Hex(0xE8ECF4);
 const Color kInk = Color::Hex(0x141A26);
 
-RectTransform& RT(Component& c) { return *RectTransform::Of(c.gameObject()); }
-RectTransform& RT(GameObject& g) { return *RectTransform::Of(g); }
 
-void Place(RectTransform& rt, Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-    rt.SetAnchors(anchor, anchor);
-    rt.SetPivot(pivot);
-    rt.SetAnchoredPosition(position);
-    rt.SetSizeDelta(size);
-}
-
-// Text that stays readable over any sky: white with a dark outline.
-Text& Label(Transform* parent, std::string name, std::string_view text, int size, Vector2 anchor, Vector2 position,
-            Vector2 box, Color color = Color::white()) {
-    Text& t = UIFactory::CreateText(parent, std::move(name), text, size, color);
-    Place(RT(t), anchor, position, box);
-    t.SetRaycastTarget(false);
-    t.SetFontStyle(FontStyle::Bold);
-    auto& outline = t.gameObject().AddComponent<Outline>();
-    outline.SetEffectColor({0, 0, 0, 0.85f});
-    outline.SetEffectDistance({3, -3});
-    return t;
-}
 
 Button& Action(Transform* parent, std::string name, std::string_view label, Vector2 anchor, Vector2 position,
                Vector2 size, Color color, UIManager& ui, void (UIManager::*handler)()) {
