@@ -149,6 +149,8 @@ void GameContent::BuildPlaneTemplates() {
                 landing.SetCenter({0, -0.2f, 0});
                 landing.SetSize({1, 0.4f, 1.7f});
                 Transform& t = root.transform();
+                // The blocks, the slots and the player standing on it.
+                t.ReserveChildren(4 + shape->slots + 1);
                 TemplateBlock(t, "Top", {0, -0.12f, 0}, {1, 0.24f, 1.7f}, top);
                 TemplateBlock(t, "Side", {0, -0.42f, 0}, {0.94f, 0.4f, 1.6f}, look->planeSide);
                 TemplateBlock(t, "Trim", {0, -0.005f, 0.82f}, {0.98f, 0.03f, 0.06f}, look->accent);
@@ -157,6 +159,8 @@ void GameContent::BuildPlaneTemplates() {
                     GameObject& slot = World::Current().CreateTemplate("Slot" + std::to_string(i));
                     slot.transform().SetParent(&t, false);
                     slot.transform().SetLocalPosition({x, 0, 0});
+                    // "Up", a decoration with one on top, an item, and those waiting hidden.
+                    slot.transform().ReserveChildren(12);
                     auto& deco = slot.AddComponent<DecoController>();
                     if (const SlotKinds* kinds = KindsFor(map.type)) {
                         deco.subtype = kinds->main;
@@ -171,6 +175,8 @@ void GameContent::BuildPlaneTemplates() {
 
 void GameContent::BuildRowSpawner() {
     GameObject& row = World::Current().CreateTemplate(kRowSpawner);
+    // The widest rows of the fastest levels hold a dozen planes.
+    row.transform().ReserveChildren(16);
     row.SetTag("Spawner");
     row.AddComponent<SpawnerController>();
 }

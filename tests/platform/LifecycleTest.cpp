@@ -326,3 +326,30 @@ TEST_F(EngineTest, NothingOfADestroyedTreeOutlivesItEvenWhenItsCallbacksChangeIt
     Frame();
     Frame();
 }
+
+TEST_F(EngineTest, ActiveInHierarchyFollowsEveryWayAParentChanges) {
+    GameObject& root = GameObject::Create("Root");
+    GameObject& mid = GameObject::Create("Mid", &root.transform());
+    GameObject& leaf = GameObject::Create("Leaf", &mid.transform());
+    GameObject& other = GameObject::Create("Other");
+    root.SetActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    // Switching a node under an inactive parent changes nothing below it...
+    mid.SetActive(false);
+    mid.SetActive(true);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    // ... moving it out from under one does, and a copy takes its place's state.
+    mid.transform().SetParent(&other.transform());
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    GameObject& copy = Instantiate(mid, &root.transform());
+    EXPECT_FALSE(copy.transform().GetChild(0).gameObject().activeInHierarchy());
+    root.SetActive(true);
+    EXPECT_TRUE(copy.transform().GetChild(0).gameObject().activeInHierarchy());
+}
+
+TEST_F(EngineTest, ACopyKeepsTheRoomItsTemplateReservedForChildren) {
+    GameObject& tpl = World::Current().CreateTemplate("Holder");
+    tpl.transform().ReserveChildren(12);
+    GameObject& copy = Instantiate(tpl);
+    EXPECT_GE(copy.transform().children().capacity(), 12u);
+}

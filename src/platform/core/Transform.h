@@ -63,6 +63,9 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform& GetChild(int index) const { return *children_.at(static_cast<std::size_t>(index)); }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for this many children without growing; copies made by Instantiate keep it,
+    // so pooled objects that take children in and out allocate nothing for them.
+    void ReserveChildren(int count) { children_.reserve(static_cast<std::size_t>(count)); }
     // A child by name, or a path of names joined by '/'.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;

@@ -139,6 +139,7 @@ GameObject& World::CloneTree(const GameObject& src, Scene& into, Transform* pare
     }
     go.activeInHierarchy_ = go.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     go.transform().MarkDirty();
+    if (st.children_.capacity() > st.children_.size()) go.transform().children_.reserve(st.children_.capacity());
     for (std::size_t i = 1; i < src.components_.size(); ++i) go.Attach(src.components_[i]->Clone());
     for (Transform* child : st.children()) CloneTree(child->gameObject(), into, &go.transform());
     return go;
