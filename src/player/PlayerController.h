@@ -84,7 +84,8 @@ public:
     static bool CheckDamage(const GameObject& obj);
     bool ReciveDamage(Vector3 force);
     // Whether a hazard may count on the magnet carrying the player away: the magnet
-    // is active (the developer flag) and the plane it would land on is searched.
+    // is active (the Magnet buff or the developer flag) and the plane it would land on
+    // is searched.
     bool MagnetActive() const;
     // The plane a magnet landing would choose, or null.
     GameObject* FindMagnetPlane();
