@@ -16,16 +16,17 @@ GameObject& Aura(std::string name, Color a, Color b, float radius, float speed) 
     p.loop = true;
     p.playOnAwake = false;
     p.duration = 1;
-    p.rateOverTime = 24;
+    // Dense and large enough to read around the character at a glance.
+    p.rateOverTime = 40;
     p.startLifetime = {0.5f, 0.8f};
     p.startSpeed = speed;
-    p.startSize = {0.08f, 0.14f};
+    p.startSize = {0.22f, 0.32f};
     p.startColor = a;
     p.startColor2 = b;
     p.shape = ParticleShape::Sphere;
     p.shapeRadius = radius;
-    p.endSizeScale = 0.2f;
-    p.maxParticles = 32;
+    p.endSizeScale = 0.5f;
+    p.maxParticles = 48;
     // Local, so the cloud stays with the character as it hops.
     p.simulationSpace = ParticleSimulationSpace::Local;
     return go;
@@ -41,7 +42,7 @@ void BuildBuff(const char* name, BuffType type, GameObject& effect) {
 }  // namespace
 
 void GameContent::BuildBuffs() {
-    GameObject& shield = Aura("BuffFx_Shield", Color::Hex(0x3FA7F5), Color::Hex(0xE8F4FF), 0.55f, 0.25f);
+    GameObject& shield = Aura("BuffFx_Shield", Color::Hex(0x3FA7F5), Color::Hex(0xE8F4FF), 0.65f, 0.25f);
     GameObject& magnet = Aura("BuffFx_Magnet", Color::Hex(0xE23B3B), Color::Hex(0xC9CED6), 0.35f, 1.2f);
     BuildBuff(kBuffShield, BuffType::Shield, shield);
     BuildBuff(kBuffMagnet, BuffType::Magnet, magnet);
