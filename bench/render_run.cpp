@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
     std::printf("start tap taken %.1f ms after start (%d frames; the scene pauses 1 s before it takes the tap)\n",
                 Ms(t0, Clock::now()), frames);
 
-    engine.AddModule(std::make_unique<Bot>(1000000, std::tmpfile()));
+    // First, so its taps are in before the frame reads input, as a finger's would be.
+    engine.AddModuleFirst(std::make_unique<Bot>(1000000, std::tmpfile()));
     for (int i = 0; i < 300; ++i) DrawOne();
     std::vector<double> times;
     for (int i = 0; i < 600; ++i) {
