@@ -269,7 +269,7 @@ void Bot::BeginFrame() {
                 return;
             }
             // Bullets cannot hurt a shielded player (nor anyone under the developer flag).
-            bool bulletsHarmless = player->HasBuff(BuffType::Shield) || (AppInfo::Instance() && AppInfo::Instance()->GameMaster);
+            bool bulletsHarmless = player->HasBuff(BuffType::Shield) || AppInfo::GameMasterOn();
             // A bullet about to arrive is hopped over at once, the look after a landing or not.
             if (player->isStartJumpReady && !bulletsHarmless) {
                 float clearBy = 0;

@@ -55,7 +55,7 @@ void BulletController::OnTriggerEnter(Collider& other) {
     if (retired_ || other.isTrigger() || !other.gameObject().CompareTag("Player")) return;
     PlayerController* player = other.gameObject().GetComponent<PlayerController>();
     if (!player || player->IsDead) return;
-    bool master = AppInfo::Instance() && AppInfo::Instance()->GameMaster;
+    bool master = AppInfo::GameMasterOn();
     if (master || player->HasBuff(BuffType::Shield)) {
         BecomeFreePlane();
         if (ScoreManager* score = ScoreManager::Instance()) score->AddScore(1);

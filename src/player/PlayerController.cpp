@@ -103,16 +103,12 @@ void PlayerController::Update() {
         StartWarpIfDue();
 }
 
-namespace {
-bool GameMasterOn() { return AppInfo::Instance() && AppInfo::Instance()->GameMaster; }
-}  // namespace
-
 void PlayerController::ForwardJump() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->jump, true, 1);
     ++count;
     if (gameManager) gameManager->UpdateSpawner(false);
     waitGameMode = false;
-    bMagnet = GameMasterOn() || HasBuff(BuffType::Magnet);
+    bMagnet = AppInfo::GameMasterOn() || HasBuff(BuffType::Magnet);
     if (bMagnet) {
         if (FirstMagnetCollider) FirstMagnetCollider->SetEnabled(true);
         if (MagnetCollider) MagnetCollider->SetEnabled(true);
@@ -214,7 +210,7 @@ bool PlayerController::CheckDamage(const GameObject& obj) {
     return false;
 }
 
-bool PlayerController::MagnetActive() const { return GameMasterOn() || HasBuff(BuffType::Magnet); }
+bool PlayerController::MagnetActive() const { return AppInfo::GameMasterOn() || HasBuff(BuffType::Magnet); }
 
 GameObject* PlayerController::FindMagnetPlane() {
     if (!gameManager) return nullptr;
@@ -227,7 +223,7 @@ GameObject* PlayerController::FindMagnetPlane() {
 void PlayerController::OnAnimationEnd() {
     if (IsDead || !gameManager) return;
     GameObject* plane = nullptr;
-    bool magnetLanding = GameMasterOn() || (bMagnet && HasBuff(BuffType::Magnet));
+    bool magnetLanding = AppInfo::GameMasterOn() || (bMagnet && HasBuff(BuffType::Magnet));
     if (magnetLanding) {
         plane = FindMagnetPlane();
     } else if (CharacterCollider) {
@@ -253,8 +249,7 @@ void PlayerController::OnAnimationEnd() {
             else
                 transform().SetLocalPosition({local.x, upLocal.y, upLocal.z});
         }
-    PlaneController* pc = plane->GetComponent<PlaneController>();
-    if (!pc && plane->transform().parent()) pc = plane->transform().parent()->gameObject().GetComponent<PlaneController>();
+    PlaneController* pc = PlaneController::Of(*plane);
     if (pc) pc->Bounce();
 
     if (pendingWarpPlans.empty() && !bMagnet) {
@@ -281,7 +276,7 @@ void PlayerController::OnAnimationEnd() {
 }
 
 bool PlayerController::ReciveDamage(Vector3 force) {
-    if (GameMasterOn() || HasBuff(BuffType::Shield)) return false;
+    if (AppInfo::GameMasterOn() || HasBuff(BuffType::Shield)) return false;
     IsDead = true;
     if (rigidBody) rigidBody->SetIsKinematic(false);
     DeleteAllBuff();

@@ -22,8 +22,6 @@ namespace {
 constexpr float kShrinkSeconds = 0.3f;
 constexpr float kGrowSeconds = 0.3f;
 
-bool GameMasterOn() { return AppInfo::Instance() && AppInfo::Instance()->GameMaster; }
-
 }  // namespace
 
 BoxCollider* PlayerController::DetectBox() const {
@@ -53,7 +51,7 @@ void PlayerController::StartWarpIfDue() {
     bWarp = true;
     pendingWarpPlans.Dequeue();
     // The magnet boxes come back with the next tap if the magnet is still on.
-    if (GameMasterOn() || HasBuff(BuffType::Magnet)) {
+    if (AppInfo::GameMasterOn() || HasBuff(BuffType::Magnet)) {
         if (FirstMagnetCollider) FirstMagnetCollider->SetEnabled(false);
         if (MagnetCollider) MagnetCollider->SetEnabled(false);
     }
@@ -79,8 +77,7 @@ Routine PlayerController::CRstartWarp() {
     if (gameManager) gameManager->UpdateSpawner(false);
 
     GameObject* p = DetectPlane ? DetectPlane->plane() : nullptr;
-    PlaneController* c = p ? p->GetComponent<PlaneController>() : nullptr;
-    if (p && !c && p->transform().parent()) c = p->transform().parent()->gameObject().GetComponent<PlaneController>();
+    PlaneController* c = p ? PlaneController::Of(*p) : nullptr;
     if (!c) {
         // Nothing came through the box: the warp drops the player.
         bWarp = false;

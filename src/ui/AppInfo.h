@@ -81,6 +81,8 @@ public:
     static inline Event<bool, bool, const std::string&> OnVersion;
 
     static AppInfo* Instance() { return instance_.Get(); }
+    // The developer flag of the live settings object (off when there is none).
+    static bool GameMasterOn() { return instance_ && instance_->GameMaster; }
 
     void UnLock(MapType type);
     bool IsUnLock(MapType type);

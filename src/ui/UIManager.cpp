@@ -22,6 +22,7 @@
 #include "player/PlayerController.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
+#include "ui/ScreenToggles.h"
 #include "ui/WaitContinueText.h"
 #include "world/LevelManager.h"
 #include "world/MapInfo.h"
@@ -32,21 +33,9 @@ namespace zorvik {
 
 namespace {
 
-constexpr const char* kLoadingText = "LOADING...";
+using namespace screens;
 
-void Show(const Ref<GameObject>& o, bool show) {
-    if (GameObject* g = o.Get(); g && g->activeSelf() != show) g->SetActive(show);
-}
-template <class T>
-void ShowOf(const Ref<T>& c, bool show) {
-    if (T* t = c.Get()) Show(Ref<GameObject>(t->gameObject()), show);
-}
-bool Shown(const Ref<GameObject>& o) { return o && o->activeSelf(); }
-template <class T>
-void Write(const Ref<T>& t, std::string_view s) {
-    if (T* text = t.Get()) text->SetText(s);
-}
-bool HasInternet() { return Reachability::internetReachability() != NetworkReachability::NotReachable; }
+constexpr const char* kLoadingText = "LOADING...";
 
 }  // namespace
 

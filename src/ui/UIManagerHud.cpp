@@ -17,6 +17,7 @@
 #include "player/Buff.h"
 #include "player/KeyPadController.h"
 #include "ui/AppInfo.h"
+#include "ui/ScreenToggles.h"
 #include "world/ConditionController.h"
 #include "world/ItemManager.h"
 #include "world/LevelManager.h"
@@ -24,9 +25,7 @@
 namespace zorvik {
 namespace {
 
-void Show(const Ref<GameObject>& o, bool show) {
-    if (GameObject* g = o.Get(); g && g->activeSelf() != show) g->SetActive(show);
-}
+using namespace screens;
 
 std::string_view BuffTypeName(BuffType type) {
     switch (type) {

@@ -14,6 +14,7 @@
 #include "player/PlayerController.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
+#include "ui/ScreenToggles.h"
 #include "ui/UIManager.h"
 #include "world/ItemManager.h"
 #include "world/LevelManager.h"
@@ -33,17 +34,11 @@ constexpr const char* kNoData = "Has No Data. Data storage is required.";
 // Only the key's presence is ever tested; the value is what the first load writes.
 constexpr const char* kLoadedMarker = "1004VOXENLOVE";
 
-bool HasInternet() { return Reachability::internetReachability() != NetworkReachability::NotReachable; }
+using namespace screens;
 
-void SetShown(const Ref<GameObject>& o, bool show) {
-    if (GameObject* g = o.Get(); g && g->activeSelf() != show) g->SetActive(show);
-}
-void SetTextShown(const Ref<Text>& t, bool show) {
-    if (Text* text = t.Get()) SetShown(Ref<GameObject>(text->gameObject()), show);
-}
 void ShowLine(const Ref<Text>& t, std::string_view line) {
-    if (Text* text = t.Get()) text->SetText(line);
-    SetTextShown(t, true);
+    Write(t, line);
+    ShowOf(t, true);
 }
 
 }  // namespace
@@ -55,13 +50,13 @@ std::string_view UIManager::messageShown() const {
 
 void UIManager::ShowMessage(std::string_view text) {
     if (Text* t = saved_text.Get()) t->SetText(text);
-    SetShown(msgUI, true);
+    Show(msgUI, true);
 }
 
-void UIManager::OnHideSavedGameResultMsbbox() { SetShown(msgUI, false); }
+void UIManager::OnHideSavedGameResultMsbbox() { Show(msgUI, false); }
 
-void UIManager::WaitSavedGameUIShow() { SetShown(waitSaveGameObj, true); }
-void UIManager::WaitSavedGameUIHide() { SetShown(waitSaveGameObj, false); }
+void UIManager::WaitSavedGameUIShow() { Show(waitSaveGameObj, true); }
+void UIManager::WaitSavedGameUIHide() { Show(waitSaveGameObj, false); }
 
 void UIManager::OnGooglePlayLoginSuccess() {
     SavedGameManager* store = SavedGameManager::Instance();
@@ -107,7 +102,7 @@ void UIManager::OpenStart() {
 void UIManager::OpenFailed() {
     if (State() == GameState::Prepare) ShowLine(savedgamedisplay, kOpenFailed);
     WaitSavedGameUIHide();
-    SetTextShown(savedgameEnable_text, false);
+    ShowOf(savedgameEnable_text, false);
 }
 
 void UIManager::OpenEnd(const std::string& msg) {
@@ -117,7 +112,7 @@ void UIManager::OpenEnd(const std::string& msg) {
         OpenFailed();
         return;
     }
-    if (State() == GameState::Prepare) SetTextShown(savedgameEnable_text, true);
+    if (State() == GameState::Prepare) ShowOf(savedgameEnable_text, true);
     SavedGameRequestType type = openType_;
     openType_ = SavedGameRequestType::None;
     if (type == SavedGameRequestType::Save) RequestSavedGameSave(openPopup_, openCallback_);

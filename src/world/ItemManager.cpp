@@ -17,11 +17,6 @@
 #include "world/PlaneController.h"
 
 namespace zorvik {
-namespace {
-
-bool GameMasterOn() { return AppInfo::Instance() && AppInfo::Instance()->GameMaster; }
-
-}  // namespace
 
 void ItemManager::Awake() {
     if (ItemManager* live = instance_.Get(); live && live != this) {
@@ -96,7 +91,7 @@ void ItemManager::Restore() {
 
 void ItemManager::OnPurchaseItem(ItemType itemType, int count) {
     CoinManager* wallet = CoinManager::Instance();
-    if (GameMasterOn() || (wallet && wallet->Coins() >= count)) {
+    if (AppInfo::GameMasterOn() || (wallet && wallet->Coins() >= count)) {
         if (wallet) wallet->RemoveCoins(count);
         AddItem(itemType, 1);
         if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
@@ -120,7 +115,7 @@ void ItemManager::AddItem(ItemType itemType, int amount) {
 }
 
 void ItemManager::RemoveItem(ItemType itemType, int amount) {
-    if (GameMasterOn()) return;
+    if (AppInfo::GameMasterOn()) return;
     SavedGameManager* store = SavedGameManager::Instance();
     // FIXME: each use also advances the item achievements once they exist.
     if (itemType == ItemType::Shield) {
@@ -226,8 +221,7 @@ bool ItemManager::PlaceDecoration(Transform& parent, const std::vector<DecoSubTy
     const Deco* deco = chosen->GetComponent<Deco>();
     Transform* up = parent.Find("Up");
     if (!deco || !up) return false;
-    const PlaneController* plane = parent.gameObject().GetComponent<PlaneController>();
-    if (!plane && parent.parent()) plane = parent.parent()->gameObject().GetComponent<PlaneController>();
+    const PlaneController* plane = PlaneController::Of(parent.gameObject());
     Vector3 planeScale = plane ? plane->transform().localScale() : Vector3::one();
     Vector3 own = chosen->transform().localPosition();
     Vector3 local{planeScale.x != 0 ? own.x / planeScale.x : own.x, up->localPosition().y + deco->offsetY + extraY,

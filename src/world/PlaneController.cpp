@@ -30,6 +30,12 @@ void PlaneController::Start() {
     GetStarted();
 }
 
+PlaneController* PlaneController::Of(const GameObject& obj) {
+    if (PlaneController* pc = obj.GetComponent<PlaneController>()) return pc;
+    const Transform* parent = obj.transform().parent();
+    return parent ? parent->gameObject().GetComponent<PlaneController>() : nullptr;
+}
+
 void PlaneController::GetStarted() {
     stopMoving = false;
     int chosen = Random::Range(0, static_cast<int>(decoController.size()));

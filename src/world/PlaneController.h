@@ -35,6 +35,9 @@ public:
     Vector3 startPosition;
     std::vector<Ref<DecoController>> decoController;
 
+    // The plane controller of a landing collider's object: on it, or else on its parent.
+    static PlaneController* Of(const GameObject& obj);
+
     void GetStarted();
     void Bounce();
     Routine PlaneBounce();
