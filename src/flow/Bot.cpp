@@ -58,57 +58,61 @@ bool Bot::PressButton(std::string_view name) {
     return true;
 }
 
-bool Bot::LandingLooksSafe(const GameManager& game, const PlayerController& player, float margin, bool shielded) {
-    Vector3 p = player.transform().position();
-    float flight = player.JumpLength();
-    float targetZ = p.z + game.jumpDistance;
+namespace {
+// Calls `f(plane, controller)` for every live plane of the row one jump ahead of
+// the player, until `f` returns true; true when it did.
+template <class F>
+bool AnyPlaneOfNextRow(const GameManager& game, const PlayerController& player, F&& f) {
+    float targetZ = player.transform().position().z + game.jumpDistance;
     for (const Ref<GameObject>& rowRef : game.SpawnerLists) {
         const GameObject* row = rowRef.Get();
         if (!row || std::abs(row->transform().position().z - targetZ) > game.jumpDistance * 0.5f) continue;
         for (const Transform* child : row->transform().children()) {
             const GameObject& plane = child->gameObject();
             const PlaneController* pc = plane.GetComponent<PlaneController>();
-            if (!pc || !plane.activeInHierarchy()) continue;
-            // A trap or a hazard on the plane: wait for another one.
-            if (!shielded && PlayerController::CheckDamage(plane)) continue;
-            float half = plane.transform().lossyScale().x * 0.5f;
-            float moved = pc->stopMoving ? 0 : pc->speed * flight;
-            float x = plane.transform().position().x + pc->dir.x * moved;
-            if (std::abs(p.x - x) <= half * (1 - margin)) return true;
+            if (pc && plane.activeInHierarchy() && f(plane, *pc)) return true;
         }
     }
     return false;
+}
+}  // namespace
+
+bool Bot::LandingLooksSafe(const GameManager& game, const PlayerController& player, float margin, bool shielded) {
+    Vector3 p = player.transform().position();
+    float flight = player.JumpLength();
+    return AnyPlaneOfNextRow(game, player, [&](const GameObject& plane, const PlaneController& pc) {
+        // A trap or a hazard on the plane: wait for another one.
+        if (!shielded && PlayerController::CheckDamage(plane)) return false;
+        float half = plane.transform().lossyScale().x * 0.5f;
+        float moved = pc.stopMoving ? 0 : pc.speed * flight;
+        float x = plane.transform().position().x + pc.dir.x * moved;
+        return std::abs(p.x - x) <= half * (1 - margin);
+    });
 }
 
 float Bot::SecondsToWarp(const GameManager& game, const PlayerController& player, float horizon) {
     Vector3 p = player.transform().position();
     float flight = player.JumpLength();
-    float targetZ = p.z + game.jumpDistance;
     // The item's trigger and the player's body overlap across this much.
     constexpr float kReach = 0.35f;
     float best = -1;
-    for (const Ref<GameObject>& rowRef : game.SpawnerLists) {
-        const GameObject* row = rowRef.Get();
-        if (!row || std::abs(row->transform().position().z - targetZ) > game.jumpDistance * 0.5f) continue;
-        for (const Transform* child : row->transform().children()) {
-            const GameObject& plane = child->gameObject();
-            const PlaneController* pc = plane.GetComponent<PlaneController>();
-            if (!pc || !plane.activeInHierarchy() || PlayerController::CheckDamage(plane)) continue;
-            const WarpController* warp = plane.GetComponentInChildren<WarpController>();
-            const BoxCollider* box = warp ? warp->GetComponent<BoxCollider>() : nullptr;
-            if (!box || !box->enabled()) continue;
-            float v = pc->stopMoving ? 0 : pc->speed * pc->dir.x;
-            // Where the item will be when a jump started t seconds from now lands.
-            float x = warp->transform().position().x + v * flight;
-            float gap = p.x - x;
-            float t = 0;
-            if (std::abs(gap) > kReach) {
-                if (v == 0 || gap * v < 0) continue;  // still, or moving away
-                t = (std::abs(gap) - kReach) / std::abs(v);
-            }
-            if (t <= horizon && (best < 0 || t < best)) best = t;
+    AnyPlaneOfNextRow(game, player, [&](const GameObject& plane, const PlaneController& pc) {
+        if (PlayerController::CheckDamage(plane)) return false;
+        const WarpController* warp = plane.GetComponentInChildren<WarpController>();
+        const BoxCollider* box = warp ? warp->GetComponent<BoxCollider>() : nullptr;
+        if (!box || !box->enabled()) return false;
+        float v = pc.stopMoving ? 0 : pc.speed * pc.dir.x;
+        // Where the item will be when a jump started t seconds from now lands.
+        float x = warp->transform().position().x + v * flight;
+        float gap = p.x - x;
+        float t = 0;
+        if (std::abs(gap) > kReach) {
+            if (v == 0 || gap * v < 0) return false;  // still, or moving away
+            t = (std::abs(gap) - kReach) / std::abs(v);
         }
-    }
+        if (t <= horizon && (best < 0 || t < best)) best = t;
+        return false;
+    });
     return best;
 }
 
