@@ -17,6 +17,23 @@
 #include "world/PlaneController.h"
 
 namespace zorvik {
+namespace {
+
+// Takes from `pool` a hidden object whose `C` was made from `source`, or null.
+// Entries whose objects went with an earlier scene are dropped on the way.
+template <class C>
+GameObject* TakeFromPool(std::vector<Ref<GameObject>>& pool, const GameObject* source) {
+    std::erase_if(pool, [](const Ref<GameObject>& r) { return !r; });
+    for (auto it = pool.begin(); it != pool.end(); ++it)
+        if (const C* c = (*it)->GetComponent<C>(); c && c->source.Get() == source) {
+            GameObject* found = it->Get();
+            pool.erase(it);
+            return found;
+        }
+    return nullptr;
+}
+
+}  // namespace
 
 void ItemManager::Awake() {
     if (ItemManager* live = instance_.Get(); live && live != this) {
@@ -178,14 +195,7 @@ bool ItemManager::Spawn(Transform& slot, float itemFrequency, const std::vector<
     Transform* up = slot.Find("Up");
     if (!chosen || !up) return true;
     Vector3 position = slot.TransformPoint({0, up->localPosition().y + yOffset, 0});
-    GameObject* item = nullptr;
-    std::erase_if(freeItems_, [](const Ref<GameObject>& r) { return !r; });
-    for (auto it = freeItems_.begin(); it != freeItems_.end(); ++it)
-        if (const ItemController* old = (*it)->GetComponent<ItemController>(); old && old->source.Get() == chosen) {
-            item = it->Get();
-            freeItems_.erase(it);
-            break;
-        }
+    GameObject* item = TakeFromPool<ItemController>(freeItems_, chosen);
     if (item) {
         item->transform().SetParent(&slot, true);
         item->transform().SetPositionAndRotation(position, Quaternion::identity());
@@ -229,14 +239,7 @@ bool ItemManager::PlaceDecoration(Transform& parent, const std::vector<DecoSubTy
     Quaternion rotation = chosen->transform().localRotation();
     if (deco->FlipRotationY > 0 && startGameDir.x <= -1) rotation = Quaternion::Euler(0, deco->FlipRotationY, 0);
     Vector3 position = parent.TransformPoint(local);
-    GameObject* made = nullptr;
-    std::erase_if(freeDecos_, [](const Ref<GameObject>& r) { return !r; });
-    for (auto it = freeDecos_.begin(); it != freeDecos_.end(); ++it)
-        if (const Deco* old = (*it)->GetComponent<Deco>(); old && old->source.Get() == chosen) {
-            made = it->Get();
-            freeDecos_.erase(it);
-            break;
-        }
+    GameObject* made = TakeFromPool<Deco>(freeDecos_, chosen);
     if (made) {
         made->transform().SetParent(&parent, true);
         made->transform().SetPositionAndRotation(position, rotation);
@@ -253,15 +256,7 @@ bool ItemManager::PlaceDecoration(Transform& parent, const std::vector<DecoSubTy
 }
 
 GameObject* ItemManager::TakeBurst(const GameObject& source) {
-    // Those of an earlier scene went with it.
-    std::erase_if(freeBursts_, [](const Ref<GameObject>& r) { return !r; });
-    for (auto it = freeBursts_.begin(); it != freeBursts_.end(); ++it)
-        if (const BurstLife* life = (*it)->GetComponent<BurstLife>(); life && life->source.Get() == &source) {
-            GameObject* burst = it->Get();
-            freeBursts_.erase(it);
-            return burst;
-        }
-    return nullptr;
+    return TakeFromPool<BurstLife>(freeBursts_, &source);
 }
 
 void ItemManager::ReturnBurst(GameObject& burst) { freeBursts_.emplace_back(burst); }
