@@ -15,6 +15,7 @@
 #include "platform/kit/ScoreReporter.h"
 #include "platform/kit/SoundManager.h"
 #include "progression/SavedGameManager.h"
+#include "progression/UserProfileManager.h"
 #include "ui/AppInfo.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -78,6 +79,7 @@ void BuildAppObjects() {
     GameObject::Create("CoinManager").AddComponent<CoinManager>();
     GameObject::Create("SoundManager").AddComponent<SoundManager>();
     GameObject::Create("ScoreReporter").AddComponent<ScoreReporter>();
+    GameObject::Create("UserProfileManager").AddComponent<UserProfileManager>();
     // The item manager wakes with its templates: it sorts the decorations by kind then.
     GameObject& itemObj = GameObject::Create("ItemManager");
     itemObj.SetActive(false);
