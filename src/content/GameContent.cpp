@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/core/Log.h"
+#include "content/EconomyContent.h"
 #include "content/TemplateBlocks.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -94,6 +95,7 @@ bool GameContent::Load(const std::string& contentDir) {
             Debug::LogError("content/maps.json: " + lookError.message);
             return false;
         }
+        if (!EconomyContent::Load(contentDir)) return false;
         catalogue_ = std::move(*catalogue);
         looks_ = std::move(*looks);
         BuildSkies();
