@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "content/GameContent.h"
 #include "content/MainScene.h"
@@ -33,7 +36,8 @@ class MainScene : public ::testing::Test {
 protected:
     void SetUp() override {
         dataDir = std::filesystem::temp_directory_path() /
-                  ("zorvik-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("zorvik-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                   std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         Application::SetPersistentDataPath(dataDir.string());
