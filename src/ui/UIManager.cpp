@@ -20,6 +20,8 @@
 #include "platform/ui/Text.h"
 #include "player/BuffManager.h"
 #include "player/PlayerController.h"
+#include "progression/AchievementKeys.h"
+#include "progression/AchievementManager.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
 #include "ui/ScreenToggles.h"
@@ -153,6 +155,13 @@ void UIManager::ShowGameOverUI() {
     }
     Show(newBestScore, record);
     ShowDailyRewardBtn();
+    // One save follows the seven, instead of one per achievement.
+    if (AchievementManager* achievements = AchievementManager::Instance()) {
+        const bool autoSave = achievements->AutoSave;
+        achievements->AutoSave = false;
+        for (std::string_view key : AchievementKeys::Death) achievements->AddAchievementProgress(key, 1, true, true);
+        achievements->AutoSave = autoSave;
+    }
     if (SavedGameManager* store = SavedGameManager::Instance()) {
         store->SavedGameSuccessSavedForWaitProcess = false;
         store->Save(HasInternet());
