@@ -22,6 +22,7 @@
 #include "player/WarpController.h"
 #include "ui/AppInfo.h"
 #include "ui/UIManager.h"
+#include "ui/screens/HudScreen.h"
 #include "world/PlaneController.h"
 #include "world/SpawnerController.h"
 
@@ -321,7 +322,7 @@ void Bot::BeginFrame() {
                 return;
             }
             // Only a hazard stands in the way: a stocked shield, from the pad, breaks it.
-            const KeyPadController* pad = game->uiManager ? game->uiManager->keyPadControl.Get() : nullptr;
+            const KeyPadController* pad = game->uiManager && game->uiManager->hud ? game->uiManager->hud->keyPadControl.Get() : nullptr;
             if (pad && pad->shieldCount() > 0 && !player->HasBuff(BuffType::Shield) &&
                 LandingLooksSafe(*game, *player, margin, true) && PressButton("ShieldBtn"))
                 waitFrames_ = 2;

@@ -1,7 +1,5 @@
 #include "player/PlayerController.h"
 
-#include "ui/UIManager.h"
-
 #include <cmath>
 
 #include "flow/GameManager.h"
@@ -19,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "player/Buff.h"
 #include "player/BuffManager.h"
+#include "player/InRunButton.h"
 #include "player/KeyPadController.h"
 #include "player/MagnetController.h"
 #include "world/Deco.h"
@@ -92,7 +91,7 @@ void PlayerController::Update() {
     if (TapAccepted()) {
         if (bInputKeyPad) return;
         // A tap on an in-run button is the button's, not a jump.
-        if (gameManager && gameManager->uiManager && gameManager->uiManager->IsJumpUpButtonInteractable()) return;
+        if (InRunButton::UnderPointer(buttonHits_)) return;
         ForwardJump();
     } else {
         CheckFall();

@@ -12,6 +12,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector.h"
+#include "platform/ui/CanvasRenderList.h"
 #include "player/BuffType.h"
 #include "player/DeathType.h"
 #include "player/WarpPlanQueue.h"
@@ -143,6 +144,7 @@ private:
     void SetBuffParticleScale(Vector3 scale);
     static void DisableDamageColliders(Transform& t);
     std::vector<Buff*> buffScratch_;
+    std::vector<RaycastResult> buttonHits_;  // reused by the in-run button check of each tap
     GameState State() const;
 };
 

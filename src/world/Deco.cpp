@@ -9,6 +9,7 @@
 #include "foundation/AnchorUI.h"
 #include "player/PlayerController.h"
 #include "ui/UIManager.h"
+#include "ui/screens/HudScreen.h"
 #include "ui/AppInfo.h"
 #include "world/Burst.h"
 #include "world/ItemController.h"
@@ -58,7 +59,8 @@ void Deco::ShowScreenMarker(const Ref<GameObject>& marker) {
     GameObject& m = Instantiate(*marker, Vector3::zero(), Quaternion::identity());
     ItemManager* items = ItemManager::Instance();
     UIManager* ui = items ? items->uiManager() : nullptr;
-    if (ui && ui->decoHeadUpDisplayParent) m.transform().SetParent(ui->decoHeadUpDisplayParent.Get(), false);
+    if (ui && ui->hud && ui->hud->decoHeadUpDisplayParent)
+        m.transform().SetParent(ui->hud->decoHeadUpDisplayParent.Get(), false);
     m.transform().SetLocalScale(Vector3::one());
     if (auto* anchor = m.GetComponent<AnchorUI>()) anchor->objectToFollow = transform();
     uiObj = m;
