@@ -36,7 +36,11 @@ void AchievementRewardPayer::OnAchievementComplete(const std::string& key, int r
         CharacterUnlocked.Invoke(character);
     }
     if (reward >= 1)
-        if (CoinManager* wallet = CoinManager::Instance()) wallet->AddCoins(reward);
+        if (CoinManager* wallet = CoinManager::Instance()) {
+            paying_ = true;
+            wallet->AddCoins(reward);
+            paying_ = false;
+        }
 }
 
 }  // namespace zorvik

@@ -19,10 +19,15 @@ public:
     static inline Event<const std::string&> CharacterUnlocked;
 
     void OnAchievementComplete(const std::string& key, int reward, const std::string& character, bool showPopup);
+    // True while a reward is being paid, so coins counted as found can leave it out.
+    static bool IsPaying() { return paying_; }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    static inline bool paying_ = false;
 };
 
 }  // namespace zorvik

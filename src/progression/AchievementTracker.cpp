@@ -6,6 +6,7 @@
 #include "platform/kit/ScoreManager.h"
 #include "player/PlayerController.h"
 #include "progression/AchievementManager.h"
+#include "progression/AchievementRewardPayer.h"
 #include "ui/AppInfo.h"
 #include "world/ItemManager.h"
 #include "world/LevelManager.h"
@@ -80,8 +81,9 @@ void AchievementTracker::OnScoreUpdated(int score) {
 }
 
 void AchievementTracker::OnCoinsUpdated(int balance) {
-    // Coins that come in during a run were found in it; the entry price goes out.
-    if (playing_ && lastBalance_ >= 0 && balance > lastBalance_) {
+    // Coins that come in during a run were found in it, unless an achievement paid
+    // them; the entry price goes out.
+    if (playing_ && lastBalance_ >= 0 && balance > lastBalance_ && !AchievementRewardPayer::IsPaying()) {
         runCoins_ += balance - lastBalance_;
         for (std::string_view key : kRunCoins) RaiseToAtLeast(key, static_cast<float>(runCoins_));
     }
