@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "content/AchievementIcons.h"
+#include "content/EconomyContent.h"
 #include "content/TemplateBlocks.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -96,6 +97,7 @@ bool GameContent::Load(const std::string& contentDir) {
             Debug::LogError("content/maps.json: " + lookError.message);
             return false;
         }
+        if (!EconomyContent::Load(contentDir)) return false;
         std::string achievementError;
         auto achievements = AchievementCatalogue::Load(contentDir + "/achievements.json", &achievementError);
         if (!achievements) {
