@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -35,6 +37,7 @@ namespace zorvik::test {
 class MainScene : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps apart the same test run at once from two checkouts.
         dataDir = std::filesystem::temp_directory_path() /
                   ("zorvik-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
                    std::to_string(::getpid()));
