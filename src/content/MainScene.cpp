@@ -14,6 +14,7 @@
 #include "platform/kit/ScoreManager.h"
 #include "platform/kit/ScoreReporter.h"
 #include "platform/kit/SoundManager.h"
+#include "progression/CharacterManager.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
 #include "platform/physics/BoxCollider.h"
@@ -68,9 +69,8 @@ GameObject& Box(std::string name, Transform* parent, Vector3 position, Vector3 s
     return go;
 }
 
-// The app-wide objects. The first of each becomes its Instance and survives scene
-// loads; the copies a reload brings destroy themselves. The store comes first:
-// the others read their stored values when they wake.
+}  // namespace
+
 void BuildAppObjects() {
     GameObject::Create("SavedGameManager").AddComponent<SavedGameManager>();
     GameObject::Create("AppInfo").AddComponent<AppInfo>();
@@ -88,7 +88,13 @@ void BuildAppObjects() {
         if (GameObject* t = World::Current().FindTemplate(name)) items.decos.emplace_back(*t);
     BuildDecoMarkers(items);
     itemObj.SetActive(true);
+    GameObject& charactersObj = GameObject::Create("CharacterManager");
+    charactersObj.SetActive(false);
+    charactersObj.AddComponent<CharacterManager>().chars = GameContent::Characters();
+    charactersObj.SetActive(true);
 }
+
+namespace {
 
 void BuildMain() {
     BuildAppObjects();
@@ -162,7 +168,6 @@ void BuildMain() {
     detectPlane.playerController = player;
     player.DetectPlane = detectPlane;
     player.FirstPlane = firstPlane;
-    player.characterTemplate = World::Current().FindTemplate(GameContent::kDefaultCharacter);
     firstPlane.playerController = player;
 
     auto& buffs = GameObject::Create("BuffManager").AddComponent<BuffManager>();
