@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "content/CharacterModels.h"
+#include "content/EconomyContent.h"
 #include "content/TemplateBlocks.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -101,6 +102,7 @@ bool GameContent::Load(const std::string& contentDir) {
             Debug::LogError("content/characters.json: " + charactersError.message);
             return false;
         }
+        if (!EconomyContent::Load(contentDir)) return false;
         catalogue_ = std::move(*catalogue);
         looks_ = std::move(*looks);
         characters_ = std::move(*characters);

@@ -1,6 +1,7 @@
 #include "content/MainScene.h"
 
 #include "content/DecoMarkers.h"
+#include "content/EconomyContent.h"
 #include "content/GameContent.h"
 #include "content/HazardContent.h"
 #include "content/MainScreens.h"
@@ -11,11 +12,16 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/World.h"
 #include "platform/kit/CoinManager.h"
+#include "platform/kit/DailyRewardTimer.h"
+#include "platform/kit/InAppPurchaser.h"
 #include "platform/kit/ScoreManager.h"
 #include "platform/kit/ScoreReporter.h"
 #include "platform/kit/SoundManager.h"
 #include "progression/CharacterManager.h"
+#include "progression/CouponManager.h"
+#include "progression/GameRewardController.h"
 #include "progression/SavedGameManager.h"
+#include "ui/AdDisplayer.h"
 #include "ui/AppInfo.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -69,6 +75,34 @@ GameObject& Box(std::string name, Transform* parent, Vector3 position, Vector3 s
     return go;
 }
 
+// The timed rewards, coupons, ads and purchases, configured from content/. Each
+// takes its fields before it wakes, as a scene's values would be.
+void BuildEconomyObjects() {
+    GameObject::Create("GameRewardController").AddComponent<GameRewardController>();
+    GameObject::Create("DailyRewardTimer").AddComponent<DailyRewardTimer>();
+    GameObject::Create("CouponManager").AddComponent<CouponManager>().coupons = EconomyContent::coupons();
+
+    const AdSchedule& schedule = EconomyContent::ads();
+    GameObject& adsObj = GameObject::Create("AdDisplayer");
+    adsObj.SetActive(false);
+    auto& ads = adsObj.AddComponent<AdDisplayer>();
+    ads.adSettings = schedule.settings;
+    ads.interstitialMediations = schedule.interstitialMediations;
+    ads.rewardMediations = schedule.rewardMediations;
+    ads.ForceInterstitialType = schedule.forceInterstitial;
+    ads.ForceRewarededType = schedule.forceRewarded;
+    adsObj.SetActive(true);
+
+    const StoreProducts& products = EconomyContent::store();
+    GameObject& purchaserObj = GameObject::Create("InAppPurchaser");
+    purchaserObj.SetActive(false);
+    auto& purchaser = purchaserObj.AddComponent<InAppPurchaser>();
+    purchaser.coinPacks = products.coinPacks;
+    purchaser.removeAdsProductName = products.removeAdsProductName;
+    purchaser.removeAdsPriceString = products.removeAdsPriceString;
+    purchaserObj.SetActive(true);
+}
+
 }  // namespace
 
 void BuildAppObjects() {
@@ -78,6 +112,7 @@ void BuildAppObjects() {
     GameObject::Create("CoinManager").AddComponent<CoinManager>();
     GameObject::Create("SoundManager").AddComponent<SoundManager>();
     GameObject::Create("ScoreReporter").AddComponent<ScoreReporter>();
+    BuildEconomyObjects();
     // The item manager wakes with its templates: it sorts the decorations by kind then.
     GameObject& itemObj = GameObject::Create("ItemManager");
     itemObj.SetActive(false);

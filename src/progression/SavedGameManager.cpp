@@ -36,12 +36,25 @@ public:
         PlayerPrefs::SetInt(key, value);
         if (flush) PlayerPrefs::Save();
     }
+    std::string LoadString(std::string_view key, std::string_view defaultValue) override {
+        if (SavedGameManager* m = SavedGameManager::Instance()) return m->LoadPlayerPrefsString(key, defaultValue);
+        return PlayerPrefs::GetString(key, defaultValue);
+    }
+    void SaveString(std::string_view key, std::string_view value, bool flush) override {
+        if (SavedGameManager* m = SavedGameManager::Instance()) return m->SavePlayerPrefsString(key, value, flush);
+        PlayerPrefs::SetString(key, value);
+        if (flush) PlayerPrefs::Save();
+    }
     bool HasKey(std::string_view key) override {
         if (SavedGameManager* m = SavedGameManager::Instance()) return m->HasPlayerPrefs(key);
         return PlayerPrefs::HasKey(key);
     }
     void Flush() override {
         if (SavedGameManager* m = SavedGameManager::Instance()) return m->Save(false);
+        PlayerPrefs::Save();
+    }
+    void FlushWithCloudCopy() override {
+        if (SavedGameManager* m = SavedGameManager::Instance()) return m->Save(true);
         PlayerPrefs::Save();
     }
 };

@@ -7,8 +7,7 @@
 #include "platform/kit/CoinManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "progression/SavedGameManager.h"
-#include "ui/AppInfo.h"
-#include "ui/UIManager.h"
+#include "world/AppSettings.h"
 #include "world/Burst.h"
 #include "world/Deco.h"
 #include "world/DecoController.h"
@@ -108,12 +107,12 @@ void ItemManager::Restore() {
 
 void ItemManager::OnPurchaseItem(ItemType itemType, int count) {
     CoinManager* wallet = CoinManager::Instance();
-    if (AppInfo::GameMasterOn() || (wallet && wallet->Coins() >= count)) {
+    if (AppSettings::GameMasterOn() || (wallet && wallet->Coins() >= count)) {
         if (wallet) wallet->RemoveCoins(count);
         AddItem(itemType, 1);
         if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
-    } else if (UIManager* ui = uiManager()) {
-        ui->ErrorMsgInShop(count);
+    } else {
+        OnPurchaseResult.Invoke(PurchaseResult::NotEnoughCoins, count);
     }
 }
 
@@ -128,11 +127,11 @@ void ItemManager::AddItem(ItemType itemType, int amount) {
         if (store) store->SavePlayerPrefsInt(CNT_ITEM_MAGNET, _MagnetCnt, true);
         ItemUpdated.Invoke(ItemType::Magnet, _MagnetCnt);
     }
-    if (UIManager* ui = uiManager()) ui->SuccessMsgInShop();
+    OnPurchaseResult.Invoke(PurchaseResult::Success, amount);
 }
 
 void ItemManager::RemoveItem(ItemType itemType, int amount) {
-    if (AppInfo::GameMasterOn()) return;
+    if (AppSettings::GameMasterOn()) return;
     SavedGameManager* store = SavedGameManager::Instance();
     // FIXME: each use also advances the item achievements once they exist.
     if (itemType == ItemType::Shield) {
@@ -146,12 +145,7 @@ void ItemManager::RemoveItem(ItemType itemType, int amount) {
         ItemUpdated.Invoke(ItemType::Magnet, _MagnetCnt);
         UseItemCount_Magnet += 1;
     }
-    if (UIManager* ui = uiManager()) ui->UpdateNextLevelInfo();
-}
-
-UIManager* ItemManager::uiManager() {
-    if (!_uiManager) _uiManager = FindObjectOfType<UIManager>();
-    return _uiManager.Get();
+    OnItemUsed.Invoke(itemType);
 }
 
 void ItemManager::Reset() {

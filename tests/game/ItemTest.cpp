@@ -14,6 +14,7 @@
 #include "world/ItemManager.h"
 #include "platform/ui/Text.h"
 #include "ui/UIManager.h"
+#include "ui/screens/ShopMessages.h"
 
 using namespace zorvik;
 using namespace zorvik::test;
@@ -261,13 +262,13 @@ TEST_F(Stock, BuyingWithExactlyThePriceSucceedsAndOneCoinLessChangesNothing) {
     items.OnPurchaseItem(ItemType::Magnet, 30);
     EXPECT_EQ(wallet.Coins(), 0);
     EXPECT_EQ(items.MagnetCount(), before + 1);
-    EXPECT_EQ(ui.enoughMsg->text(), "Purchase Success !!");
-    EXPECT_TRUE(ui.enoughMsgObj->activeSelf());
+    EXPECT_EQ(ui.shopMessages->enoughMsg->text(), "Purchase Success !!");
+    EXPECT_TRUE(ui.shopMessages->enoughMsgObj->activeSelf());
     wallet.AddCoins(29);
     items.OnPurchaseItem(ItemType::Magnet, 30);
     EXPECT_EQ(wallet.Coins(), 29);
     EXPECT_EQ(items.MagnetCount(), before + 1);
-    EXPECT_EQ(ui.enoughMsg->text(), "Quarn is not enough !!");
+    EXPECT_EQ(ui.shopMessages->enoughMsg->text(), "Quarn is not enough !!");
 }
 
 TEST_F(Stock, UnderTheDeveloperFlagUsesAreFree) {
