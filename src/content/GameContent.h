@@ -8,6 +8,7 @@
 
 #include "content/CharacterCatalogue.h"
 #include "progression/CharacterData.h"
+#include "progression/AchievementCatalogue.h"
 #include "world/MapInfo.h"
 #include "world/MapLook.h"
 
@@ -26,6 +27,8 @@ public:
     static const std::vector<CharacterCategorySpec>& characterSpecs() { return characters_; }
     // The character catalogue of the current world, one entry per category in display order.
     static std::vector<CharacterData> Characters();
+    // The achievements of content/achievements.json, their icons drawn.
+    static const AchievementCatalogue& achievements() { return achievements_; }
 
     // Names of the templates and materials the builders make.
     static std::string PlaneTemplateName(MapType map, int width);  // width 0, 1, 2: small, medium, large
@@ -58,11 +61,13 @@ private:
     static void BuildDecorations();
     static void BuildBuffs();
     static void BuildHazards();
+    static void DrawAchievementIcons();
 
     static inline bool loaded_ = false;
     static inline std::vector<MapInfo> catalogue_;
     static inline std::vector<MapLook> looks_;
     static inline std::vector<CharacterCategorySpec> characters_;
+    static inline AchievementCatalogue achievements_;
 };
 
 }  // namespace zorvik

@@ -13,6 +13,8 @@
 #include "platform/services/OpenUrl.h"
 #include "platform/services/Reachability.h"
 #include "world/MapData.h"
+#include "progression/AchievementKeys.h"
+#include "progression/AchievementManager.h"
 #include "progression/SavedGameManager.h"
 #include "world/AppSettings.h"
 #include "ui/Pause.h"
@@ -156,6 +158,8 @@ Routine GameManager::CRGameOver() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->gameOver, true, 0.25f);
     SetGameState(GameState::GameOver);
     SetGameCount(GameCount() + 1);
+    if (AchievementManager* achievements = AchievementManager::Instance())
+        for (std::string_view key : AchievementKeys::GamePlay) achievements->AddAchievementProgress(key, 1, true, true);
     if (playerHasFallen) {
         freezeAllMovement = true;
         co_await WaitForSeconds(2);

@@ -6,6 +6,8 @@
 #include "platform/core/World.h"
 #include "platform/kit/CoinManager.h"
 #include "platform/physics/BoxCollider.h"
+#include "progression/AchievementKeys.h"
+#include "progression/AchievementManager.h"
 #include "progression/SavedGameManager.h"
 #include "world/AppSettings.h"
 #include "world/Burst.h"
@@ -30,6 +32,13 @@ GameObject* TakeFromPool(std::vector<Ref<GameObject>>& pool, const GameObject* s
             return found;
         }
     return nullptr;
+}
+
+// One use of an item is one step of each of its achievements.
+template <std::size_t N>
+void AdvanceAchievements(const std::array<std::string_view, N>& keys) {
+    if (AchievementManager* achievements = AchievementManager::Instance())
+        for (std::string_view key : keys) achievements->AddAchievementProgress(key, 1, true, true);
 }
 
 }  // namespace
@@ -133,16 +142,17 @@ void ItemManager::AddItem(ItemType itemType, int amount) {
 void ItemManager::RemoveItem(ItemType itemType, int amount) {
     if (AppSettings::GameMasterOn()) return;
     SavedGameManager* store = SavedGameManager::Instance();
-    // FIXME: each use also advances the item achievements once they exist.
     if (itemType == ItemType::Shield) {
         _SheidlCnt -= amount;
         if (store) store->SavePlayerPrefsInt(CNT_ITEM_SHIELD, _SheidlCnt, false);
         ItemUpdated.Invoke(ItemType::Shield, _SheidlCnt);
+        AdvanceAchievements(AchievementKeys::ShieldItem);
         UseItemCount_Sheild += 1;
     } else if (itemType == ItemType::Magnet) {
         _MagnetCnt -= amount;
         if (store) store->SavePlayerPrefsInt(CNT_ITEM_MAGNET, _MagnetCnt, false);
         ItemUpdated.Invoke(ItemType::Magnet, _MagnetCnt);
+        AdvanceAchievements(AchievementKeys::MagnetItem);
         UseItemCount_Magnet += 1;
     }
     OnItemUsed.Invoke(itemType);
