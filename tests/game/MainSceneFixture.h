@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "content/GameContent.h"
 #include "content/MainScene.h"
