@@ -69,12 +69,7 @@ KitValuesThroughStore& KitValues() {
 // ---- Lifecycle --------------------------------------------------------------------
 
 void SavedGameManager::Awake() {
-    if (SavedGameManager* live = instance_.Get(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
+    if (!instance_.Claim(*this)) return;  // a duplicate on its way out
     KitStorage::Install(&KitValues());
     if (gameSave.version == 0) gameSave.version = CurrentTimestamp();
 }
