@@ -15,6 +15,7 @@
 #include "progression/AchievementKeys.h"
 #include "progression/AchievenmentListIngame.h"
 #include "progression/AchievenmentStack.h"
+#include "progression/CharacterManager.h"
 #include "progression/SavedGameManager.h"
 
 namespace zorvik {
@@ -268,8 +269,10 @@ void AchievementManager::ResetAchievementState() {
 
 void AchievementManager::Restore() {
     LoadAchievementState();
-    // FIXME: each character category's achievement is set here to its count of unlocked
-    // characters (not OnlyInAchievement, without popups) once CharacterManager exists.
+    if (CharacterManager* characters = CharacterManager::Instance())
+        for (const CharacterData& category : characters->chars)
+            SetAchievementProgress(CategoryTypeName(category.category),
+                                   static_cast<float>(characters->UnlockedCount(category.category, false)), false, false);
 }
 
 void AchievementManager::PlaySound(const AudioClipRef& Sound) {

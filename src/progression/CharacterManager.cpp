@@ -108,9 +108,6 @@ void CharacterManager::Restore() {
     for (const CharacterData& d : chars)
         for (const Ref<GameObject>& t : d.characters)
             if (Character* c = CharacterOf(t.Get()); c && c->isFree && !c->IsUnlocked()) c->ForceUnlock();
-    // FIXME: set each category's achievement (SetAchievementProgress with the category's
-    // name, the unlocked count without the achievement-only ones, no popups) once the
-    // achievement manager lands.
 }
 
 }  // namespace zorvik

@@ -46,7 +46,7 @@ public:
     // achievement-only ones are left out.
     int UnlockedCount(CategoryType type, bool withAchievementOnly) const;
 
-    // Unlocks every free character; then sets each category's achievement.
+    // Unlocks every free character (the achievement manager's Restore then counts them).
     void Restore();
 
 protected:
