@@ -11,6 +11,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/services/GameServices.h"
+#include "platform/core/SingleInstance.h"
 
 namespace zorvik {
 
@@ -47,7 +48,7 @@ private:
     bool signedIn_ = false;
     std::string userId_;
     std::string userName_;
-    static inline Ref<ScoreReporter> instance_;
+    static inline SingleInstance<ScoreReporter> instance_;
 };
 
 }  // namespace zorvik
