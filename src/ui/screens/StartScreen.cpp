@@ -20,7 +20,8 @@ void StartScreen::OnDisable() { GameManager::MapSelected.Remove(this, &StartScre
 
 void StartScreen::Reset(bool premiumFeatures) {
     for (const Ref<GameObject>* o :
-         {&mapSelector, &retryMenuButtons, &achievementButton, &dailyRewardBtn, &gameRewardBtn, &watchForCoinsBtn})
+         {&mapSelector, &retryMenuButtons, &achievementButton, &characterSelectionBtn, &dailyRewardBtn, &gameRewardBtn,
+          &watchForCoinsBtn})
         Show(*o, false);
     for (const Ref<GameObject>* o : {&leaderboardBtn, &iapPurchaseBtn, &CouponBtn, &savedGamesBtn})
         Show(*o, premiumFeatures);
@@ -28,20 +29,21 @@ void StartScreen::Reset(bool premiumFeatures) {
 
 void StartScreen::ShowForStart() {
     Show(bottomRemoveADS, false);  // ads are never shown in this build
-    for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton}) Show(*o, true);
-    // The character screen does not exist yet: its button stays hidden rather than dead.
-    Show(characterSelectionBtn, false);
+    for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton, &characterSelectionBtn})
+        Show(*o, true);
     if (GameManager::GameCount() == 0) ShowDailyRewardBtn();
 }
 
 void StartScreen::ShowForRun() {
-    for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton, &dailyRewardBtn,
-                                     &gameRewardBtn, &watchForCoinsBtn, &bottomRemoveADS})
+    for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton, &characterSelectionBtn,
+                                     &dailyRewardBtn, &gameRewardBtn, &watchForCoinsBtn, &bottomRemoveADS})
         Show(*o, false);
 }
 
 void StartScreen::ShowForGameOver() {
     for (const Ref<GameObject>* o : {&mapSelector, &bottomRemoveADS, &watchForCoinsBtn}) Show(*o, false);
+    // A new character can be chosen before the next run.
+    Show(characterSelectionBtn, true);
     ShowDailyRewardBtn();
 }
 
