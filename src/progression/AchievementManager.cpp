@@ -32,12 +32,7 @@ std::string Upper(std::string_view text) {
 // ---- Lifecycle ----------------------------------------------------------------------------
 
 void AchievementManager::Awake() {
-    if (AchievementManager* live = instance_.Get(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
+    if (!instance_.Claim(*this)) return;  // a duplicate on its way out
     audioSource_ = GetComponent<AudioSource>();
     if (!AchievedSound) AchievedSound = SoundLibrary::Get("achieved");
     if (!ProgressMadeSound) ProgressMadeSound = SoundLibrary::Get("progressMade");
@@ -47,13 +42,13 @@ void AchievementManager::Awake() {
 
 void AchievementManager::OnEnable() {
     // A copy that is going away must not count the score a second time.
-    if (instance_.Get() == this) ScoreManager::ScoreAdded.Add(this, &AchievementManager::OnScoreAdded);
+    if (instance_.Is(*this)) ScoreManager::ScoreAdded.Add(this, &AchievementManager::OnScoreAdded);
 }
 
 void AchievementManager::OnDisable() { ScoreManager::ScoreAdded.Remove(this, &AchievementManager::OnScoreAdded); }
 
 void AchievementManager::OnDestroy() {
-    if (instance_.Get() == this) instance_ = Ref<AchievementManager>();
+    instance_.Release(*this);
 }
 
 void AchievementManager::ApplySettings(const AchievementSettings& s) {

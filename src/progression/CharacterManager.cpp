@@ -28,12 +28,7 @@ bool Named(const Ref<GameObject>& t, std::string_view name) {
 }  // namespace
 
 void CharacterManager::Awake() {
-    if (CharacterManager* live = instance_.Get(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
+    if (!instance_.Claim(*this)) return;  // a duplicate on its way out
     Restore();
 }
 

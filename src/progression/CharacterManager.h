@@ -14,6 +14,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 #include "progression/CharacterData.h"
 
 namespace zorvik {
@@ -53,7 +54,7 @@ protected:
 
 private:
     const CharacterData* Category(CategoryType type) const;
-    static inline Ref<CharacterManager> instance_;
+    static inline SingleInstance<CharacterManager> instance_;
 };
 
 // The Character on a template, or null.
