@@ -42,8 +42,6 @@ void StartScreen::ShowForRun() {
 
 void StartScreen::ShowForGameOver() {
     for (const Ref<GameObject>* o : {&mapSelector, &bottomRemoveADS, &watchForCoinsBtn}) Show(*o, false);
-    // A new character can be chosen before the next run.
-    Show(characterSelectionBtn, true);
     ShowDailyRewardBtn();
 }
 
