@@ -11,6 +11,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/kit/SoundManager.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/CanvasRenderList.h"
 #include "player/BuffType.h"
@@ -50,8 +51,6 @@ public:
     Ref<GameObject> DetectPlaneObj;  // carries the warp detection box
     Ref<PlaneDetect> DetectPlane;
     Ref<FirstPlaneController> FirstPlane;
-    // The character model's template; the character catalogue chooses it later.
-    Ref<GameObject> characterTemplate;
 
     // ---- State ----
     Ref<GameObject> childPlayer;
@@ -74,6 +73,22 @@ public:
     bool bWarp = false;  // a warp is shrinking or growing the player
     bool bLandDirty = false;
     Vector3 backupGravity;
+    // Collected from the character models; appended to at every rebuild.
+    std::vector<SoundManager::Sound> jump_sound;
+    std::vector<SoundManager::Sound> upjump_sound;
+
+    // ---- What the rest of the game asks of the flags above ----
+    // A tap now would start a jump: touch is on and no jump, warp, death or pad press is under way.
+    bool CanTap() const { return !touchDisable && !isTouched && !IsDead && !IsWarp() && !bInputKeyPad; }
+    bool IsTouchEnabled() const { return !touchDisable; }
+    // In the air between a tap and its landing.
+    bool IsJumping() const { return isTouched; }
+    // Standing on the start platform or a plane, ready for the next hop.
+    bool IsJumpReady() const { return isStartJumpReady; }
+    // No forward jump yet since the run began or continued.
+    bool IsWaitingForFirstJump() const { return waitGameMode; }
+    // A pad button has the input just now, so a tap under it is not a jump.
+    bool IsPressingPad() const { return bInputKeyPad; }
 
     // ---- Operations ----
     void UpdateCharacter();
@@ -134,6 +149,8 @@ protected:
 
 private:
     bool TapAccepted() const;
+    // A random entry of `sounds` at its own volume, or `fallback` auto-scaled when there is none.
+    void PlayJumpSound(std::vector<SoundManager::Sound>& sounds, SoundManager::Sound& fallback);
     void ForwardJump();
     void CheckFall();
     void AfterDeathFall();

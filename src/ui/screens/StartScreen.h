@@ -41,6 +41,10 @@ public:
 
     // ---- Buttons ----
     void ShowCharacterSelectionScene();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace zorvik
