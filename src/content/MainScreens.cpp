@@ -2,15 +2,21 @@
 
 #include "content/ScreenBlocks.h"
 #include "content/screens/CloudSaveContent.h"
+#include "content/screens/CouponDialogContent.h"
 #include "content/screens/GameOverScreenContent.h"
+#include "content/screens/HouseAdContent.h"
 #include "content/screens/HudScreenContent.h"
 #include "content/screens/MapOpenedDialogContent.h"
 #include "content/screens/PausePanelContent.h"
+#include "content/screens/PurchaseDialogContent.h"
+#include "content/screens/RewardContent.h"
 #include "content/screens/SettingsPanelContent.h"
 #include "content/screens/StartScreenContent.h"
 #include "content/screens/StorePanelContent.h"
 #include "content/screens/VersionPopupContent.h"
 #include "flow/GameManager.h"
+#include "platform/kit/RewardPopup.h"
+#include "ui/screens/RewardButtons.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIFactory.h"
 #include "ui/AndroidBackButtonHandler.h"
@@ -43,10 +49,16 @@ UIManager& BuildMainScreens(GameManager& game) {
     BuildStartScreen(root, ui);
     BuildGameOverScreen(root, ui);
     BuildSettingsPanel(root, ui);
+    RewardButtons& rewards = BuildRewards(root, ui);
     BuildStorePanel(root, ui);
+    BuildCouponDialog(root, ui);
     BuildMapOpenedDialog(root, ui);
     BuildVersionPopup(root, ui);
     BuildCloudSaveDialogs(root, ui);
+    // The reward popup shows over the store that pays it.
+    if (RewardPopup* popup = rewards.rewardUI.Get()) popup->transform().SetAsLastSibling();
+    BuildHouseAds(ui);
+    BuildPurchaseDialog(ui);
     BuildPausePanel(ui);
     BuildLoadingScreen(ui);
 

@@ -1,5 +1,7 @@
 #include "world/ItemManager.h"
 
+#include "ui/StoreUIController.h"
+
 #include <algorithm>
 
 #include "platform/core/Random.h"
@@ -8,6 +10,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
+#include "ui/StoreUIController.h"
 #include "ui/UIManager.h"
 #include "world/Burst.h"
 #include "world/Deco.h"
@@ -105,6 +108,13 @@ void ItemManager::Restore() {
     _MagnetCnt = store->LoadPlayerPrefsInt(CNT_ITEM_MAGNET, initial_MagnetCnt);
     _SheidlCnt = store->LoadPlayerPrefsInt(CNT_ITEM_SHIELD, initial_ShieldCnt);
 }
+
+// The store's magnet and shield rows buy through here while the stock is live.
+void ItemManager::OnEnable() {
+    if (instance_.Get() == this) StoreUIController::OnClickItemPurchase.Add(this, &ItemManager::OnPurchaseItem);
+}
+
+void ItemManager::OnDisable() { StoreUIController::OnClickItemPurchase.Remove(this, &ItemManager::OnPurchaseItem); }
 
 void ItemManager::OnPurchaseItem(ItemType itemType, int count) {
     CoinManager* wallet = CoinManager::Instance();
