@@ -18,6 +18,10 @@
 #include "platform/kit/ScoreManager.h"
 #include "platform/kit/ScoreReporter.h"
 #include "platform/kit/SoundManager.h"
+#include "platform/audio/AudioSource.h"
+#include "progression/AchievementManager.h"
+#include "progression/AchievementRewardPayer.h"
+#include "progression/AchievementTracker.h"
 #include "progression/CouponManager.h"
 #include "progression/GameRewardController.h"
 #include "progression/SavedGameManager.h"
@@ -111,9 +115,20 @@ void BuildAppObjects() {
     GameObject::Create("SavedGameManager").AddComponent<SavedGameManager>();
     GameObject::Create("AppInfo").AddComponent<AppInfo>();
     GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
-    GameObject::Create("CoinManager").AddComponent<CoinManager>();
+    GameObject& wallet = GameObject::Create("CoinManager");
+    wallet.AddComponent<CoinManager>();
+    wallet.AddComponent<AchievementRewardPayer>();
     GameObject::Create("SoundManager").AddComponent<SoundManager>();
     GameObject::Create("ScoreReporter").AddComponent<ScoreReporter>();
+    // The achievement manager wakes with its definitions: it reads their states then.
+    GameObject& achievementObj = GameObject::Create("AchievementManager");
+    achievementObj.SetActive(false);
+    achievementObj.AddComponent<AudioSource>();
+    auto& achievements = achievementObj.AddComponent<AchievementManager>();
+    achievements.ApplySettings(GameContent::achievements().settings);
+    achievements.AchievementList = GameContent::achievements().items;
+    achievementObj.AddComponent<AchievementTracker>();
+    achievementObj.SetActive(true);
     BuildEconomyObjects();
     // The item manager wakes with its templates: it sorts the decorations by kind then.
     GameObject& itemObj = GameObject::Create("ItemManager");

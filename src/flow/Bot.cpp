@@ -15,14 +15,12 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/physics/BoxCollider.h"
-#include "player/KeyPadController.h"
 #include "player/BulletController.h"
 #include "player/BulletManager.h"
 #include "player/PlayerController.h"
 #include "player/WarpController.h"
-#include "ui/AppInfo.h"
-#include "ui/UIManager.h"
-#include "ui/screens/HudScreen.h"
+#include "world/AppSettings.h"
+#include "world/ItemManager.h"
 #include "world/PlaneController.h"
 #include "world/SpawnerController.h"
 
@@ -267,16 +265,14 @@ void Bot::BeginFrame() {
             if (!finished() && PressButton("RetryBtn")) waitFrames_ = 30;
             return;
         case GameState::Playing: {
-            bool canJump = !player->touchDisable && !player->isTouched && !player->IsDead && !player->IsWarp() &&
-                           !player->bInputKeyPad;
-            if (!canJump) {
+            if (!player->CanTap()) {
                 wasStanding_ = false;
                 return;
             }
             // Bullets cannot hurt a shielded player (nor anyone under the developer flag).
-            bool bulletsHarmless = player->HasBuff(BuffType::Shield) || AppInfo::GameMasterOn();
+            bool bulletsHarmless = player->HasBuff(BuffType::Shield) || AppSettings::GameMasterOn();
             // A bullet about to arrive is hopped over at once, the look after a landing or not.
-            if (player->isStartJumpReady && !bulletsHarmless) {
+            if (player->IsJumpReady() && !bulletsHarmless) {
                 float clearBy = 0;
                 float contact = NextBulletContact(*game, *player, &clearBy);
                 // Bullets close behind one another are cleared by one hop made as late as it
@@ -322,8 +318,8 @@ void Bot::BeginFrame() {
                 return;
             }
             // Only a hazard stands in the way: a stocked shield, from the pad, breaks it.
-            const KeyPadController* pad = game->uiManager && game->uiManager->hud ? game->uiManager->hud->keyPadControl.Get() : nullptr;
-            if (pad && pad->shieldCount() > 0 && !player->HasBuff(BuffType::Shield) &&
+            const ItemManager* items = ItemManager::Instance();
+            if (items && items->ShieldCount() > 0 && !player->HasBuff(BuffType::Shield) &&
                 LandingLooksSafe(*game, *player, margin, true) && PressButton("ShieldBtn"))
                 waitFrames_ = 2;
             return;

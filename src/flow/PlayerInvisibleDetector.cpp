@@ -23,7 +23,7 @@ void PlayerInvisibleDetector::Update() {
     PlayerController* c = gameManager->playerController.Get();
     Camera* cam = Camera::main();
     if (!c || !cam) return;
-    if (c->touchDisable || gameManager->gameState() != GameState::Playing || c->IsWarp() || !c->isStartJumpReady ||
+    if (!c->IsTouchEnabled() || gameManager->gameState() != GameState::Playing || c->IsWarp() || !c->IsJumpReady() ||
         c->IsDead)
         return;
     float x = cam->WorldToScreenPoint(transform().position()).x;

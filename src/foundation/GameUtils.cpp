@@ -9,6 +9,7 @@
 #include "foundation/Utf8.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Clock.h"
+#include "platform/core/GameObject.h"
 
 namespace zorvik {
 namespace {
@@ -268,7 +269,7 @@ std::optional<MemberValue> GameUtils::InvokeMemberMethod(Object* currentObject, 
         return result;
     }
     if (count == 0)
-        if (auto* behaviour = dynamic_cast<Behaviour*>(currentObject); behaviour && behaviour->ReceiveMessage(methodName))
+        if (auto* behaviour = ObjectCast<Behaviour>(currentObject); behaviour && behaviour->ReceiveMessage(methodName))
             return MemberValue{};
     return std::nullopt;
 }

@@ -10,7 +10,7 @@
 #include "platform/kit/ScoreManager.h"
 #include "platform/kit/SoundManager.h"
 #include "flow/PlayerInvisibleDetector.h"
-#include "ui/AppInfo.h"
+#include "world/AppSettings.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
@@ -107,7 +107,7 @@ void PlayerController::ForwardJump() {
     ++count;
     if (gameManager) gameManager->UpdateSpawner(false);
     waitGameMode = false;
-    bMagnet = AppInfo::GameMasterOn() || HasBuff(BuffType::Magnet);
+    bMagnet = AppSettings::GameMasterOn() || HasBuff(BuffType::Magnet);
     if (bMagnet) {
         if (FirstMagnetCollider) FirstMagnetCollider->SetEnabled(true);
         if (MagnetCollider) MagnetCollider->SetEnabled(true);
@@ -209,7 +209,7 @@ bool PlayerController::CheckDamage(const GameObject& obj) {
     return false;
 }
 
-bool PlayerController::MagnetActive() const { return AppInfo::GameMasterOn() || HasBuff(BuffType::Magnet); }
+bool PlayerController::MagnetActive() const { return AppSettings::GameMasterOn() || HasBuff(BuffType::Magnet); }
 
 GameObject* PlayerController::FindMagnetPlane() {
     if (!gameManager) return nullptr;
@@ -222,7 +222,7 @@ GameObject* PlayerController::FindMagnetPlane() {
 void PlayerController::OnAnimationEnd() {
     if (IsDead || !gameManager) return;
     GameObject* plane = nullptr;
-    bool magnetLanding = AppInfo::GameMasterOn() || (bMagnet && HasBuff(BuffType::Magnet));
+    bool magnetLanding = AppSettings::GameMasterOn() || (bMagnet && HasBuff(BuffType::Magnet));
     if (magnetLanding) {
         plane = FindMagnetPlane();
     } else if (CharacterCollider) {
@@ -275,7 +275,7 @@ void PlayerController::OnAnimationEnd() {
 }
 
 bool PlayerController::ReciveDamage(Vector3 force) {
-    if (AppInfo::GameMasterOn() || HasBuff(BuffType::Shield)) return false;
+    if (AppSettings::GameMasterOn() || HasBuff(BuffType::Shield)) return false;
     IsDead = true;
     if (rigidBody) rigidBody->SetIsKinematic(false);
     DeleteAllBuff();

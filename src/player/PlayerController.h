@@ -75,6 +75,19 @@ public:
     bool bLandDirty = false;
     Vector3 backupGravity;
 
+    // ---- What the rest of the game asks of the flags above ----
+    // A tap now would start a jump: touch is on and no jump, warp, death or pad press is under way.
+    bool CanTap() const { return !touchDisable && !isTouched && !IsDead && !IsWarp() && !bInputKeyPad; }
+    bool IsTouchEnabled() const { return !touchDisable; }
+    // In the air between a tap and its landing.
+    bool IsJumping() const { return isTouched; }
+    // Standing on the start platform or a plane, ready for the next hop.
+    bool IsJumpReady() const { return isStartJumpReady; }
+    // No forward jump yet since the run began or continued.
+    bool IsWaitingForFirstJump() const { return waitGameMode; }
+    // A pad button has the input just now, so a tap under it is not a jump.
+    bool IsPressingPad() const { return bInputKeyPad; }
+
     // ---- Operations ----
     void UpdateCharacter();
     void Prepare(Vector3 Position);

@@ -13,6 +13,7 @@
 #include "platform/kit/ScoreManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/Reachability.h"
+#include "progression/AchievementManager.h"
 #include "world/ItemManager.h"
 
 namespace zorvik {
@@ -333,7 +334,8 @@ void SavedGameManager::DeleteSavedGame() {
     if (CoinManager* coins = CoinManager::Instance()) coins->Restore();
     if (ScoreManager* score = ScoreManager::Instance()) score->Restore();
     if (ItemManager* items = ItemManager::Instance()) items->Restore();
-    // FIXME: CharacterManager and AchievementManager reload here too once they exist.
+    if (AchievementManager* achievements = AchievementManager::Instance()) achievements->Restore();
+    // FIXME: CharacterManager reloads here too once it exists.
 }
 
 }  // namespace zorvik

@@ -11,6 +11,8 @@
 #include "platform/core/World.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "progression/AchievementKeys.h"
+#include "progression/AchievementManager.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
 
@@ -132,8 +134,8 @@ void AdDisplayer::OnCompleteRewardedAdToSkip(AdNetwork network, AdPlacement /*pl
 }
 
 void AdDisplayer::AddWatchAdsProgress() {
-    // FIXME: add progress 1 (popup flags on) to "WatchAds1000", "WatchAds2000" and
-    // "WatchAds3000" once the achievement manager is on main.
+    if (AchievementManager* achievements = AchievementManager::Instance())
+        for (std::string_view key : AchievementKeys::WatchAds) achievements->AddAchievementProgress(key, 1, true, true);
 }
 
 // ---- Network choice -------------------------------------------------------------------------

@@ -150,15 +150,19 @@ void StoreUIController::OnCompleteRewardedAdToSkip() {
 void StoreUIController::OnClickMagnet() {
     ClickSound();
     OnClickItemPurchase.Invoke(ItemType::Magnet, kItemPrice);
-    if (ItemManager* items = ItemManager::Instance(); items && magnetCnt)
-        magnetCnt->SetText(std::to_string(items->MagnetCount()));
+    ItemManager* items = ItemManager::Instance();
+    if (!items) return;
+    items->OnPurchaseItem(ItemType::Magnet, kItemPrice);
+    if (Text* t = magnetCnt.Get()) t->SetText(std::to_string(items->MagnetCount()));
 }
 
 void StoreUIController::OnClickShield() {
     ClickSound();
     OnClickItemPurchase.Invoke(ItemType::Shield, kItemPrice);
-    if (ItemManager* items = ItemManager::Instance(); items && shieldCnt)
-        shieldCnt->SetText(std::to_string(items->ShieldCount()));
+    ItemManager* items = ItemManager::Instance();
+    if (!items) return;
+    items->OnPurchaseItem(ItemType::Shield, kItemPrice);
+    if (Text* t = shieldCnt.Get()) t->SetText(std::to_string(items->ShieldCount()));
 }
 
 void CoinPackRow::OnClick() {

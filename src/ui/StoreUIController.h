@@ -38,7 +38,8 @@ public:
     std::string adsBtnText;              // taken from its "PriceString" when still empty
     Ref<UIManager> uiMgr;                // found on the first frame when not set
 
-    // (type, price in coins), raised by the magnet and shield rows.
+    // (type, price in coins), raised by the magnet and shield rows. The rows buy from
+    // the item stock themselves: the world below does not listen to the screens.
     static inline Event<ItemType, int> OnClickItemPurchase;
 
     void WatchRewardAds();

@@ -3,9 +3,11 @@
 
 #include <cmath>
 
+#include "progression/AchievementManager.h"
 #include "MainSceneFixture.h"
 #include "platform/core/Random.h"
 #include "platform/physics/BoxCollider.h"
+#include "progression/AchievementManager.h"
 #include "progression/SavedGameManager.h"
 #include "world/Burst.h"
 #include "world/Deco.h"
@@ -356,6 +358,9 @@ TEST_F(Contact, AFireKillsAnUnshieldedPlayerAndAStoneIsKnockedAway) {
 
 TEST_F(Contact, ATreasureBoxPaysNoMoreThanNineCoins) {
     StartRun();
+    // The coins of the boxes complete the run's coin achievements, whose rewards would
+    // land in the same wallet: they are taken first, so the boxes are measured alone.
+    for (const char* key : {"RunCoins20", "RunCoins60"}) AchievementManager::Instance()->Unlock(key, false, false);
     for (int i = 0; i < 8; ++i) {
         int before = CoinManager::Instance()->Coins();
         Ref<GameObject> box(DropOnPlayer("Deco_TreasureBox"));

@@ -216,6 +216,8 @@ void BuildKeyPadScreen(Transform* root, HudScreen& hud) {
     if (items) {
         if (!items->sprite_Shield) items->sprite_Shield = shield;
         if (!items->sprite_Magnet) items->sprite_Magnet = magnet;
+        // The decorations put their 2D warning markers on the HUD's layer.
+        items->decoHeadUpDisplayParent = hud.decoHeadUpDisplayParent;
     }
     GameObject& templates = RowTemplates(root, "HudRowTemplates");
     BuildPad(root, hud, shield, magnet);

@@ -8,7 +8,7 @@ namespace zorvik {
 class HudScreen;
 class Transform;
 
-// `root` is the screens canvas; the HUD's header must have been built.
+// `root` is the screens canvas; the HUD's header and its marker layer must have been built.
 void BuildKeyPadScreen(Transform* root, HudScreen& hud);
 
 }  // namespace zorvik

@@ -9,6 +9,7 @@
 #include "platform/services/Reachability.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
+#include "progression/AchievementManager.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
 #include "ui/screens/MessageBox.h"
@@ -264,7 +265,8 @@ void CloudSaveDialogs::SavedGameLoadedSuccess() {
     }
     // Every store re-reads what the load has just replaced.
     if (CoinManager* wallet = CoinManager::Instance()) wallet->Restore();
-    // FIXME: CharacterManager and AchievementManager re-read theirs here once they exist.
+    // FIXME: CharacterManager re-reads its unlocks here once it exists.
+    if (AchievementManager* achievements = AchievementManager::Instance()) achievements->Restore();
     if (ItemManager* items = ItemManager::Instance()) {
         items->Restore();
         // The key pad shows the stock it was last told about.

@@ -11,6 +11,8 @@
 #include "platform/kit/SoundManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "progression/AchievementKeys.h"
+#include "progression/AchievementManager.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AdDisplayer.h"
 #include "ui/AppInfo.h"
@@ -53,6 +55,13 @@ void GameOverScreen::ShowForGameOver() {
         sound->StopMusic();
     }
     Show(newBestScore, record);
+    // One save follows the seven, instead of one per achievement.
+    if (AchievementManager* achievements = AchievementManager::Instance()) {
+        const bool autoSave = achievements->AutoSave;
+        achievements->AutoSave = false;
+        for (std::string_view key : AchievementKeys::Death) achievements->AddAchievementProgress(key, 1, true, true);
+        achievements->AutoSave = autoSave;
+    }
     if (SavedGameManager* store = SavedGameManager::Instance()) {
         store->SavedGameSuccessSavedForWaitProcess = false;
         store->Save(HasInternet());

@@ -62,6 +62,7 @@ void HudScreen::OnEnable() {
     LevelManager::LevelChange.Add(this, &HudScreen::OnLevelChange);
     BuffManager::OnSpawn.Add(this, &HudScreen::BuffSpawn);
     BuffManager::OnDeSpawn.Add(this, &HudScreen::BuffDeSpawn);
+    ItemManager::OnItemUsed.Add(this, &HudScreen::OnItemUsed);
 }
 
 void HudScreen::OnDisable() {
@@ -69,6 +70,7 @@ void HudScreen::OnDisable() {
     LevelManager::LevelChange.Remove(this, &HudScreen::OnLevelChange);
     BuffManager::OnSpawn.Remove(this, &HudScreen::BuffSpawn);
     BuffManager::OnDeSpawn.Remove(this, &HudScreen::BuffDeSpawn);
+    ItemManager::OnItemUsed.Remove(this, &HudScreen::OnItemUsed);
 }
 
 void HudScreen::Start() {
@@ -146,6 +148,8 @@ void HudScreen::OnLevelChange(const LevelInfo& level) {
 }
 
 void HudScreen::HideTitleChange() { ShowOf(titleChange, false); }
+
+void HudScreen::OnItemUsed(ItemType /*type*/) { UpdateNextLevelInfo(); }
 
 // ---- Key pad ------------------------------------------------------------------------
 

@@ -60,6 +60,7 @@ public:
     void OnLevelChange(const LevelInfo& level);
     void BuffSpawn(Buff& buff);
     void BuffDeSpawn(Buff& buff);
+    void OnItemUsed(ItemType type);
 
 protected:
     void OnEnable() override;

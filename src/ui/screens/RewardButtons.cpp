@@ -9,6 +9,8 @@
 #include "platform/kit/DailyRewardTimer.h"
 #include "platform/kit/RewardPopup.h"
 #include "platform/ui/Text.h"
+#include "progression/AchievementKeys.h"
+#include "progression/AchievementManager.h"
 #include "progression/GameRewardController.h"
 #include "ui/AdDisplayer.h"
 #include "ui/screens/ScreenToggles.h"
@@ -68,8 +70,8 @@ void RewardButtons::GrabDailyReward() {
     if (!daily || !daily->CanRewardNow()) return;
     ShowRewardUI(GameRewardController::CutDown(daily->GetRandomReward()));
     daily->ResetNextRewardTime();
-    // FIXME: add progress 1 (popup flags on) to "DailyReward1000", "DailyReward2000" and
-    // "DailyReward3000" once the achievement manager is on main.
+    if (AchievementManager* achievements = AchievementManager::Instance())
+        for (std::string_view key : AchievementKeys::DailyReward) achievements->AddAchievementProgress(key, 1, true, true);
 }
 
 void RewardButtons::WatchAdForCoins() {

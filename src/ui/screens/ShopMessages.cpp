@@ -8,6 +8,15 @@
 
 namespace zorvik {
 
+void ShopMessages::OnEnable() { ItemManager::OnPurchaseResult.Add(this, &ShopMessages::OnPurchaseResult); }
+
+void ShopMessages::OnDisable() { ItemManager::OnPurchaseResult.Remove(this, &ShopMessages::OnPurchaseResult); }
+
+void ShopMessages::OnPurchaseResult(PurchaseResult result, int coins) {
+    if (result == PurchaseResult::Success) SuccessMsgInShop();
+    else ErrorMsgInShop(coins);
+}
+
 void ShopMessages::Start() {
     if (Text* t = enoughMsg.Get(); t && !errorMsgAnimator) errorMsgAnimator = t->GetComponent<Animator>();
 }

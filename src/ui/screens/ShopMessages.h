@@ -7,6 +7,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Geometry.h"
+#include "world/ItemManager.h"
 
 namespace zorvik {
 
@@ -26,7 +27,12 @@ public:
     void ErrorMsgInShop(int coin);
     void SuccessMsgInShop();
 
+    // ---- Event handlers ----
+    void OnPurchaseResult(PurchaseResult result, int coins);
+
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
 
 private:

@@ -16,6 +16,10 @@ namespace zorvik {
 
 using namespace screens;
 
+void StartScreen::OnEnable() { GameManager::MapSelected.Add(this, &StartScreen::ShowUnlockConditions); }
+
+void StartScreen::OnDisable() { GameManager::MapSelected.Remove(this, &StartScreen::ShowUnlockConditions); }
+
 void StartScreen::Reset(bool premiumFeatures) {
     for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton}) Show(*o, false);
     for (const Ref<GameObject>* o : {&leaderboardBtn, &iapPurchaseBtn, &CouponBtn, &savedGamesBtn})

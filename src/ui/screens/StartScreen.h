@@ -43,6 +43,8 @@ public:
     void PurchaseRemoveAds();
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 };
 
