@@ -48,13 +48,14 @@ UIManager& BuildMainScreens(GameManager& game) {
     BuildHudScreen(root, ui);
     BuildStartScreen(root, ui);
     BuildGameOverScreen(root, ui);
-    BuildSettingsPanel(root, ui);
     RewardButtons& rewards = BuildRewards(root, ui);
-    BuildStorePanel(root, ui);
-    BuildCouponDialog(root, ui);
+    BuildSettingsPanel(root, ui);
     BuildMapOpenedDialog(root, ui);
     BuildVersionPopup(root, ui);
     BuildCloudSaveDialogs(root, ui);
+    // The store and the coupon dialog cover the cloud-save status lines of the start screen.
+    BuildStorePanel(root, ui);
+    BuildCouponDialog(root, ui);
     // The reward popup shows over the store that pays it.
     if (RewardPopup* popup = rewards.rewardUI.Get()) popup->transform().SetAsLastSibling();
     BuildHouseAds(ui);

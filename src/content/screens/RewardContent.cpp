@@ -58,8 +58,8 @@ Transform& Gift(Transform* parent) {
 RewardButtons& BuildRewards(Transform* root, UIManager& ui) {
     RewardButtons& rewards = ScreenHolder(ui, "RewardButtons").AddComponent<RewardButtons>();
 
-    // Beside the settings button on the start screen; it stays for the game-over screen.
-    Button& daily = Action(root, "DailyRewardBtn", "", kBottom, {355, 225}, {220, 150}, kGold, rewards,
+    // Over the menus, clear of the start and game-over buttons; it stays for the game-over screen.
+    Button& daily = Action(root, "DailyRewardBtn", "", kBottom, {355, 800}, {220, 150}, kGold, rewards,
                            &RewardButtons::GrabDailyReward);
     daily.transform().Find("Text")->gameObject().SetActive(false);
     Label(&daily.transform(), "Caption", "DAILY", 34, kTop, {0, -30}, {210, 50}, kInk, false);
@@ -69,7 +69,7 @@ RewardButtons& BuildRewards(Transform* root, UIManager& ui) {
     rewards.dailyRewardBtn = daily.gameObject();
 
     // Free coins for an ad, on the game-over screen.
-    Button& free = Action(root, "GameRewardBtn", "", kBottom, {-355, 225}, {220, 150}, kGo, rewards,
+    Button& free = Action(root, "GameRewardBtn", "", kBottom, {-355, 800}, {220, 150}, kGo, rewards,
                           &RewardButtons::WatchAdForCoins);
     free.transform().Find("Text")->gameObject().SetActive(false);
     Label(&free.transform(), "Caption", "FREE", 34, kTop, {0, -30}, {210, 50}, kInk, false);

@@ -64,7 +64,14 @@ void HouseAdScreen::ShowShowcase(std::uint32_t show) {
     const MapInfo& map = *maps[show % maps.size()];
     Write(headline, map.title);
     const bool open = AppInfo::Instance() && AppInfo::Instance()->IsUnLock(map.type);
-    Write(tagline, open ? "Hop its planes again!" : fmt::format("Open it with a score of {}", map.unlock.need_map.score));
+    std::string how = "Hop its planes again!";
+    if (!open) {
+        how = "Play to open it!";
+        for (const MapInfo& other : GameContent::catalogue())
+            if (other.type == map.unlock.need_map.needType && map.unlock.need_map.score > 0)
+                how = fmt::format("Score {} on {} to open it", map.unlock.need_map.score, other.title);
+    }
+    Write(tagline, how);
     if (const MapLook* look = LookOf(map.type)) {
         if (Image* b = backdrop.Get()) b->SetColor(look->skyBottom);
         if (Image* c = card.Get()) c->SetColor(look->planeLarge);

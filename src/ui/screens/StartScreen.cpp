@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/kit/InAppPurchaser.h"
+#include "platform/kit/PremiumFeatures.h"
 #include "platform/services/Advertising.h"
 #include "platform/ui/Text.h"
 #include "ui/screens/ScreenToggles.h"
@@ -34,12 +35,16 @@ void StartScreen::ShowForStart() {
 }
 
 void StartScreen::ShowForRun() {
-    for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton, &bottomRemoveADS})
+    // The service buttons wait for the run's end: a tap during it is a hop.
+    for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton, &bottomRemoveADS,
+                                     &leaderboardBtn, &iapPurchaseBtn, &CouponBtn, &savedGamesBtn})
         Show(*o, false);
 }
 
 void StartScreen::ShowForGameOver() {
     for (const Ref<GameObject>* o : {&mapSelector, &bottomRemoveADS}) Show(*o, false);
+    for (const Ref<GameObject>* o : {&leaderboardBtn, &iapPurchaseBtn, &CouponBtn, &savedGamesBtn})
+        Show(*o, PremiumFeatures::IsEnabled());
 }
 
 // Before a run the remove-ads button is offered until the ads are gone, once the
