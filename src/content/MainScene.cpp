@@ -18,6 +18,7 @@
 #include "platform/kit/ScoreManager.h"
 #include "platform/kit/ScoreReporter.h"
 #include "platform/kit/SoundManager.h"
+#include "progression/CharacterManager.h"
 #include "platform/audio/AudioSource.h"
 #include "progression/AchievementManager.h"
 #include "progression/AchievementRewardPayer.h"
@@ -108,9 +109,8 @@ void BuildEconomyObjects() {
     purchaserObj.SetActive(true);
 }
 
-// The app-wide objects. The first of each becomes its Instance and survives scene
-// loads; the copies a reload brings destroy themselves. The store comes first:
-// the others read their stored values when they wake.
+}  // namespace
+
 void BuildAppObjects() {
     GameObject::Create("SavedGameManager").AddComponent<SavedGameManager>();
     GameObject::Create("AppInfo").AddComponent<AppInfo>();
@@ -140,7 +140,13 @@ void BuildAppObjects() {
         if (GameObject* t = World::Current().FindTemplate(name)) items.decos.emplace_back(*t);
     BuildDecoMarkers(items);
     itemObj.SetActive(true);
+    GameObject& charactersObj = GameObject::Create("CharacterManager");
+    charactersObj.SetActive(false);
+    charactersObj.AddComponent<CharacterManager>().chars = GameContent::Characters();
+    charactersObj.SetActive(true);
 }
+
+namespace {
 
 void BuildMain() {
     BuildAppObjects();
@@ -214,7 +220,6 @@ void BuildMain() {
     detectPlane.playerController = player;
     player.DetectPlane = detectPlane;
     player.FirstPlane = firstPlane;
-    player.characterTemplate = World::Current().FindTemplate(GameContent::kDefaultCharacter);
     firstPlane.playerController = player;
 
     auto& buffs = GameObject::Create("BuffManager").AddComponent<BuffManager>();

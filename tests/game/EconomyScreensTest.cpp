@@ -53,7 +53,7 @@ protected:
     }
     void OpenStore() {
         WaitUntilReady();
-        TapWidget("StoreBtn");
+        TapWidget("StoreButton");
         Seconds(0.4f);
         ASSERT_TRUE(Shown("StoreUI"));
     }
@@ -118,10 +118,10 @@ TEST_F(EconomyScreens, AWatchedAdPaysTheRewardPopupAndASkippedOneNothing) {
     TapButton(RowButton("FREE QUARN"));
     ASSERT_TRUE(Shown("HouseAdUI"));
     EXPECT_TRUE(Shown("OwnAdMark"));
-    EXPECT_FALSE(Shown("SkipBtn"));
+    EXPECT_FALSE(Shown("SkipButton"));
     Seconds(3.1f);
-    ASSERT_TRUE(Shown("SkipBtn"));
-    TapWidget("SkipBtn");
+    ASSERT_TRUE(Shown("SkipButton"));
+    TapWidget("SkipButton");
     Frame();
     EXPECT_FALSE(Shown("HouseAdUI"));
     EXPECT_EQ(wallet.Coins(), before);
@@ -140,14 +140,14 @@ TEST_F(EconomyScreens, AWatchedAdPaysTheRewardPopupAndASkippedOneNothing) {
     EXPECT_FALSE(GameRewardController::Instance()->CanRewardNow());
     Seconds(1);
     EXPECT_EQ(TextOf("RewardAmount"), "+ " + std::to_string(paid));
-    TapWidget("CollectBtn");
+    TapWidget("CollectButton");
     EXPECT_FALSE(Shown("RewardUI"));
 }
 
 TEST_F(EconomyScreens, TheCouponDialogTellsEachResult) {
     WaitUntilReady();
     ASSERT_TRUE(FramesUntilSignedIn());
-    TapWidget("CouponBtn");
+    TapWidget("CouponButton");
     Seconds(0.4f);
     InputField& field = *GameObject::Find("CouponInput")->GetComponent<InputField>();
     CoinManager& wallet = *CoinManager::Instance();
@@ -155,7 +155,7 @@ TEST_F(EconomyScreens, TheCouponDialogTellsEachResult) {
     auto redeem = [&](std::string_view code) {
         if (GameObject* line = GameObject::Find("CouponMsg")) line->SetActive(false);
         field.SetText(code);
-        TapWidget("ConfirmBtn");
+        TapWidget("RedeemButton");
         for (int i = 0; i < 120 && TextOf("CouponMsg") == "<hidden>"; ++i) {
             SavedGameClient::Instance().WaitForIdle();
             Frame();
@@ -201,13 +201,13 @@ TEST_F(EconomyScreens, APurchaseAsksFirstSaysNoMoneyIsTakenAndCancellingChangesN
     EXPECT_EQ(TextOf("TestStore"), "Test store: no money is taken.");
     EXPECT_EQ(TextOf("PurchaseProduct"), "500 Quarn coins");
     EXPECT_EQ(TextOf("PurchasePrice"), "$0.99");
-    TapWidget("CancelBtn");
+    TapWidget("CancelButton");
     Frame();
     EXPECT_FALSE(Shown("PurchaseUI"));
     EXPECT_EQ(wallet.Coins(), before);
     TapButton(RowButton("QUARN"));
     Frame();
-    TapWidget("BuyBtn");
+    TapWidget("BuyButton");
     Frames(2);
     EXPECT_EQ(wallet.Coins(), before + 500);
     EXPECT_EQ(InAppPurchasing::LoadReceipts().size(), 1u);
@@ -227,23 +227,23 @@ TEST_F(EconomyScreens, TheBannerShowsDuringARunAboveTheKeyPadAndGoesWithTheAdRem
 TEST_F(EconomyScreens, TheDailyRewardPaysOnceAndThenCountsDown) {
     Clock::Set(DateTime::FromCivil(2026, 12, 23, 12, 0, 0, DateTimeKind::Utc));
     WaitUntilReady();
-    ASSERT_TRUE(Shown("DailyRewardBtn"));
+    ASSERT_TRUE(Shown("DailyRewardButton"));
     EXPECT_EQ(TextOf("DailyTimer"), "REWARD!");
     CoinManager& wallet = *CoinManager::Instance();
     const int before = wallet.Coins();
-    TapWidget("DailyRewardBtn");
+    TapWidget("DailyRewardButton");
     ASSERT_TRUE(Shown("RewardUI"));
     const int paid = wallet.Coins() - before;
     EXPECT_GT(paid, 0);
     EXPECT_EQ(paid % 5, 0);
-    TapWidget("CollectBtn");
+    TapWidget("CollectButton");
     Frame();
     // Whole days are not counted in the hours: a full day reads as 00:00:00, a second on 23:59:59.
     EXPECT_EQ(TextOf("DailyTimer"), "00:00:00");
     Clock::Advance(1);
     Frame();
     EXPECT_EQ(TextOf("DailyTimer"), "23:59:59");
-    TapWidget("DailyRewardBtn");
+    TapWidget("DailyRewardButton");
     EXPECT_EQ(wallet.Coins(), before + paid) << "a second tap pays nothing";
 }
 

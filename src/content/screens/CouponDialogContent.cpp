@@ -21,12 +21,12 @@ CouponDialog& BuildCouponDialog(Transform* root, UIManager& ui) {
     Place(RT(field), kCentre, {0, 90}, {700, 130});
     field.SetCharacterLimit(32);
     coupon.couponinput = field;
-    Action(p, "ConfirmBtn", "REDEEM", kCentre, {0, -80}, {520, 150}, kGo, coupon, &CouponDialog::OnConfirm);
+    Action(p, "RedeemButton", "REDEEM", kCentre, {0, -80}, {520, 150}, kGo, coupon, &CouponDialog::OnConfirm);
     Text& message = Label(p, "CouponMsg", "", 44, kCentre, {0, -220}, {820, 120});
     message.gameObject().AddComponent<Animator>().SetController(PulseController("CouponText", 1.12f, 0.4f));
     message.gameObject().SetActive(false);
     coupon.couponMsg = message;
-    Action(p, "CloseBtn", "CLOSE", kBottom, {0, 95}, {480, 140}, kPlain, coupon, &CouponDialog::Hide);
+    Action(p, "CloseButton", "CLOSE", kBottom, {0, 95}, {480, 140}, kPlain, coupon, &CouponDialog::Hide);
     dialog.SetActive(false);
     coupon.couponUI = dialog;
     coupon.uiManager = ui;

@@ -60,7 +60,7 @@ HouseAdScreen& BuildHouseAds(UIManager& ui) {
     ads.headline = Label(&card.transform(), "Headline", "", 110, kCentre, {0, 20}, {720, 160});
     ads.tagline = Label(&card.transform(), "Tagline", "", 44, kBottom, {0, 110}, {720, 80}, kInk, false);
     ads.countdown = Label(c, "Countdown", "", 56, kBottom, {0, 420}, {800, 90});
-    Button& skip = Action(c, "SkipBtn", "SKIP \u25B6", kBottom, {0, 250}, {420, 150}, kPlain, ads, &HouseAdScreen::OnSkip);
+    Button& skip = Action(c, "SkipButton", "SKIP \u25B6", kBottom, {0, 250}, {420, 150}, kPlain, ads, &HouseAdScreen::OnSkip);
     skip.gameObject().SetActive(false);
     ads.skipBtn = skip;
     cover.SetActive(false);

@@ -20,8 +20,8 @@ PurchaseDialog& BuildPurchaseDialog(UIManager& ui) {
     purchase.productText = Label(p, "PurchaseProduct", "", 60, kCentre, {0, 190}, {820, 90});
     purchase.priceText = Label(p, "PurchasePrice", "", 80, kCentre, {0, 80}, {820, 110}, kGold);
     Label(p, "TestStore", "Test store: no money is taken.", 42, kCentre, {0, -30}, {820, 70});
-    Action(p, "CancelBtn", "CANCEL", kBottom, {-200, 110}, {360, 150}, kPlain, purchase, &PurchaseDialog::OnCancel);
-    Action(p, "BuyBtn", "BUY", kBottom, {200, 110}, {360, 150}, kGo, purchase, &PurchaseDialog::OnBuy);
+    Action(p, "CancelButton", "CANCEL", kBottom, {-200, 110}, {360, 150}, kPlain, purchase, &PurchaseDialog::OnCancel);
+    Action(p, "BuyButton", "BUY", kBottom, {200, 110}, {360, 150}, kGo, purchase, &PurchaseDialog::OnBuy);
     dialog.SetActive(false);
     purchase.purchaseUI = dialog;
     ui.purchase = purchase;

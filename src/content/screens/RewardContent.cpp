@@ -59,7 +59,7 @@ RewardButtons& BuildRewards(Transform* root, UIManager& ui) {
     RewardButtons& rewards = ScreenHolder(ui, "RewardButtons").AddComponent<RewardButtons>();
 
     // Over the menus, clear of the start and game-over buttons; it stays for the game-over screen.
-    Button& daily = Action(root, "DailyRewardBtn", "", kBottom, {355, 800}, {220, 150}, kGold, rewards,
+    Button& daily = Action(root, "DailyRewardButton", "", kBottom, {355, 800}, {220, 150}, kGold, rewards,
                            &RewardButtons::GrabDailyReward);
     daily.transform().Find("Text")->gameObject().SetActive(false);
     Label(&daily.transform(), "Caption", "DAILY", 34, kTop, {0, -30}, {210, 50}, kInk, false);
@@ -69,7 +69,7 @@ RewardButtons& BuildRewards(Transform* root, UIManager& ui) {
     rewards.dailyRewardBtn = daily.gameObject();
 
     // Free coins for an ad, on the game-over screen.
-    Button& free = Action(root, "GameRewardBtn", "", kBottom, {-355, 800}, {220, 150}, kGo, rewards,
+    Button& free = Action(root, "FreeCoinsButton", "", kBottom, {-355, 800}, {220, 150}, kGo, rewards,
                           &RewardButtons::WatchAdForCoins);
     free.transform().Find("Text")->gameObject().SetActive(false);
     Label(&free.transform(), "Caption", "FREE", 34, kTop, {0, -30}, {210, 50}, kInk, false);
@@ -88,7 +88,7 @@ RewardButtons& BuildRewards(Transform* root, UIManager& ui) {
     popup.panel = dialog;
     popup.gift = gift;
     popup.amountText = amount;
-    Action(p, "CollectBtn", "COLLECT", kBottom, {0, 100}, {520, 150}, kGo, popup, &RewardPopup::Close);
+    Action(p, "CollectButton", "COLLECT", kBottom, {0, 100}, {520, 150}, kGo, popup, &RewardPopup::Close);
     dialog.SetActive(false);
     rewards.rewardUI = popup;
 

@@ -85,9 +85,9 @@ StorePanel& BuildStorePanel(Transform* root, UIManager& ui) {
     line.gameObject().SetActive(false);
     messages.enoughMsg = line;
     messages.enoughMsgObj = line.gameObject();
-    Action(p, "CloseBtn", "CLOSE", kBottom, {-200, 95}, {380, 140}, kPlain, store, &StorePanel::Hide);
+    Action(p, "CloseButton", "CLOSE", kBottom, {-200, 95}, {380, 140}, kPlain, store, &StorePanel::Hide);
     // What was bought once (the ad removal) comes back after a wipe or on a new device.
-    Action(p, "RestoreBtn", "RESTORE", kBottom, {200, 95}, {380, 140}, kPlain, ui, &UIManager::RestorePurchase);
+    Action(p, "RestoreButton", "RESTORE", kBottom, {200, 95}, {380, 140}, kPlain, ui, &UIManager::RestorePurchase);
 
     // The rows the controller copies on its first frame.
     Transform* templates = &RowTemplates(p, "StoreRowTemplates").transform();
