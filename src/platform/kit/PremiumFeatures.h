@@ -4,9 +4,7 @@
 // scene loads; without one, premium features are off.
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Ref.h"
-#include "platform/core/World.h"
+#include "platform/core/SingleInstance.h"
 
 namespace zorvik {
 
@@ -16,20 +14,13 @@ public:
     bool enablePremiumFeatures = true;  // set in the scene
 
     static PremiumFeatures* Instance() { return instance_.Get(); }
-    static bool IsEnabled() { return instance_ && instance_->enablePremiumFeatures; }
+    static bool IsEnabled() { return instance_ && instance_.Get()->enablePremiumFeatures; }
 
 protected:
-    void Awake() override {
-        if (PremiumFeatures* live = instance_.Get(); live && live != this) {
-            Destroy(gameObject());
-            return;
-        }
-        instance_ = this;
-        DontDestroyOnLoad(gameObject());
-    }
+    void Awake() override { instance_.Claim(*this); }
 
 private:
-    static inline Ref<PremiumFeatures> instance_;
+    static inline SingleInstance<PremiumFeatures> instance_;
 };
 
 }  // namespace zorvik
