@@ -6,11 +6,14 @@
 #include "content/screens/GameOverScreenContent.h"
 #include "content/screens/HouseAdContent.h"
 #include "content/screens/HudScreenContent.h"
+#include "content/screens/LeaderboardPanelContent.h"
 #include "content/screens/MapOpenedDialogContent.h"
 #include "content/screens/PausePanelContent.h"
 #include "content/screens/PurchaseDialogContent.h"
 #include "content/screens/RewardContent.h"
+#include "content/screens/ServicesPanelContent.h"
 #include "content/screens/SettingsPanelContent.h"
+#include "content/screens/SharePanelContent.h"
 #include "content/screens/StartScreenContent.h"
 #include "content/screens/StorePanelContent.h"
 #include "content/screens/VersionPopupContent.h"
@@ -50,6 +53,9 @@ UIManager& BuildMainScreens(GameManager& game) {
     BuildGameOverScreen(root, ui);
     RewardButtons& rewards = BuildRewards(root, ui);
     BuildSettingsPanel(root, ui);
+    BuildServicesPanel(root, ui);
+    BuildSharePanel(root, ui);
+    BuildLeaderboardPanel(root, ui);
     BuildMapOpenedDialog(root, ui);
     BuildVersionPopup(root, ui);
     BuildCloudSaveDialogs(root, ui);

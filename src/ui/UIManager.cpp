@@ -5,8 +5,10 @@
 #include "platform/kit/InAppPurchaser.h"
 #include "platform/kit/PremiumFeatures.h"
 #include "platform/services/OpenUrl.h"
+#include "platform/kit/ScoreReporter.h"
 #include "platform/ui/Text.h"
 #include "player/InRunButton.h"
+#include "progression/AchievenmentListIngame.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AdDisplayer.h"
 #include "ui/AppInfo.h"
@@ -16,11 +18,14 @@
 #include "ui/screens/CouponDialog.h"
 #include "ui/screens/GameOverScreen.h"
 #include "ui/screens/HudScreen.h"
+#include "ui/screens/LeaderboardPanel.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/MapOpenedDialog.h"
 #include "ui/screens/MessageBox.h"
 #include "ui/screens/RewardButtons.h"
+#include "ui/screens/ServicesPanel.h"
 #include "ui/screens/SettingsPanel.h"
+#include "ui/screens/SharePanel.h"
 #include "ui/screens/ShopMessages.h"
 #include "ui/screens/StartScreen.h"
 #include "ui/screens/StorePanel.h"
@@ -70,6 +75,8 @@ void UIManager::Reset(bool bShowLoading) {
     if (rewards) rewards->Reset();
     HideStoreUI();
     HideShareUI();
+    HideLeaderboardUI();
+    if (servicesPanel) servicesPanel->Hide();
 }
 
 void UIManager::ShowStartUI() {
@@ -97,6 +104,7 @@ void UIManager::ShowGameOverUI() {
     if (gameOverScreen) gameOverScreen->ShowForGameOver();
     ShowDailyRewardBtn();
     if (rewards) rewards->ShowGameRewardBtn(true);
+    if (IsPremiumFeaturesEnabled()) ShowShareUI();
 }
 
 void UIManager::ShowLoadingUI() {
@@ -142,6 +150,43 @@ void UIManager::ErrorMsgInShop(int coin) {
 
 void UIManager::SuccessMsgInShop() {
     if (shopMessages) shopMessages->SuccessMsgInShop();
+}
+
+void UIManager::ShowShareUI() {
+    if (sharePanel && IsPremiumFeaturesEnabled()) sharePanel->ShowShareUI();
+}
+
+void UIManager::HideShareUI() {
+    if (sharePanel) sharePanel->HideShareUI();
+}
+
+void UIManager::ShowSharing() {
+    if (sharePanel) sharePanel->ShowSharing();
+}
+
+// Signed out, the services' screens are not there yet: the press signs in instead.
+static bool SignedInOrSigningIn() {
+    ScoreReporter* reporter = ScoreReporter::Instance();
+    if (!reporter || reporter->IsSignedIn()) return reporter != nullptr;
+    reporter->SignIn();
+    return false;
+}
+
+void UIManager::ShowLeaderboardUI() {
+    if (SignedInOrSigningIn() && leaderboardPanel) leaderboardPanel->Show();
+}
+
+void UIManager::HideLeaderboardUI() {
+    if (leaderboardPanel) leaderboardPanel->Hide();
+}
+
+void UIManager::ShowAchievementsUI() {
+    if (!SignedInOrSigningIn()) return;
+    if (AchievenmentListIngame* list = AchievenmentListIngame::Current()) list->OpenWindow();
+}
+
+void UIManager::ShowServicesUI() {
+    if (servicesPanel) servicesPanel->Show();
 }
 
 void UIManager::HideOpenMapUI() {

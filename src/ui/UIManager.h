@@ -42,13 +42,16 @@ class GameManager;
 class GameOverScreen;
 class HouseAdScreen;
 class HudScreen;
+class LeaderboardPanel;
 class LoadingScreen;
 class MapOpenedDialog;
 class MessageBox;
 class Pause;
 class PurchaseDialog;
 class RewardButtons;
+class ServicesPanel;
 class SettingsPanel;
+class SharePanel;
 class ShopMessages;
 class StartScreen;
 class StorePanel;
@@ -83,6 +86,10 @@ public:
     Ref<CouponDialog> coupon;
     Ref<HouseAdScreen> houseAds;
     Ref<PurchaseDialog> purchase;
+    Ref<SharePanel> sharePanel;
+    Ref<ServicesPanel> servicesPanel;
+    Ref<LeaderboardPanel> leaderboardPanel;
+    bool premiumFeatures = false;  // no store, leaderboard or coupons in this build
 
     // ---- Screens ----
     void Reset(bool bShowLoading);
@@ -101,7 +108,15 @@ public:
     void ErrorMsgInShop(int coin);
     void SuccessMsgInShop();
     void HideOpenMapUI();
-    void HideShareUI() {}
+    void ShowShareUI();
+    void HideShareUI();
+    void ShowSharing();
+    // The game services' own screens; while signed out they start the sign-in instead.
+    void ShowLeaderboardUI();
+    void ShowAchievementsUI();
+    void HideLeaderboardUI();
+    // The online-services dialog of the settings panel.
+    void ShowServicesUI();
     void HideVersionPopupUI();
     void OnHideVersionPopupUI();
     void GotoUpgradeGooglePlayStore();
