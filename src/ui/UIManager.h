@@ -89,7 +89,6 @@ public:
     Ref<SharePanel> sharePanel;
     Ref<ServicesPanel> servicesPanel;
     Ref<LeaderboardPanel> leaderboardPanel;
-    bool premiumFeatures = false;  // no store, leaderboard or coupons in this build
 
     // ---- Screens ----
     void Reset(bool bShowLoading);

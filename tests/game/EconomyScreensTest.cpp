@@ -24,6 +24,7 @@ namespace {
 
 class EconomyScreens : public MainScene {
 protected:
+    EconomyScreens() { premiumFeatures = true; }
     void TearDown() override {
         Clock::UseSystemClock();
         Reachability::SetOffline(false);
