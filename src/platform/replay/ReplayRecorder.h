@@ -26,6 +26,7 @@ public:
     void OnInput(const InputEvent& event) override;
 
     ReplayHeader& header() { return header_; }
+    const ReplayHeader& header() const { return header_; }
     std::uint64_t frames() const { return body_.frames(); }
     std::size_t bodyBytes() const { return body_.bytes().size(); }
     // The file for what was recorded so far.
