@@ -14,7 +14,8 @@
 #include "flow/Bot.h"
 #include "platform/core/Log.h"
 #include "ui/AppInfo.h"
-#include "world/MapType.h"
+#include "world/MapChoice.h"
+#include "content/GameContent.h"
 #include <optional>
 #include "content/DemoScene.h"
 #include "content/GalleryScene.h"
@@ -25,6 +26,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/RenderModule.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/QuitSignals.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/SavedGames.h"
@@ -68,11 +70,18 @@ int RunBot(Engine& engine, const Options& o, const std::string& scene, std::opti
     // A generous cap so a stuck game cannot hang the run: an hour of play per run.
     const long long cap = static_cast<long long>(o.runs) * 60 * 60 * 60;
     long long frames = 0;
-    while (!bot.finished() && frames < cap) {
+    QuitSignals::Install();
+    while (!bot.finished() && frames < cap && !engine.quitRequested() && !QuitSignals::Received()) {
         engine.Frame(1.0f / 60.0f);
         ++frames;
     }
+    // The last run, a signal or a cap all leave through the quit path, which saves.
+    engine.Quit();
     bot.PrintSummary();
+    if (!bot.finished() && QuitSignals::Received()) {
+        std::fprintf(stderr, "zorvik: stopped by a signal after %zu runs\n", bot.results().size());
+        return 0;
+    }
     if (!bot.finished()) {
         std::fprintf(stderr, "zorvik: the bot stopped after %lld frames without finishing its runs\n", frames);
         return 1;
@@ -118,13 +127,9 @@ int main(int argc, char** argv) {
     app.add_option("--map", o.map, "Map to start on, e.g. Glass or Volcano");
     CLI11_PARSE(app, argc, argv);
 
+    // The data folder is made only once the whole command line has been accepted:
+    // a refused one leaves nothing behind.
     std::string dataDir = o.dataDir.empty() ? Application::DefaultPersistentDataPath() : o.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "zorvik: cannot create the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
-        return 1;
-    }
     Application::SetPersistentDataPath(dataDir);
     Application::SetVersion(GameVersion());
     Application::SetDataPath(ZORVIK_CONTENT_DIR);
@@ -142,17 +147,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvik: there is no scene called \"%s\"\n", scene.c_str());
         return 1;
     }
-    for (const std::string& name : SynthesizedSoundNames())
-        if (name != "music") SoundLibrary::Add(SynthesizeSound(name));
-
     std::optional<MapType> map;
     if (!o.map.empty()) {
-        map = MapTypeFromName(o.map);
-        if (!map || !IsPlayableMap(*map)) {
-            std::fprintf(stderr, "zorvik: there is no playable map called \"%s\"\n", o.map.c_str());
+        map = FindPlayableMap(o.map, GameContent::catalogue());
+        if (!map) {
+            std::fprintf(stderr, "zorvik: there is no playable map called \"%s\"; the maps are: %s\n", o.map.c_str(),
+                         PlayableMapList(GameContent::catalogue()).c_str());
             return 1;
         }
     }
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "zorvik: cannot create the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    for (const std::string& name : SynthesizedSoundNames())
+        if (name != "music") SoundLibrary::Add(SynthesizeSound(name));
     if (o.bot && o.headless) {
         Debug::SetQuiet(true);
         return RunBot(engine, o, scene, map);

@@ -107,7 +107,8 @@ void GameManager::StartGame(bool bIsContinue, bool freeCoin) {
         if (playerController) playerController->ContinueGame();
     }
     SetGameState(GameState::Playing);
-    if (!freeCoin)
+    // The developer switch plays every run and continue for free.
+    if (!freeCoin && !AppInfo::GameMasterOn())
         if (CoinManager* wallet = CoinManager::Instance())
             wallet->RemoveCoins(bIsContinue ? insertCoinForContinue : insertCoin);
 }
@@ -145,9 +146,11 @@ Routine GameManager::CRPrepareGame(int initialSpawners) {
 }
 
 Routine GameManager::CRWaitGooglePlay() {
-    for (;;) {
+    // A services layer that never answers must not hold the game: past the limit it
+    // goes on as signed out. Unscaled frame time, so a headless run counts its own steps.
+    for (float waited = 0;; waited += Time::unscaledDeltaTime()) {
         ScoreReporter* reporter = ScoreReporter::Instance();
-        if (!reporter || reporter->IsGoogleLoginEventComplete()) co_return;
+        if (!reporter || reporter->IsGoogleLoginEventComplete() || waited >= kSignInWaitSeconds) co_return;
         co_await NextFrame();
     }
 }
@@ -156,6 +159,9 @@ Routine GameManager::CRGameOver() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->gameOver, true, 0.25f);
     SetGameState(GameState::GameOver);
     SetGameCount(GameCount() + 1);
+    // The finished run is kept the moment it ends, not when its screen comes up: a
+    // game killed in between would lose it.
+    if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
     if (playerHasFallen) {
         freezeAllMovement = true;
         co_await WaitForSeconds(2);
@@ -163,6 +169,8 @@ Routine GameManager::CRGameOver() {
         playerHasFallen = false;
     }
     if (levelManager) levelManager->CallOpenEventUI();
+    // A map opened by the run pays its reward with the announcement: kept at once too.
+    if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
 }
 
 Routine GameManager::CRRestartGame(float delay) {
@@ -170,9 +178,12 @@ Routine GameManager::CRRestartGame(float delay) {
     World::Current().LoadScene(World::Current().activeScene().name());
 }
 
-// Sent to the background mid-run, the run waits under the pause panel; coming back leaves it up.
+// Sent to the background, the game saves first: the system may end it there without
+// a word. Mid-run, the run waits under the pause panel; coming back leaves it up.
 void GameManager::OnApplicationPause(bool paused) {
-    if (!paused || _gameState != GameState::Playing || !uiManager) return;
+    if (!paused) return;
+    if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
+    if (_gameState != GameState::Playing || !uiManager) return;
     if (Pause* panel = uiManager->pause.Get()) panel->gameObject().SetActive(true);
 }
 void GameManager::OnApplicationQuit() {
@@ -345,7 +356,8 @@ void GameManager::OnMapClick(GameObject& gameObject) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->button, true, 1);
     if (map == MapType::Developer) return;  // its panel comes with the developer tools
     CoinManager* wallet = CoinManager::Instance();
-    if (gameState() == GameState::Prepare && (!wallet || wallet->Coins() >= insertCoin)) StartGame(false, false);
+    bool canPay = !wallet || AppInfo::GameMasterOn() || wallet->Coins() >= insertCoin;
+    if (gameState() == GameState::Prepare && canPay) StartGame(false, false);
 }
 
 // ---- Plane search ---------------------------------------------------------------

@@ -71,6 +71,8 @@ public:
     static inline std::vector<Ref<GameObject>> freeSpawners;
     static inline int maxFreeSpawners = 10;
     static inline int maxFreePlanes = 20;
+    // How long the first start waits for the sign-in before it goes on signed out.
+    static constexpr float kSignInWaitSeconds = 10.0f;
 
     GameState gameState() const { return _gameState; }
     void SetGameState(GameState value);

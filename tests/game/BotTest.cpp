@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -45,7 +47,9 @@ TEST_F(BotTest, ReachesThirtyRowsInTheMedianRunOnGlassAndEveryRunEndsWithACause)
 TEST(BotOutput, TheSameSeedGivesTheSameLines) {
     auto play = [](std::uint64_t seed) {
         Engine engine{EngineConfig{seed}};
-        auto dir = std::filesystem::temp_directory_path() / "zorvik-bot-seed";
+        const char* root = std::getenv("ZORVIK_TEST_TMP");
+        std::filesystem::path base = root && *root ? root : std::filesystem::temp_directory_path();
+        auto dir = base / ("zorvik-bot-seed-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         Application::SetPersistentDataPath(dir.string());

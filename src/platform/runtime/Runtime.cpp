@@ -12,6 +12,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameWindow.h"
+#include "platform/runtime/QuitSignals.h"
 
 namespace zorvik {
 
@@ -25,9 +26,15 @@ RunResult RunHeadless(Engine& engine, const RunOptions& options, const std::func
         result.exitCode = 2;
         return result;
     }
+    QuitSignals::Install();
     if (ready) ready();
     int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
-    for (; result.frames < frames && !engine.quitRequested(); ++result.frames) engine.Frame(options.headlessStep);
+    for (; result.frames < frames && !engine.quitRequested(); ++result.frames) {
+        if (QuitSignals::Received()) break;
+        engine.Frame(options.headlessStep);
+    }
+    // The last frame, a signal and a quit from the game all leave through the quit path.
+    engine.Quit();
     return result;
 }
 
@@ -54,6 +61,7 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
         if (mixer.Open(&why)) AudioBackend::Install(&mixer);
         else Debug::LogWarning("No sound device, playing silently: " + why);
     }
+    QuitSignals::Install();
     if (ready) ready();
 
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -61,7 +69,7 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
     bool gamepadsStarted = false;
     while (!engine.quitRequested()) {
         window.PumpEvents(engine);
-        if (engine.quitRequested()) break;
+        if (engine.quitRequested() || QuitSignals::Received()) break;
         if (window.suspended() && options.screenshot.empty() && options.frames == 0) {
             window.WaitForEvent(100);
             last = SDL_GetPerformanceCounter();   // no catch-up after a pause
@@ -98,6 +106,8 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
     }
+    // Whatever ended the loop, the game hears the quit while its world is still whole.
+    engine.Quit();
     if (render) render->SetBackend(nullptr);
     if (&AudioBackend::Current() == &mixer) AudioBackend::Install(nullptr);
     mixer.Close();
