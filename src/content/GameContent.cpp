@@ -1,8 +1,11 @@
 #include "content/GameContent.h"
 
+#include <map>
 #include <set>
 
 #include "platform/core/Log.h"
+#include "content/AchievementIcons.h"
+#include "content/EconomyContent.h"
 #include "content/TemplateBlocks.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -94,8 +97,17 @@ bool GameContent::Load(const std::string& contentDir) {
             Debug::LogError("content/maps.json: " + lookError.message);
             return false;
         }
+        if (!EconomyContent::Load(contentDir)) return false;
+        std::string achievementError;
+        auto achievements = AchievementCatalogue::Load(contentDir + "/achievements.json", &achievementError);
+        if (!achievements) {
+            Debug::LogError("content/achievements.json: " + achievementError);
+            return false;
+        }
         catalogue_ = std::move(*catalogue);
         looks_ = std::move(*looks);
+        achievements_ = std::move(*achievements);
+        DrawAchievementIcons();
         BuildSkies();
         loaded_ = true;
     }
@@ -111,6 +123,20 @@ bool GameContent::Load(const std::string& contentDir) {
         BuildHazards();
     }
     return true;
+}
+
+void GameContent::DrawAchievementIcons() {
+    // One texture per motif, shared by every achievement that shows it.
+    const Sprite locked = AchievementIcons::Locked();
+    std::map<std::string, Sprite, std::less<>> medals;
+    for (AchievementInfromation& a : achievements_.items) {
+        if (!AchievementIcons::IsMotif(a.Icon))
+            Debug::LogWarning("content/achievements.json: " + a.Key + " names no known icon \"" + a.Icon + "\"");
+        auto it = medals.find(a.Icon);
+        if (it == medals.end()) it = medals.emplace(a.Icon, AchievementIcons::Achieved(a.Icon)).first;
+        a.AchievedIcon = it->second;
+        a.LockedIcon = locked;
+    }
 }
 
 void GameContent::BuildSkies() {

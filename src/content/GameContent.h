@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "progression/AchievementCatalogue.h"
 #include "world/MapInfo.h"
 #include "world/MapLook.h"
 
@@ -21,6 +22,8 @@ public:
 
     static const std::vector<MapInfo>& catalogue() { return catalogue_; }
     static const std::vector<MapLook>& looks() { return looks_; }
+    // The achievements of content/achievements.json, their icons drawn.
+    static const AchievementCatalogue& achievements() { return achievements_; }
 
     // Names of the templates and materials the builders make.
     static std::string PlaneTemplateName(MapType map, int width);  // width 0, 1, 2: small, medium, large
@@ -55,10 +58,12 @@ private:
     static void BuildDecorations();
     static void BuildBuffs();
     static void BuildHazards();
+    static void DrawAchievementIcons();
 
     static inline bool loaded_ = false;
     static inline std::vector<MapInfo> catalogue_;
     static inline std::vector<MapLook> looks_;
+    static inline AchievementCatalogue achievements_;
 };
 
 }  // namespace zorvik

@@ -1,6 +1,7 @@
 #include "content/MainScene.h"
 
 #include "content/DecoMarkers.h"
+#include "content/EconomyContent.h"
 #include "content/GameContent.h"
 #include "content/HazardContent.h"
 #include "content/MainScreens.h"
@@ -11,10 +12,19 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/World.h"
 #include "platform/kit/CoinManager.h"
+#include "platform/kit/DailyRewardTimer.h"
+#include "platform/kit/InAppPurchaser.h"
 #include "platform/kit/ScoreManager.h"
 #include "platform/kit/ScoreReporter.h"
 #include "platform/kit/SoundManager.h"
+#include "platform/audio/AudioSource.h"
+#include "progression/AchievementManager.h"
+#include "progression/AchievementRewardPayer.h"
+#include "progression/AchievementTracker.h"
+#include "progression/CouponManager.h"
+#include "progression/GameRewardController.h"
 #include "progression/SavedGameManager.h"
+#include "ui/AdDisplayer.h"
 #include "ui/AppInfo.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -68,6 +78,34 @@ GameObject& Box(std::string name, Transform* parent, Vector3 position, Vector3 s
     return go;
 }
 
+// The timed rewards, coupons, ads and purchases, configured from content/. Each
+// takes its fields before it wakes, as a scene's values would be.
+void BuildEconomyObjects() {
+    GameObject::Create("GameRewardController").AddComponent<GameRewardController>();
+    GameObject::Create("DailyRewardTimer").AddComponent<DailyRewardTimer>();
+    GameObject::Create("CouponManager").AddComponent<CouponManager>().coupons = EconomyContent::coupons();
+
+    const AdSchedule& schedule = EconomyContent::ads();
+    GameObject& adsObj = GameObject::Create("AdDisplayer");
+    adsObj.SetActive(false);
+    auto& ads = adsObj.AddComponent<AdDisplayer>();
+    ads.adSettings = schedule.settings;
+    ads.interstitialMediations = schedule.interstitialMediations;
+    ads.rewardMediations = schedule.rewardMediations;
+    ads.ForceInterstitialType = schedule.forceInterstitial;
+    ads.ForceRewarededType = schedule.forceRewarded;
+    adsObj.SetActive(true);
+
+    const StoreProducts& products = EconomyContent::store();
+    GameObject& purchaserObj = GameObject::Create("InAppPurchaser");
+    purchaserObj.SetActive(false);
+    auto& purchaser = purchaserObj.AddComponent<InAppPurchaser>();
+    purchaser.coinPacks = products.coinPacks;
+    purchaser.removeAdsProductName = products.removeAdsProductName;
+    purchaser.removeAdsPriceString = products.removeAdsPriceString;
+    purchaserObj.SetActive(true);
+}
+
 // The app-wide objects. The first of each becomes its Instance and survives scene
 // loads; the copies a reload brings destroy themselves. The store comes first:
 // the others read their stored values when they wake.
@@ -75,9 +113,21 @@ void BuildAppObjects() {
     GameObject::Create("SavedGameManager").AddComponent<SavedGameManager>();
     GameObject::Create("AppInfo").AddComponent<AppInfo>();
     GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
-    GameObject::Create("CoinManager").AddComponent<CoinManager>();
+    GameObject& wallet = GameObject::Create("CoinManager");
+    wallet.AddComponent<CoinManager>();
+    wallet.AddComponent<AchievementRewardPayer>();
     GameObject::Create("SoundManager").AddComponent<SoundManager>();
     GameObject::Create("ScoreReporter").AddComponent<ScoreReporter>();
+    // The achievement manager wakes with its definitions: it reads their states then.
+    GameObject& achievementObj = GameObject::Create("AchievementManager");
+    achievementObj.SetActive(false);
+    achievementObj.AddComponent<AudioSource>();
+    auto& achievements = achievementObj.AddComponent<AchievementManager>();
+    achievements.ApplySettings(GameContent::achievements().settings);
+    achievements.AchievementList = GameContent::achievements().items;
+    achievementObj.AddComponent<AchievementTracker>();
+    achievementObj.SetActive(true);
+    BuildEconomyObjects();
     // The item manager wakes with its templates: it sorts the decorations by kind then.
     GameObject& itemObj = GameObject::Create("ItemManager");
     itemObj.SetActive(false);

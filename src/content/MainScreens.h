@@ -1,6 +1,7 @@
 #pragma once
-// The screens of the "Main" scene: the UIManager and every panel it shows, built
-// as widgets on two canvases (the screens, and the loading cover above them).
+// The screens of the "Main" scene: the UIManager switchboard and every screen it
+// holds, each built by its own builder in src/content/screens/, on the screens
+// canvas, with the pause panel and the loading cover on canvases above it.
 
 namespace zorvik {
 

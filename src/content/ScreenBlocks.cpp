@@ -1,6 +1,10 @@
 #include "content/ScreenBlocks.h"
 
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
+#include "platform/ui/SimpleMotion.h"
 #include "platform/ui/UIFactory.h"
 
 namespace zorvik {
@@ -24,6 +28,80 @@ Text& Label(Transform* parent, std::string name, std::string_view text, int size
         outline.SetEffectDistance({3, -3});
     }
     return t;
+}
+
+Button& ActionButton(Transform* parent, std::string name, std::string_view label, Vector2 anchor, Vector2 position,
+                     Vector2 size, Color color) {
+    Button& b = UIFactory::CreateButton(parent, std::move(name), label, size);
+    Place(RT(b), anchor, position, size);
+    b.GetComponent<Image>()->SetColor(color);
+    b.GetComponent<Image>()->SetCornerRadius(28);
+    Text& t = *b.transform().Find("Text")->gameObject().GetComponent<Text>();
+    t.SetFontSize(56);
+    t.SetFontStyle(FontStyle::Bold);
+    t.SetColor(palette::kInk);
+    return b;
+}
+
+GameObject& Cover(Transform* parent, std::string name, Color color, bool blocks) {
+    Image& img = UIFactory::CreateImage(parent, std::move(name), color, {0, 0});
+    RT(img).Stretch();
+    img.SetRaycastTarget(blocks);
+    return img.gameObject();
+}
+
+GameObject& Dialog(Transform* parent, std::string name, Vector2 size, Transform*& panel) {
+    GameObject& cover = Cover(parent, std::move(name), palette::kDim);
+    Image& p = UIFactory::CreateImage(&cover.transform(), "Panel", palette::kPanel, size);
+    p.SetCornerRadius(36);
+    OpenMotion(p.gameObject());
+    panel = &p.transform();
+    return cover;
+}
+
+void OpenMotion(GameObject& object, float closedScale) {
+    auto& motion = object.AddComponent<SimpleMotion>();
+    motion.SetDuration(0.25f);
+    motion.SetClosedScale(closedScale);
+    motion.SetEase(Ease::OutBack);
+    motion.SetPlayOnEnable(true);
+}
+
+std::shared_ptr<const AnimatorController> PulseController(const std::string& state, float peak, float length) {
+    auto idle = std::make_shared<AnimationClip>("Idle", 1.0f, true);
+    idle->AddKey("", AnimProperty::LocalScale, 0.0f, {1, 1, 1});
+    auto pulse = std::make_shared<AnimationClip>(state, length, false);
+    pulse->AddKey("", AnimProperty::LocalScale, 0.0f, {1, 1, 1})
+        .AddKey("", AnimProperty::LocalScale, length * 0.35f, {peak, peak, 1})
+        .AddKey("", AnimProperty::LocalScale, length, {1, 1, 1});
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Idle", idle);
+    c->AddState(state, pulse);
+    c->AddTransition(state, "Idle").ExitTime(1.0f);
+    return c;
+}
+
+GameObject& RowTemplates(Transform* root, std::string name) {
+    GameObject& holder = UIFactory::CreateUIObject(std::move(name), root);
+    holder.SetActive(false);
+    return holder;
+}
+
+GameObject& IconRow(Transform* parent, std::string name, Vector2 size, int fontSize) {
+    GameObject& row = UIFactory::CreateUIObject(std::move(name), parent);
+    RT(row).SetSizeDelta(size);
+    Image& image = UIFactory::CreateImage(&row.transform(), "Image", Color::white(), {size.y, size.y});
+    Place(RT(image), {0, 0.5f}, {size.y / 2, 0}, {size.y, size.y});
+    image.SetPreserveAspect(true);
+    image.SetRaycastTarget(false);
+    Text& text = Label(&row.transform(), "Text", "", fontSize, {0, 0.5f}, {size.y + 8, 0}, {size.x - size.y - 8, size.y});
+    RT(text).SetPivot({0, 0.5f});
+    text.SetAlignment(TextAnchor::MiddleLeft);
+    return row;
+}
+
+GameObject& ScreenHolder(Component& switchboard, std::string name) {
+    return GameObject::Create(std::move(name), &switchboard.transform());
 }
 
 }  // namespace zorvik

@@ -15,19 +15,19 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/physics/BoxCollider.h"
-#include "player/KeyPadController.h"
 #include "player/BulletController.h"
 #include "player/BulletManager.h"
 #include "player/PlayerController.h"
 #include "player/WarpController.h"
-#include "ui/AppInfo.h"
-#include "ui/UIManager.h"
+#include "world/AppSettings.h"
+#include "world/ItemManager.h"
 #include "world/PlaneController.h"
 #include "world/SpawnerController.h"
 
 namespace zorvik {
 
-Bot::Bot(int runs, std::FILE* out, int maxRows) : runs_(runs), maxRows_(maxRows), out_(out) { PlayerController::PlayerDied.Add(&Bot::OnPlayerDied); }
+Bot::Bot(int runs, std::FILE* out, int maxRows, bool menusScripted)
+    : runs_(runs), maxRows_(maxRows), menusScripted_(menusScripted), out_(out) { PlayerController::PlayerDied.Add(&Bot::OnPlayerDied); }
 
 Bot::~Bot() { PlayerController::PlayerDied.Remove(&Bot::OnPlayerDied); }
 
@@ -233,12 +233,14 @@ void Bot::BeginFrame() {
     // play the bot glances for one a few times a second: a search by name walks the
     // whole scene, and dialogs open between runs.
     bool glance = game->gameState() != GameState::Playing || Time::frameCount() % 8 == 0;
+    if (menusScripted_ && game->gameState() != GameState::Playing) glance = false;
     if (glance && PressButton("OkBtn")) {
         waitFrames_ = 10;
         return;
     }
     switch (game->gameState()) {
         case GameState::Prepare:
+            if (menusScripted_) return;
             // The store opening instead of a run means the coins ran out: the bot cannot go on.
             if (GameObject* store = GameObject::Find("StoreUI"); store && !inRun_) {
                 std::fprintf(out_, "out of coins after %zu runs\n", results_.size());
@@ -265,19 +267,22 @@ void Bot::BeginFrame() {
                 waitFrames_ = 100;  // past the retry guard, like a player reading the result
                 return;
             }
-            if (!finished() && PressButton("RetryBtn")) waitFrames_ = 30;
+            if (!finished() && !menusScripted_ && PressButton("RetryBtn")) waitFrames_ = 30;
             return;
         case GameState::Playing: {
-            bool canJump = !player->touchDisable && !player->isTouched && !player->IsDead && !player->IsWarp() &&
-                           !player->bInputKeyPad;
-            if (!canJump) {
+            if (!inRun_ && menusScripted_) {
+                // The script started this run.
+                inRun_ = true;
+                runStartFrame_ = Time::frameCount();
+            }
+            if (!player->CanTap()) {
                 wasStanding_ = false;
                 return;
             }
             // Bullets cannot hurt a shielded player (nor anyone under the developer flag).
-            bool bulletsHarmless = player->HasBuff(BuffType::Shield) || AppInfo::GameMasterOn();
+            bool bulletsHarmless = player->HasBuff(BuffType::Shield) || AppSettings::GameMasterOn();
             // A bullet about to arrive is hopped over at once, the look after a landing or not.
-            if (player->isStartJumpReady && !bulletsHarmless) {
+            if (player->IsJumpReady() && !bulletsHarmless) {
                 float clearBy = 0;
                 float contact = NextBulletContact(*game, *player, &clearBy);
                 // Bullets close behind one another are cleared by one hop made as late as it
@@ -323,8 +328,8 @@ void Bot::BeginFrame() {
                 return;
             }
             // Only a hazard stands in the way: a stocked shield, from the pad, breaks it.
-            const KeyPadController* pad = game->uiManager ? game->uiManager->keyPadControl.Get() : nullptr;
-            if (pad && pad->shieldCount() > 0 && !player->HasBuff(BuffType::Shield) &&
+            const ItemManager* items = ItemManager::Instance();
+            if (items && items->ShieldCount() > 0 && !player->HasBuff(BuffType::Shield) &&
                 LandingLooksSafe(*game, *player, margin, true) && PressButton("ShieldBtn"))
                 waitFrames_ = 2;
             return;

@@ -13,9 +13,12 @@
 #include "platform/services/OpenUrl.h"
 #include "platform/services/Reachability.h"
 #include "world/MapData.h"
+#include "progression/AchievementKeys.h"
+#include "progression/AchievementManager.h"
 #include "progression/SavedGameManager.h"
-#include "ui/AppInfo.h"
+#include "world/AppSettings.h"
 #include "ui/Pause.h"
+#include "ui/AppInfo.h"
 #include "ui/UIManager.h"
 #include "player/BulletManager.h"
 #include "player/PlayerController.h"
@@ -136,7 +139,7 @@ Routine GameManager::CRPrepareGame(int initialSpawners) {
     co_await WaitForSeconds(1);
     // Once per installation the cloud copy is loaded first, which needs the sign-in.
     SavedGameManager* store = SavedGameManager::Instance();
-    bool firstInstall = store && !store->HasPlayerPrefs(AppInfo::NEED_UPDATE_LOAD_SAVED_GAME_KEY);
+    bool firstInstall = store && !store->HasPlayerPrefs(AppSettings::NEED_UPDATE_LOAD_SAVED_GAME_KEY);
     if (firstInstall && Reachability::internetReachability() != NetworkReachability::NotReachable) {
         if (uiManager) uiManager->SetLoadingText("Loading data once after installation");
         co_await CRWaitGooglePlay();
@@ -159,6 +162,8 @@ Routine GameManager::CRGameOver() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->gameOver, true, 0.25f);
     SetGameState(GameState::GameOver);
     SetGameCount(GameCount() + 1);
+    if (AchievementManager* achievements = AchievementManager::Instance())
+        for (std::string_view key : AchievementKeys::GamePlay) achievements->AddAchievementProgress(key, 1, true, true);
     // The finished run is kept the moment it ends, not when its screen comes up: a
     // game killed in between would lose it.
     if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
@@ -329,8 +334,8 @@ void GameManager::OnMapChange(GameObject& gameObject) {
     MapData* d = gameObject.GetComponent<MapData>();
     if (d && d->type == MapDataType::Map) {
         MapType map = d->mapGameData.type;
-        bool unlocked = AppInfo::Instance() && AppInfo::Instance()->IsUnLock(map);
-        if (uiManager) uiManager->ShowUnlockConditions(map);
+        bool unlocked = AppSettings::Current() && AppSettings::Current()->IsUnLock(map);
+        MapSelected.Invoke(map);
         if (unlocked && levelManager && map != levelManager->currentMapType) {
             levelManager->StartLevelSelect(map, true);
             for (const Ref<GameObject>& row : SpawnerLists)
@@ -352,7 +357,7 @@ void GameManager::OnMapClick(GameObject& gameObject) {
         return;
     }
     MapType map = d->mapGameData.type;
-    if (!AppInfo::Instance() || !AppInfo::Instance()->IsUnLock(map)) return;
+    if (!AppSettings::Current() || !AppSettings::Current()->IsUnLock(map)) return;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->button, true, 1);
     if (map == MapType::Developer) return;  // its panel comes with the developer tools
     CoinManager* wallet = CoinManager::Instance();
@@ -429,7 +434,7 @@ GameObject* GameManager::NearestPlane(const std::vector<GameObject*>& Collect, V
 // ---- Camera ---------------------------------------------------------------------
 
 void GameManager::UpdateCameraFlipX() {
-    bool always = AppInfo::Instance() && AppInfo::Instance()->FlipScene;
+    bool always = AppSettings::Current() && AppSettings::Current()->FlipScene;
     float s = always || Random::Range(0, 5) == 0 ? -1.0f : 1.0f;
     if (CameraPivot) CameraPivot->transform().SetLocalScale({s, 1, 1});
     if (ItemManager* items = ItemManager::Instance()) items->startGameDir = {s, 1, 1};

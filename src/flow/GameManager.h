@@ -13,6 +13,7 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Geometry.h"
 #include "player/DeathType.h"
+#include "world/MapType.h"
 
 namespace zorvik {
 
@@ -65,6 +66,8 @@ public:
 
     // ---- Class-wide, kept across scene loads ----
     static inline Event<GameState, GameState> GameStateChanged;
+    // The map selector settled on a map card (open or not); the start screen shows what opens it.
+    static inline Event<MapType> MapSelected;
     static int GameCount() { return _gameCount; }
     static void SetGameCount(int value) { _gameCount = value; }
     static inline std::vector<Ref<GameObject>> freePlanes;

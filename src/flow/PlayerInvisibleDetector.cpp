@@ -25,7 +25,7 @@ void PlayerInvisibleDetector::Update() {
     if (!c || !cam) return;
     // A pending or running warp does not hold the check back: a warp that cannot
     // start must not keep a player riding off the screen in a run that never ends.
-    if (c->touchDisable || gameManager->gameState() != GameState::Playing || !c->isStartJumpReady || c->IsDead)
+    if (!c->IsTouchEnabled() || gameManager->gameState() != GameState::Playing || !c->IsJumpReady() || c->IsDead)
         return;
     float x = cam->WorldToScreenPoint(transform().position()).x;
     if (!IsOutOfView(x, static_cast<float>(Screen::width()))) return;

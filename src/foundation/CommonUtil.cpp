@@ -13,6 +13,7 @@
 
 #include "foundation/Utf8.h"
 #include "platform/core/Application.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
@@ -197,7 +198,7 @@ bool CommonUtil::isNight() {
 }
 
 CommonUtil::LocalDateTime CommonUtil::LocalNow() {
-    const std::time_t t = system_clock::to_time_t(system_clock::now());
+    const auto t = static_cast<std::time_t>(std::floor(Clock::UtcNow().ToUnixSeconds()));
     std::tm parts{};
     localtime_r(&t, &parts);
     std::optional<local_days> date = MakeDate(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);

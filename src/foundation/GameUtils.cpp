@@ -8,6 +8,8 @@
 
 #include "foundation/Utf8.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Clock.h"
+#include "platform/core/GameObject.h"
 
 namespace zorvik {
 namespace {
@@ -152,7 +154,9 @@ std::string GameUtils::GetFormattedTimeHoursMinutesSecondsMs(double seconds) {
     return GetFormattedTime(seconds, "{0:D2}:{1:D2}:{2:D2}.{3:D3}");
 }
 
-double GameUtils::GetCurrentTimestamp() { return TimestampAt(std::chrono::system_clock::now()); }
+double GameUtils::GetCurrentTimestamp() {
+    return Clock::UtcNow().ToUnixSeconds() - static_cast<double>(kTimestampOriginUnix);
+}
 
 double GameUtils::TimestampAt(std::chrono::system_clock::time_point when) {
     const auto sinceEpoch = std::chrono::duration_cast<std::chrono::microseconds>(when.time_since_epoch());
@@ -267,7 +271,7 @@ std::optional<MemberValue> GameUtils::InvokeMemberMethod(Object* currentObject, 
         return result;
     }
     if (count == 0)
-        if (auto* behaviour = dynamic_cast<Behaviour*>(currentObject); behaviour && behaviour->ReceiveMessage(methodName))
+        if (auto* behaviour = ObjectCast<Behaviour>(currentObject); behaviour && behaviour->ReceiveMessage(methodName))
             return MemberValue{};
     return std::nullopt;
 }

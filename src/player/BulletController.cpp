@@ -11,7 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "player/BulletManager.h"
 #include "player/PlayerController.h"
-#include "ui/AppInfo.h"
+#include "world/AppSettings.h"
 #include "world/Burst.h"
 
 namespace zorvik {
@@ -55,14 +55,14 @@ void BulletController::OnTriggerEnter(Collider& other) {
     if (retired_ || other.isTrigger() || !other.gameObject().CompareTag("Player")) return;
     PlayerController* player = other.gameObject().GetComponent<PlayerController>();
     if (!player || player->IsDead) return;
-    bool master = AppInfo::GameMasterOn();
+    bool master = AppSettings::GameMasterOn();
     if (master || player->HasBuff(BuffType::Shield)) {
         BecomeFreePlane();
         if (ScoreManager* score = ScoreManager::Instance()) score->AddScore(1);
         return;
     }
     // Before the first tap of a run (or after a death) a bullet passes harmlessly.
-    if (player->waitGameMode) {
+    if (player->IsWaitingForFirstJump()) {
         BecomeFreePlane();
         return;
     }

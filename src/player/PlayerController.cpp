@@ -1,7 +1,5 @@
 #include "player/PlayerController.h"
 
-#include "ui/UIManager.h"
-
 #include <cmath>
 
 #include "flow/GameManager.h"
@@ -12,13 +10,14 @@
 #include "platform/kit/ScoreManager.h"
 #include "platform/kit/SoundManager.h"
 #include "flow/PlayerInvisibleDetector.h"
-#include "ui/AppInfo.h"
+#include "world/AppSettings.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Buff.h"
 #include "player/BuffManager.h"
+#include "player/InRunButton.h"
 #include "player/KeyPadController.h"
 #include "player/MagnetController.h"
 #include "world/Deco.h"
@@ -92,7 +91,7 @@ void PlayerController::Update() {
     if (TapAccepted()) {
         if (bInputKeyPad) return;
         // A tap on an in-run button is the button's, not a jump.
-        if (gameManager && gameManager->uiManager && gameManager->uiManager->IsJumpUpButtonInteractable()) return;
+        if (InRunButton::UnderPointer(buttonHits_)) return;
         ForwardJump();
     } else {
         CheckFall();
@@ -108,7 +107,7 @@ void PlayerController::ForwardJump() {
     ++count;
     if (gameManager) gameManager->UpdateSpawner(false);
     waitGameMode = false;
-    bMagnet = AppInfo::GameMasterOn() || HasBuff(BuffType::Magnet);
+    bMagnet = AppSettings::GameMasterOn() || HasBuff(BuffType::Magnet);
     if (bMagnet) {
         if (FirstMagnetCollider) FirstMagnetCollider->SetEnabled(true);
         if (MagnetCollider) MagnetCollider->SetEnabled(true);
@@ -227,7 +226,7 @@ bool PlayerController::CheckDamage(const GameObject& obj) {
     return false;
 }
 
-bool PlayerController::MagnetActive() const { return AppInfo::GameMasterOn() || HasBuff(BuffType::Magnet); }
+bool PlayerController::MagnetActive() const { return AppSettings::GameMasterOn() || HasBuff(BuffType::Magnet); }
 
 GameObject* PlayerController::FindMagnetPlane() {
     if (!gameManager) return nullptr;
@@ -240,7 +239,7 @@ GameObject* PlayerController::FindMagnetPlane() {
 void PlayerController::OnAnimationEnd() {
     if (IsDead || !gameManager) return;
     GameObject* plane = nullptr;
-    bool magnetLanding = AppInfo::GameMasterOn() || (bMagnet && HasBuff(BuffType::Magnet));
+    bool magnetLanding = AppSettings::GameMasterOn() || (bMagnet && HasBuff(BuffType::Magnet));
     if (magnetLanding) {
         plane = FindMagnetPlane();
     } else if (CharacterCollider) {
@@ -294,7 +293,7 @@ void PlayerController::OnAnimationEnd() {
 }
 
 bool PlayerController::ReciveDamage(Vector3 force) {
-    if (AppInfo::GameMasterOn() || HasBuff(BuffType::Shield)) return false;
+    if (AppSettings::GameMasterOn() || HasBuff(BuffType::Shield)) return false;
     IsDead = true;
     if (rigidBody) rigidBody->SetIsKinematic(false);
     DeleteAllBuff();

@@ -12,6 +12,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector.h"
+#include "platform/ui/CanvasRenderList.h"
 #include "player/BuffType.h"
 #include "player/DeathType.h"
 #include "player/WarpPlanQueue.h"
@@ -73,6 +74,19 @@ public:
     bool bWarp = false;  // a warp is shrinking or growing the player
     bool bLandDirty = false;
     Vector3 backupGravity;
+
+    // ---- What the rest of the game asks of the flags above ----
+    // A tap now would start a jump: touch is on and no jump, warp, death or pad press is under way.
+    bool CanTap() const { return !touchDisable && !isTouched && !IsDead && !IsWarp() && !bInputKeyPad; }
+    bool IsTouchEnabled() const { return !touchDisable; }
+    // In the air between a tap and its landing.
+    bool IsJumping() const { return isTouched; }
+    // Standing on the start platform or a plane, ready for the next hop.
+    bool IsJumpReady() const { return isStartJumpReady; }
+    // No forward jump yet since the run began or continued.
+    bool IsWaitingForFirstJump() const { return waitGameMode; }
+    // A pad button has the input just now, so a tap under it is not a jump.
+    bool IsPressingPad() const { return bInputKeyPad; }
 
     // ---- Operations ----
     void UpdateCharacter();
@@ -145,6 +159,7 @@ private:
     void SetBuffParticleScale(Vector3 scale);
     static void DisableDamageColliders(Transform& t);
     std::vector<Buff*> buffScratch_;
+    std::vector<RaycastResult> buttonHits_;  // reused by the in-run button check of each tap
     GameState State() const;
 };
 

@@ -12,7 +12,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "player/Buff.h"
 #include "player/PlaneDetect.h"
-#include "ui/AppInfo.h"
+#include "world/AppSettings.h"
 #include "world/DecoController.h"
 #include "world/PlaneController.h"
 
@@ -51,7 +51,7 @@ void PlayerController::StartWarpIfDue() {
     bWarp = true;
     pendingWarpPlans.Dequeue();
     // The magnet boxes come back with the next tap if the magnet is still on.
-    if (AppInfo::GameMasterOn() || HasBuff(BuffType::Magnet)) {
+    if (AppSettings::GameMasterOn() || HasBuff(BuffType::Magnet)) {
         if (FirstMagnetCollider) FirstMagnetCollider->SetEnabled(false);
         if (MagnetCollider) MagnetCollider->SetEnabled(false);
     }

@@ -13,6 +13,7 @@
 #include "platform/kit/ScoreManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/Reachability.h"
+#include "progression/AchievementManager.h"
 #include "world/ItemManager.h"
 
 namespace zorvik {
@@ -36,12 +37,25 @@ public:
         PlayerPrefs::SetInt(key, value);
         if (flush) PlayerPrefs::Save();
     }
+    std::string LoadString(std::string_view key, std::string_view defaultValue) override {
+        if (SavedGameManager* m = SavedGameManager::Instance()) return m->LoadPlayerPrefsString(key, defaultValue);
+        return PlayerPrefs::GetString(key, defaultValue);
+    }
+    void SaveString(std::string_view key, std::string_view value, bool flush) override {
+        if (SavedGameManager* m = SavedGameManager::Instance()) return m->SavePlayerPrefsString(key, value, flush);
+        PlayerPrefs::SetString(key, value);
+        if (flush) PlayerPrefs::Save();
+    }
     bool HasKey(std::string_view key) override {
         if (SavedGameManager* m = SavedGameManager::Instance()) return m->HasPlayerPrefs(key);
         return PlayerPrefs::HasKey(key);
     }
     void Flush() override {
         if (SavedGameManager* m = SavedGameManager::Instance()) return m->Save(false);
+        PlayerPrefs::Save();
+    }
+    void FlushWithCloudCopy() override {
+        if (SavedGameManager* m = SavedGameManager::Instance()) return m->Save(true);
         PlayerPrefs::Save();
     }
 };
@@ -323,7 +337,8 @@ void SavedGameManager::DeleteSavedGame() {
     if (CoinManager* coins = CoinManager::Instance()) coins->Restore();
     if (ScoreManager* score = ScoreManager::Instance()) score->Restore();
     if (ItemManager* items = ItemManager::Instance()) items->Restore();
-    // FIXME: CharacterManager and AchievementManager reload here too once they exist.
+    if (AchievementManager* achievements = AchievementManager::Instance()) achievements->Restore();
+    // FIXME: CharacterManager reloads here too once it exists.
 }
 
 }  // namespace zorvik

@@ -88,6 +88,7 @@ void AppInfo::Awake() {
         Destroy(gameObject());
     } else {
         instance_ = this;
+        SetCurrent(*this, *this);
         DontDestroyOnLoad(gameObject());
     }
     UnLock(MapType::Glass);

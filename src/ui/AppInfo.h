@@ -3,7 +3,8 @@
 // links, the switches that change play, the per-map unlock flags (stored through
 // the saved-game store under the map's name), a short reward timer on unscaled
 // time, and the remote version check that tells listeners through OnVersion.
-// One instance for the app's life.
+// One instance for the app's life. The settings the lower folders read are its
+// AppSettings part (world/AppSettings.h).
 
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/net/HttpGet.h"
+#include "world/AppSettings.h"
 #include "world/MapType.h"
 #include "world/MoreGameData.h"
 
@@ -36,7 +38,7 @@ struct VersionData {
     static std::optional<VersionData> FromJson(std::string_view text, std::string* error = nullptr);
 };
 
-class AppInfo : public Behaviour {
+class AppInfo : public Behaviour, public AppSettings {
     ZV_COMPONENT(AppInfo)
 public:
     std::string APP_NAME = "[YOUR_APP_NAME]";
@@ -56,14 +58,8 @@ public:
     std::string TWITTER_LINK = "https://[YOUR_MICROBLOG_HOST]/";
     int targetFrameRate = 60;
     bool clearPlayerPrefs = false;
-    bool GameMaster = false;
-    bool FlipScene = false;
-    bool ShowDecoHeadUpDisplay = false;
     bool ShowMoreGame = false;
-    bool ShowAllMapOpen = false;
     float AdsDelayTime = 3;
-    MapType StartMap = MapType::Max;
-    MapType LastSelectMap = MapType::Max;
     std::vector<MoreGameData> moreGameInfos;
     std::string adminString;
     bool bRewardTimer = false;
@@ -73,19 +69,15 @@ public:
                                        {MapType::Volcano, 0}, {MapType::Desert, 0},   {MapType::Snow, 0},
                                        {MapType::Stone, 0},   {MapType::Wood, 0},     {MapType::Developer, 0}};
 
-    static constexpr const char* NEED_UPDATE_LOAD_SAVED_GAME_KEY = "NEED_UPDATE_LOAD_SAVED_GAME_KEY";
-
     // (IsReward, remainTime), every frame.
     static inline Event<bool, int> OnRewardTimer;
     // (requestSuccess, upGradeGooglePlay, serverVersion), once the version document is read.
     static inline Event<bool, bool, const std::string&> OnVersion;
 
     static AppInfo* Instance() { return instance_.Get(); }
-    // The developer flag of the live settings object (off when there is none).
-    static bool GameMasterOn() { return instance_ && instance_->GameMaster; }
 
-    void UnLock(MapType type);
-    bool IsUnLock(MapType type);
+    void UnLock(MapType type) override;
+    bool IsUnLock(MapType type) override;
     void GetAllRestoreUnLock();
 
     // True once the version document named an administrator and the score

@@ -1,239 +1,180 @@
 #include "ui/UIManager.h"
 
 #include "flow/GameManager.h"
-#include "foundation/GameUtils.h"
-#include "platform/anim/Animator.h"
-#include "platform/core/Application.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
 #include "platform/kit/CoinManager.h"
-#include "platform/kit/ScoreManager.h"
-#include "platform/kit/ScoreReporter.h"
-#include "platform/kit/SoundManager.h"
-#include "platform/runtime/Engine.h"
-#include "platform/services/OpenUrl.h"
-#include "platform/services/Reachability.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/GraphicRaycaster.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "player/BuffManager.h"
-#include "player/PlayerController.h"
+#include "player/InRunButton.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
-#include "ui/ScreenToggles.h"
+#include "ui/Pause.h"
 #include "ui/WaitContinueText.h"
-#include "world/LevelManager.h"
-#include "world/MapInfo.h"
-
-#include <fmt/format.h>
+#include "ui/screens/CloudSaveDialogs.h"
+#include "ui/screens/GameOverScreen.h"
+#include "ui/screens/HudScreen.h"
+#include "ui/screens/LoadingScreen.h"
+#include "ui/screens/MapOpenedDialog.h"
+#include "ui/screens/MessageBox.h"
+#include "ui/screens/SettingsPanel.h"
+#include "ui/screens/ShopMessages.h"
+#include "ui/screens/StartScreen.h"
+#include "ui/screens/StorePanel.h"
+#include "ui/screens/VersionPopup.h"
 
 namespace zorvik {
-
-namespace {
-
-using namespace screens;
-
-constexpr const char* kLoadingText = "LOADING...";
-
-}  // namespace
 
 UIManager::UIManager() {
     hits_.reserve(16);
     Expose("ShowGameOverUI", &UIManager::ShowGameOverUI);
-    Expose("HideTitleChange", &UIManager::HideTitleChange);
 }
 
 void UIManager::OnEnable() {
     GameManager::GameStateChanged.Add(this, &UIManager::GameManager_GameStateChanged);
-    ScoreManager::ScoreUpdated.Add(this, &UIManager::OnScoreUpdated);
-    LevelManager::LevelChange.Add(this, &UIManager::OnLevelChange);
-    LevelManager::OnOpenMap.Add(this, &UIManager::OnOpenMap);
-    AppInfo::OnVersion.Add(this, &UIManager::Version);
-    AppInfo::OnRewardTimer.Add(this, &UIManager::UpdateContinueType);
-    ScoreReporter::SignInCompleted.Add(this, &UIManager::OnSignInCompleted);
     WaitContinueText::OnComplete.Add(this, &UIManager::OnWaitContinue);
-    BuffManager::OnSpawn.Add(this, &UIManager::BuffSpawn);
-    BuffManager::OnDeSpawn.Add(this, &UIManager::BuffDeSpawn);
 }
 
 void UIManager::OnDisable() {
     GameManager::GameStateChanged.Remove(this, &UIManager::GameManager_GameStateChanged);
-    ScoreManager::ScoreUpdated.Remove(this, &UIManager::OnScoreUpdated);
-    LevelManager::LevelChange.Remove(this, &UIManager::OnLevelChange);
-    LevelManager::OnOpenMap.Remove(this, &UIManager::OnOpenMap);
-    AppInfo::OnVersion.Remove(this, &UIManager::Version);
-    AppInfo::OnRewardTimer.Remove(this, &UIManager::UpdateContinueType);
-    ScoreReporter::SignInCompleted.Remove(this, &UIManager::OnSignInCompleted);
     WaitContinueText::OnComplete.Remove(this, &UIManager::OnWaitContinue);
-    BuffManager::OnSpawn.Remove(this, &UIManager::BuffSpawn);
-    BuffManager::OnDeSpawn.Remove(this, &UIManager::BuffDeSpawn);
 }
 
 void UIManager::Start() {
-    if (Text* t = score.Get()) scoreAnimator = t->GetComponent<Animator>();
-    if (GameObject* b = dailyRewardBtn.Get()) dailyRewardAnimator = b->GetComponent<Animator>();
-    if (Text* t = enoughMsg.Get()) errorMsgAnimator = t->GetComponent<Animator>();
-    DisplayAppVersion = Application::version().empty() ? DisplayAppVersion : Application::version();
-    isAdsPlaying = false;
+    if (gameOverScreen) gameOverScreen->AdsPlaying(false);
     Reset(true);
     ShowStartUI();
 }
 
 GameState UIManager::State() const { return gameManager ? gameManager->gameState() : GameState::Prepare; }
 
-// ---- Screens ----------------------------------------------------------------------
+// Whether the wallet covers `coins`; the developer flag plays for free.
+bool UIManager::CanPay(int coins) const {
+    CoinManager* wallet = CoinManager::Instance();
+    return AppInfo::GameMasterOn() || !wallet || wallet->Coins() >= coins;
+}
+
+// ---- Screens: each state shows its screens and hides the others' parts ----------
 
 void UIManager::Reset(bool bShowLoading) {
-    Show(loadingUI, bShowLoading);
-    for (const Ref<GameObject>* o : {&settingsUI, &blockingUI, &header, &newBestScore, &bestPlayer, &mapSelector,
-                                     &retryMenuButtons, &achievementButton, &menuButtons, &dailyRewardBtn,
-                                     &gameRewardBtn, &appVersion, &watchForCoinsBtn, &MyRank})
-        Show(*o, false);
-    for (const Ref<Text>* t : {&title, &titleChange, &score, &savedgameEnable_text}) ShowOf(*t, false);
-    for (const Ref<GameObject>* o : {&leaderboardBtn, &iapPurchaseBtn, &CouponBtn, &savedGamesBtn})
-        Show(*o, IsPremiumFeaturesEnabled());
+    if (loading) loading->Show(bShowLoading);
+    if (settings) settings->Hide();
+    if (hud) hud->Reset();
+    if (startScreen) startScreen->Reset(IsPremiumFeaturesEnabled());
+    if (gameOverScreen) gameOverScreen->Reset();
+    if (cloudSave) cloudSave->Reset();
+    if (versionPopup) versionPopup->Reset();
     HideStoreUI();
-    HideSettingsUI();
     HideShareUI();
-    HideVersionPopupUI();
-    ShowKeyPad(false, false);
 }
 
 void UIManager::ShowStartUI() {
-    Show(bottomRemoveADS, false);  // ads are never shown in this build
-    IsShowRankProfile = false;
-    Show(settingsUI, false);
-    Show(blockingUI, false);
-    Show(header, true);
-    ShowOf(title, true);
-    Write(versionText, fmt::format("Version : {}", DisplayAppVersion));
-    for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton, &BestScoreObj}) Show(*o, true);
-    Show(NextLevelInfoObj, false);
-    // The character screen does not exist yet: its button stays hidden rather than dead.
-    Show(characterSelectionBtn, false);
-    if (GameManager::GameCount() == 0) ShowDailyRewardBtn();
+    if (startScreen) startScreen->ShowForStart();
+    if (gameOverScreen) gameOverScreen->ShowForStart();
+    if (settings) settings->Hide();
+    if (hud) hud->ShowForStart();
+    if (versionPopup) versionPopup->ShowForStart();
 }
 
 void UIManager::ShowGameUI() {
-    Show(header, true);
-    ShowOf(score, true);
-    ShowOf(title, false);
-    ShowOf(savedgameEnable_text, false);
-    ShowOf(savedgamedisplay, false);
-    for (const Ref<GameObject>* o : {&appVersion, &mapSelector, &bestPlayer, &MyRank, &retryMenuButtons,
-                                     &achievementButton, &dailyRewardBtn, &gameRewardBtn, &watchForCoinsBtn,
-                                     &bottomRemoveADS})
-        Show(*o, false);
-    InitNextLevelInfo();
-    if (gameManager)
-        if (const LevelInfo* level = gameManager->GetCurrentLevelInfo()) ShowKeyPad(true, level->level.bulletFrequency > 0);
+    if (cloudSave) cloudSave->ShowForRun();
+    if (versionPopup) versionPopup->ShowForRun();
+    if (startScreen) startScreen->ShowForRun();
+    if (gameOverScreen) gameOverScreen->ShowForRun();
+    if (hud) hud->ShowForRun();
 }
 
 void UIManager::ShowGameOverUI() {
-    Show(header, true);
-    ShowOf(score, true);
-    ShowOf(title, false);
-    ShowOf(titleChange, false);
-    for (const Ref<GameObject>* o : {&mapSelector, &bottomRemoveADS, &NextLevelInfoObj, &adsType, &watchForCoinsBtn,
-                                     &settingsUI, &blockingUI})
-        Show(*o, false);
-    ShowKeyPad(false, false);
-    Show(menuButtons, true);
-    Show(BestScoreObj, true);
-    IsShowRankProfile = true;
-    if (isAdsPlaying)
-        if (AppInfo* app = AppInfo::Instance()) app->StartRewardTimer();
-    ScoreManager* scores = ScoreManager::Instance();
-    bool record = scores && scores->HasNewHighScore();
-    if (SoundManager* sound = SoundManager::Instance()) {
-        sound->PlaySound(record ? sound->newRecord : sound->recordFailed, true, 0.25f);
-        sound->StopMusic();
-    }
-    Show(newBestScore, record);
-    ShowDailyRewardBtn();
-    if (SavedGameManager* store = SavedGameManager::Instance()) {
-        store->SavedGameSuccessSavedForWaitProcess = false;
-        store->Save(HasInternet());
-    }
+    if (hud) hud->ShowForGameOver();
+    if (startScreen) startScreen->ShowForGameOver();
+    if (settings) settings->Hide();
+    if (gameOverScreen) gameOverScreen->ShowForGameOver();
 }
 
-void UIManager::ShowLoadingUI() { Show(loadingUI, true); }
+void UIManager::ShowLoadingUI() {
+    if (loading) loading->Show(true);
+}
 
 void UIManager::HideLoadingUI() {
-    Show(loadingUI, false);
-    Write(loadingTxt, kLoadingText);
+    if (loading) loading->Hide();
 }
 
-void UIManager::SetLoadingText(std::string_view text) { Write(loadingTxt, text); }
+void UIManager::SetLoadingText(std::string_view text) {
+    if (loading) loading->SetText(text);
+}
 
-bool UIManager::IsLoadingUI() const { return loadingUI && loadingUI->activeInHierarchy(); }
+bool UIManager::IsLoadingUI() const { return loading && loading->IsShown(); }
 
 void UIManager::ShowSettingsUI() {
-    if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
-    Show(settingsUI, true);
+    if (settings) settings->Show();
 }
 
-void UIManager::HideSettingsUI() { Show(settingsUI, false); }
+void UIManager::HideSettingsUI() {
+    if (settings) settings->Hide();
+}
 
 void UIManager::ShowStoreUI() {
-    if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
+    if (SavedGameManager* saved = SavedGameManager::Instance()) saved->Save(false);
     InternalShowStoreUI(gameManager ? gameManager->insertCoin : 0);
 }
 
-void UIManager::HideStoreUI() { Show(storeUI, false); }
+void UIManager::HideStoreUI() {
+    if (store) store->Hide();
+}
 
 void UIManager::InternalShowStoreUI(int coin) {
     ErrorMsgInShop(coin);
-    Show(storeUI, true);
+    if (store) store->Show();
 }
 
 void UIManager::ErrorMsgInShop(int coin) {
-    CoinManager* wallet = CoinManager::Instance();
-    if (wallet && wallet->Coins() >= coin) {
-        Show(enoughMsgObj, false);
-        return;
-    }
-    ShowShopMessage("Quarn is not enough !!", Color::red());
+    if (shopMessages) shopMessages->ErrorMsgInShop(coin);
 }
 
-// A deep green: the plain one does not read on the light panel.
-void UIManager::SuccessMsgInShop() { ShowShopMessage("Purchase Success !!", Color::Hex(0x1E9E3A)); }
-
-void UIManager::ShowShopMessage(std::string_view message, Color color) {
-    if (Text* t = enoughMsg.Get()) {
-        t->SetText(message);
-        t->SetColor(color);
-    }
-    Show(enoughMsgObj, true);
-    if (Animator* a = errorMsgAnimator.Get()) a->Play("ErrorMsg");
+void UIManager::SuccessMsgInShop() {
+    if (shopMessages) shopMessages->SuccessMsgInShop();
 }
 
-void UIManager::HideOpenMapUI() { Show(openMapUI, false); }
-void UIManager::HideVersionPopupUI() { Show(versionPopup, false); }
+void UIManager::HideOpenMapUI() {
+    if (mapOpened) mapOpened->HideOpenMapUI();
+}
+
+void UIManager::HideVersionPopupUI() {
+    if (versionPopup) versionPopup->HideVersionPopupUI();
+}
 
 void UIManager::OnHideVersionPopupUI() {
-    HideVersionPopupUI();
-    if (Engine::HasCurrent()) Engine::Current().Quit();
+    if (versionPopup) versionPopup->OnHideVersionPopupUI();
 }
 
 void UIManager::GotoUpgradeGooglePlayStore() {
-    if (AppInfo* app = AppInfo::Instance()) OpenUrl::Open(app->PLAYSTORE_LINK + app->BUNDLE_ID);
-    OnHideVersionPopupUI();
+    if (versionPopup) versionPopup->GotoUpgradeGooglePlayStore();
 }
 
+void UIManager::ShowKeyPad(bool show, bool upJump) {
+    if (hud) hud->ShowKeyPad(show, upJump);
+}
+
+void UIManager::InitNextLevelInfo() {
+    if (hud) hud->InitNextLevelInfo();
+}
+
+void UIManager::UpdateNextLevelInfo() {
+    if (hud) hud->UpdateNextLevelInfo();
+}
+
+void UIManager::ShowUnlockConditions(MapType map) {
+    if (startScreen) startScreen->ShowUnlockConditions(map);
+}
+
+Text* UIManager::NextLevelInfoText(ItemType type) const { return hud ? hud->NextLevelInfoText(type) : nullptr; }
+
 void UIManager::ShowDailyRewardBtn() {
-    // The daily reward timer belongs to the rewards; without it the button stays hidden.
+    if (startScreen) startScreen->ShowDailyRewardBtn();
 }
 
 // ---- Buttons ------------------------------------------------------------------------
 
 void UIManager::StartGame() {
     if (!gameManager || !gameManager->IsPrepareGame || State() != GameState::Prepare) return;
-    AppInfo* app = AppInfo::Instance();
-    CoinManager* wallet = CoinManager::Instance();
-    if (!(app && app->GameMaster) && wallet && wallet->Coins() < gameManager->insertCoin) {
+    if (!CanPay(gameManager->insertCoin)) {
         ShowStoreUI();
         return;
     }
@@ -242,18 +183,17 @@ void UIManager::StartGame() {
 
 void UIManager::ContinueGame() {
     if (!gameManager || State() != GameState::GameOver) return;
-    if (continuBtn && !continuBtn->IsInteractable()) return;
-    if (Shown(adsType)) return;  // no rewarded ads in this build: the ad face is never offered
-    AppInfo* app = AppInfo::Instance();
-    CoinManager* wallet = CoinManager::Instance();
-    if (!(app && app->GameMaster) && wallet && wallet->Coins() < gameManager->insertCoinForContinue) {
+    GameOverScreen* offer = gameOverScreen.Get();
+    if (offer && !offer->CanContinue()) return;
+    if (offer && offer->IsAdFace()) return;  // no rewarded ads in this build: the ad face is never offered
+    if (!CanPay(gameManager->insertCoinForContinue)) {
         InternalShowStoreUI(gameManager->insertCoinForContinue);
         return;
     }
     Reset(false);
     ShowGameUI();
     gameManager->StartGame(true, false);
-    isAdsPlaying = false;
+    AdsPlaying(false);
 }
 
 void UIManager::EndGame() {
@@ -265,22 +205,24 @@ void UIManager::RestartGame() {
 }
 
 void UIManager::ToggleMusic() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->ToggleMusic();
+    if (settings) settings->ToggleMusic();
 }
 
 void UIManager::ToggleEffect() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->ToggleEffect();
+    if (settings) settings->ToggleEffect();
 }
 
 void UIManager::ShowCharacterSelectionScene() {
-    if (World::Current().HasScene("CharacterSelection")) World::Current().LoadScene("CharacterSelection");
+    if (startScreen) startScreen->ShowCharacterSelectionScene();
 }
 
-bool UIManager::IsJumpUpButtonInteractable() {
-    Vector3 p = Input::mousePosition();
-    GraphicRaycaster::RaycastAll({p.x, p.y}, hits_);
-    return GraphicRaycaster::AnyHitNamed(hits_, {"JumpUp", "MagnetBtn", "ShieldBtn", "Resume", "Home"});
+void UIManager::AdsPlaying(bool isPlaying) {
+    if (gameOverScreen) gameOverScreen->AdsPlaying(isPlaying);
 }
+
+bool UIManager::adsPlaying() const { return gameOverScreen && gameOverScreen->adsPlaying(); }
+
+bool UIManager::IsJumpUpButtonInteractable() { return InRunButton::UnderPointer(hits_); }
 
 // ---- Event handlers -------------------------------------------------------------
 
@@ -289,67 +231,33 @@ void UIManager::GameManager_GameStateChanged(GameState newState, GameState /*old
         Invoke("ShowGameOverUI", 1.5f);
     } else if (newState == GameState::Playing) {
         ShowGameUI();
-        isAdsPlaying = false;
+        AdsPlaying(false);
     }
 }
 
-void UIManager::OnScoreUpdated(int /*newScore*/) {
-    if (Animator* a = scoreAnimator.Get(); a && a->gameObject().activeInHierarchy()) a->Play("NewScore");
+void UIManager::OnScoreUpdated(int newScore) {
+    if (hud) hud->OnScoreUpdated(newScore);
 }
 
 void UIManager::OnLevelChange(const LevelInfo& level) {
-    ShowOf(titleChange, true);
-    CancelInvoke("HideTitleChange");
-    Invoke("HideTitleChange", titleChangeSeconds);
-    if (State() == GameState::Playing) ShowKeyPad(true, level.level.bulletFrequency > 0);
+    if (hud) hud->OnLevelChange(level);
 }
 
-void UIManager::HideTitleChange() { ShowOf(titleChange, false); }
-
 void UIManager::OnOpenMap(const MapInfo& info) {
-    Write(openMapText, fmt::format("Open <color=yellow>{}</color> Map", info.title));
-    Write(rewardCntText, fmt::format("x {}", info.reward_quarn));
-    Show(openMapUI, true);
-    if (CoinManager* wallet = CoinManager::Instance()) wallet->AddCoins(info.reward_quarn);
+    if (mapOpened) mapOpened->OnOpenMap(info);
 }
 
 void UIManager::Version(bool requestSuccess, bool upGradeGooglePlay, const std::string& serverVersion) {
-    if (!requestSuccess) {
-        Show(appVersion, false);
-        return;
-    }
-    if (upGradeGooglePlay) {
-        Show(versionPopup, true);
-        DisplayAppVersion = Application::version().empty() ? DisplayAppVersion : Application::version();
-    } else {
-        DisplayAppVersion = serverVersion;
-    }
-    if (State() == GameState::Prepare) Show(appVersion, true);
-    Write(versionText, fmt::format("Version : {}", DisplayAppVersion));
+    if (versionPopup) versionPopup->Version(requestSuccess, upGradeGooglePlay, serverVersion);
 }
 
 void UIManager::UpdateContinueType(bool IsReward, int remainTime) {
-    if (IsReward) {
-        if (continuBtn) continuBtn->SetInteractable(false);
-        Show(adsType, false);
-        Show(quarnType, false);
-        Show(waitType, true);
-        Write(remainText, std::to_string(remainTime));
-        return;
-    }
-    // The ad face needs a rewarded ad ready, which this build never has: the coin face.
-    Show(adsType, false);
-    Show(quarnType, true);
-    if (gameManager) Write(quarnTypeCoinCount, fmt::format("x {}", gameManager->insertCoinForContinue));
-    if (continuBtn) continuBtn->SetInteractable(true);
-    Show(waitType, false);
+    if (gameOverScreen) gameOverScreen->UpdateContinueType(IsReward, remainTime);
 }
 
 void UIManager::OnCompleteRewardedAdToEarnCoinsForContinue() {
-    ShowOf(score, false);
-    Show(newBestScore, false);
-    Show(blockingUI, true);
-    if (WaitContinueText* countdown = continueText.Get()) countdown->StartMotion();
+    if (hud) hud->ShowScore(false);
+    if (gameOverScreen) gameOverScreen->StartCountdown();
 }
 
 void UIManager::OnCompleteRewardedAdToSkipForContinue() {}
@@ -358,60 +266,61 @@ void UIManager::OnWaitContinue() {
     Reset(false);
     ShowGameUI();
     if (gameManager) gameManager->StartGame(true, true);
-    isAdsPlaying = true;
+    AdsPlaying(true);
 }
 
-void UIManager::OnSignInCompleted(bool success) {
-    if (success) OnGooglePlayLoginSuccess();
+// ---- Cloud saved game and sign-in -------------------------------------------------
+
+void UIManager::OnGooglePlayLoginSuccess() {
+    if (cloudSave) cloudSave->OnGooglePlayLoginSuccess();
 }
 
-// ---- Per frame ------------------------------------------------------------------
-
-void UIManager::Update() {
-    AppInfo* app = AppInfo::Instance();
-    if (Text* gm = gmText.Get()) gm->SetEnabled(app && app->GameMaster);
-    if (ScoreManager* scores = ScoreManager::Instance()) {
-        if (scores->Score() != _UpdateScore) {
-            _UpdateScore = scores->Score();
-            Write(score, GameUtils::CommaText(_UpdateScore));
-        }
-        if (scores->HighScore() != _UpdateHighScore) {
-            _UpdateHighScore = scores->HighScore();
-            Write(bestScore, GameUtils::CommaText(_UpdateHighScore));
-        }
-    }
-    if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() != _UpdateCoin) {
-        _UpdateCoin = wallet->Coins();
-        Write(coinText, GameUtils::CommaText(_UpdateCoin));
-    }
-    if (Shown(settingsUI)) {
-        if (SoundManager* sound = SoundManager::Instance()) {
-            Show(soundOnBtn, sound->IsMusicOn());
-            Show(soundOffBtn, !sound->IsMusicOn());
-            Show(soundEffectOnBtn, sound->IsEffectOn());
-            Show(soundEffectOffBtn, !sound->IsEffectOn());
-        }
-        ScoreReporter* reporter = ScoreReporter::Instance();
-        if (Text* id = login_googleid.Get()) {
-            bool hasId = reporter && !reporter->UserId().empty();
-            ShowOf(login_googleid, hasId);
-            if (hasId) {
-                std::string_view prefix = "Login ID: ";
-                const std::string& user = reporter->UserId();
-                const std::string& now = id->text();
-                if (now.size() != prefix.size() + user.size() || now.compare(0, prefix.size(), prefix) != 0 ||
-                    now.compare(prefix.size(), std::string::npos, user) != 0)
-                    id->SetText(std::string(prefix) + user);
-            }
-        }
-        if (SaveBtn && LoadBtn && googlePlayLoginObj) {
-            SavedGameManager* store = SavedGameManager::Instance();
-            bool canLoad = HasInternet() && store && store->SavedGameSuccessSavedForWaitProcess;
-            if (LoadBtn->interactable() != canLoad) LoadBtn->SetInteractable(canLoad);
-            ShowOf(LockLoadImg, !canLoad);
-            Show(googlePlayLoginObj, reporter && !reporter->IsSignedIn());
-        }
-    }
+void UIManager::OnGooglePlayLogin() {
+    if (cloudSave) cloudSave->OnGooglePlayLogin();
 }
+
+void UIManager::RequestSavedGameOpen(SavedGameRequestType type, bool with_popup, GameSavedCompleteCallback callback) {
+    if (cloudSave) cloudSave->RequestSavedGameOpen(type, with_popup, callback);
+}
+
+void UIManager::RequestSavedGameRead(bool with_popup, GameSavedCompleteCallback callback) {
+    if (cloudSave) cloudSave->RequestSavedGameRead(with_popup, callback);
+}
+
+void UIManager::RequestSavedGameSave(bool with_popup, GameSavedCompleteCallback callback) {
+    if (cloudSave) cloudSave->RequestSavedGameSave(with_popup, callback);
+}
+
+void UIManager::OnLoadedGame() {
+    if (cloudSave) cloudSave->OnLoadedGame();
+}
+
+void UIManager::OnSavedGame() {
+    if (cloudSave) cloudSave->OnSavedGame();
+}
+
+void UIManager::SavedGameLoadedSuccess() {
+    if (cloudSave) cloudSave->SavedGameLoadedSuccess();
+}
+
+void UIManager::SavedGameSavedSuccess() {
+    if (cloudSave) cloudSave->SavedGameSavedSuccess();
+}
+
+void UIManager::WaitSavedGameUIShow() {
+    if (cloudSave) cloudSave->WaitSavedGameUIShow();
+}
+
+void UIManager::WaitSavedGameUIHide() {
+    if (cloudSave) cloudSave->WaitSavedGameUIHide();
+}
+
+void UIManager::OnHideSavedGameResultMsbbox() {
+    if (messageBox) messageBox->OnHideSavedGameResultMsbbox();
+}
+
+bool UIManager::startWaitSavedGame() const { return cloudSave && cloudSave->startWaitSavedGame(); }
+
+std::string_view UIManager::messageShown() const { return messageBox ? messageBox->messageShown() : std::string_view{}; }
 
 }  // namespace zorvik

@@ -1,10 +1,26 @@
 #pragma once
-// UIManager: the screens of the game scene. It shows the loading cover, the
-// start screen, the in-run HUD and the game-over screen as the game state moves,
-// keeps the score, best score and coin texts current, forwards the buttons to
-// the game manager and the kit services, and drives the cloud saved game from
-// the settings panel and after sign-in (waiting cover and result messages).
-// It decides no game flow of its own.
+// UIManager: the switchboard of the game scene's screens. It follows the game
+// state (start screen while Prepare, the HUD while Playing, the game-over screen
+// 1.5 s after GameOver), shows and hides the screens together, and runs the few
+// steps that cross screens (start, continue, the store on a coin shortage). The
+// widgets, and what each screen does on its own, belong to the screens in
+// src/ui/screens/; every operation the game's Parts name is kept here as a short
+// forward, so a reader finds each name where the Parts put it.
+//
+// Adding a screen:
+//   1. src/ui/screens/MyPanel.h/.cpp: a Behaviour that owns its widgets (as
+//      Ref<> fields set by its builder), listens to the events it needs in
+//      OnEnable/OnDisable, and has the handlers of its own buttons. It never
+//      calls up into UIManager or another screen; what crosses screens goes
+//      through a method here or through a typed event.
+//   2. src/content/screens/MyPanelContent.h/.cpp: BuildMyPanel(canvas, ui)
+//      builds the widgets, adds the component on a child of ui's object (always
+//      active, so it hears events while its panel is hidden), wires its buttons
+//      to the component's handlers (or to UIManager's forwards where a press
+//      crosses screens), and sets `ui.myPanel`; it sets no other screen's fields.
+//      Call it from BuildMainScreens (src/content/MainScreens.cpp).
+//   3. Here: a `Ref<MyPanel> myPanel;` and, if the panel follows the game state,
+//      a line in Reset / ShowStartUI / ShowGameUI / ShowGameOverUI.
 
 #include <string>
 #include <string_view>
@@ -20,17 +36,20 @@
 
 namespace zorvik {
 
-class Animator;
-class Buff;
-class Button;
-class ConditionController;
+class CloudSaveDialogs;
 class GameManager;
-class GameObject;
-class Image;
-class KeyPadController;
+class GameOverScreen;
+class HudScreen;
+class LoadingScreen;
+class MapOpenedDialog;
+class MessageBox;
 class Pause;
-class WaitContinueText;
+class SettingsPanel;
+class ShopMessages;
+class StartScreen;
+class StorePanel;
 class Text;
+class VersionPopup;
 struct LevelInfo;
 struct MapInfo;
 
@@ -42,48 +61,21 @@ public:
 
     UIManager();
 
-    // ---- Set in the scene (any may be missing; the steps that need it do nothing) ----
+    // ---- Set in the scene: the screens (any may be missing; what needs it does nothing) ----
     Ref<GameManager> gameManager;
+    Ref<LoadingScreen> loading;
+    Ref<HudScreen> hud;
+    Ref<StartScreen> startScreen;
+    Ref<GameOverScreen> gameOverScreen;
+    Ref<SettingsPanel> settings;
+    Ref<StorePanel> store;
+    Ref<ShopMessages> shopMessages;
+    Ref<MessageBox> messageBox;
+    Ref<CloudSaveDialogs> cloudSave;
+    Ref<MapOpenedDialog> mapOpened;
+    Ref<VersionPopup> versionPopup;
     Ref<Pause> pause;
-    Ref<WaitContinueText> continueText;
-    Ref<GameObject> loadingUI;
-    Ref<Text> loadingTxt;
-    Ref<GameObject> header;
-    Ref<Text> title, titleChange, score, coinText, gmText, bestScore;
-    Ref<GameObject> newBestScore;
-    Ref<GameObject> mapSelector, retryMenuButtons, achievementButton, menuButtons, BestScoreObj, NextLevelInfoObj;
-    Ref<GameObject> characterSelectionBtn;
-    Ref<GameObject> dailyRewardBtn, gameRewardBtn, watchForCoinsBtn;
-    Ref<GameObject> bottomRemoveADS, leaderboardBtn, iapPurchaseBtn, CouponBtn, savedGamesBtn;
-    Ref<GameObject> settingsUI, soundOnBtn, soundOffBtn, soundEffectOnBtn, soundEffectOffBtn;
-    Ref<GameObject> googlePlayLoginObj;
-    Ref<Text> login_googleid;
-    Ref<Button> SaveBtn, LoadBtn;
-    Ref<Image> LockSaveImg, LockLoadImg;
-    Ref<GameObject> msgUI, waitSaveGameObj;
-    Ref<Text> saved_text, savedgameEnable_text, savedgamedisplay;
-    Ref<GameObject> storeUI, openMapUI, versionPopup, appVersion, blockingUI, enoughMsgObj;
-    Ref<Text> enoughMsg;
-    Ref<Button> continuBtn;
-    Ref<GameObject> quarnType, adsType, waitType;
-    Ref<Text> quarnTypeCoinCount, continueCntText, remainText;
-    Ref<Text> versionText;
-    Ref<Text> openMapText, rewardCntText;
-    Ref<GameObject> MyRank, bestPlayer;
-    // Taken on the first frame from score, dailyRewardBtn and enoughMsg.
-    Ref<Animator> scoreAnimator, dailyRewardAnimator, errorMsgAnimator;
-    // ---- In-run pad, buff icons, next-map progress, unlock panel (set in the scene) ----
-    Ref<KeyPadController> keyPadControl;
-    Ref<Transform> buffList;  // parent of the buff icons
-    Ref<Transform> decoHeadUpDisplayParent;  // parent of the decorations' floating markers
-    Ref<Transform> ItemConditionParent;
-    Ref<Text> Maptitle, ConditionScore;
-    Ref<GameObject> conditionPrefab;  // one progress row, with children "Text" and "Image"
-    Ref<ConditionController> conditionController;
-    Ref<GameObject> unlockObj;
-    Ref<Text> unlockRewardCntText;
-    // Seconds the level-change caption stays up.
-    float titleChangeSeconds = 1.5f;
+    bool premiumFeatures = false;  // no store, leaderboard or coupons in this build
 
     // ---- Screens ----
     void Reset(bool bShowLoading);
@@ -107,17 +99,13 @@ public:
     void OnHideVersionPopupUI();
     void GotoUpgradeGooglePlayStore();
     void ShowKeyPad(bool show, bool upJump);
-    // The progress rows of what opens the next map; refreshed after an item is used.
     void InitNextLevelInfo();
     void UpdateNextLevelInfo();
-    // The start screen's unlock panel for the map the selector settled on: the
-    // condition rows and the reward of a locked map; hidden for an open one.
     void ShowUnlockConditions(MapType map);
     // The progress row's text of an item kind, if the current condition names it.
     Text* NextLevelInfoText(ItemType type) const;
     void ShowDailyRewardBtn();
     bool IsPremiumFeaturesEnabled() const { return premiumFeatures; }
-    bool premiumFeatures = false;  // no store, leaderboard or coupons in this build
 
     // ---- Buttons ----
     void StartGame();
@@ -127,8 +115,8 @@ public:
     void ToggleMusic();
     void ToggleEffect();
     void ShowCharacterSelectionScene();
-    void AdsPlaying(bool isPlaying) { isAdsPlaying = isPlaying; }
-    bool adsPlaying() const { return isAdsPlaying; }
+    void AdsPlaying(bool isPlaying);
+    bool adsPlaying() const;
 
     // Whether the pointer is over one of the in-run buttons the player must not take as a jump.
     bool IsJumpUpButtonInteractable();
@@ -144,9 +132,6 @@ public:
     void OnCompleteRewardedAdToEarnCoinsForContinue();
     void OnCompleteRewardedAdToSkipForContinue();
     void OnWaitContinue();
-    void OnSignInCompleted(bool success);
-    void BuffSpawn(Buff& buff);
-    void BuffDeSpawn(Buff& buff);
 
     // ---- Cloud saved game and sign-in ----
     void OnGooglePlayLoginSuccess();
@@ -161,7 +146,7 @@ public:
     void WaitSavedGameUIShow();
     void WaitSavedGameUIHide();
     void OnHideSavedGameResultMsbbox();
-    bool startWaitSavedGame() const { return StartWaitSavedGame; }
+    bool startWaitSavedGame() const;
 
     // The message box's text when it is shown, else empty.
     std::string_view messageShown() const;
@@ -170,46 +155,12 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
-    void Update() override;
 
 private:
-    void ShowMessage(std::string_view text);
-    void ShowShopMessage(std::string_view message, Color color);
     GameState State() const;
-    void HideTitleChange();
-
-    // One-shot handlers attached to the saved-game store's hooks.
-    void OpenStart();
-    void OpenEnd(const std::string& msg);
-    void OpenError(const std::string& msg);
-    void ReadStart();
-    void ReadEnd(const std::string& end_msg, bool is_success);
-    void ReadError(const std::string& load_msg);
-    void SaveStart();
-    void SaveEnd(const std::string& end_msg, bool is_success);
-    void SaveError(const std::string& save_msg);
-    void OpenFailed();
-
-    std::string DisplayAppVersion = "1.0.0";
-    bool isAdsPlaying = false;
-    bool StartWaitSavedGame = false;
-    bool IsShowRankProfile = false;
-    int _UpdateScore = -1;
-    int _UpdateHighScore = -1;
-    int _UpdateCoin = -1;
-
-    // What a chained open carries until it ends.
-    SavedGameRequestType openType_ = SavedGameRequestType::None;
-    bool openPopup_ = false;
-    GameSavedCompleteCallback openCallback_ = nullptr;
-    bool readPopup_ = false;
-    GameSavedCompleteCallback readCallback_ = nullptr;
-    bool savePopup_ = false;
-    GameSavedCompleteCallback saveCallback_ = nullptr;
+    bool CanPay(int coins) const;
 
     std::vector<RaycastResult> hits_;  // reused by every hit test
-    // One progress row per needed item of the current map's condition.
-    std::vector<std::pair<ItemType, Ref<Text>>> nextLevelInfos;
 };
 
 }  // namespace zorvik

@@ -7,7 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "ui/AppInfo.h"
+#include "world/AppSettings.h"
 #include "world/ItemManager.h"
 #include "world/LevelManager.h"
 
@@ -35,7 +35,7 @@ bool ConditionController::InItControl(LevelManager& levelManager, MapType type) 
         child->gameObject().SetActive(false);
         Destroy(child->gameObject());
     }
-    if (AppInfo* app = AppInfo::Instance(); app && app->IsUnLock(type)) return true;
+    if (AppSettings* app = AppSettings::Current(); app && app->IsUnLock(type)) return true;
     const MapInfo* map = levelManager.GetMap(type);
     if (!map) return false;
 

@@ -8,8 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "foundation/AnchorUI.h"
 #include "player/PlayerController.h"
-#include "ui/UIManager.h"
-#include "ui/AppInfo.h"
+#include "world/AppSettings.h"
 #include "world/Burst.h"
 #include "world/ItemController.h"
 #include "world/ItemManager.h"
@@ -29,7 +28,7 @@ void Play(SoundManager::Sound SoundManager::*which) {
 }  // namespace
 
 void Deco::Start() {
-    AppInfo* app = AppInfo::Instance();
+    AppSettings* app = AppSettings::Current();
     ItemManager* items = ItemManager::Instance();
     if (!app || !app->ShowDecoHeadUpDisplay || !items) return;
     if (type == DecoType::Bonus_Coin) {
@@ -57,8 +56,7 @@ void Deco::ShowScreenMarker(const Ref<GameObject>& marker) {
     if (!marker) return;
     GameObject& m = Instantiate(*marker, Vector3::zero(), Quaternion::identity());
     ItemManager* items = ItemManager::Instance();
-    UIManager* ui = items ? items->uiManager() : nullptr;
-    if (ui && ui->decoHeadUpDisplayParent) m.transform().SetParent(ui->decoHeadUpDisplayParent.Get(), false);
+    if (Transform* layer = items ? items->decoHeadUpDisplayParent.Get() : nullptr) m.transform().SetParent(layer, false);
     m.transform().SetLocalScale(Vector3::one());
     if (auto* anchor = m.GetComponent<AnchorUI>()) anchor->objectToFollow = transform();
     uiObj = m;

@@ -41,7 +41,7 @@ Routine FirstPlaneController::WaitJump(float delay) {
 }
 
 Routine FirstPlaneController::WaitAndHide() {
-    while (!playerController || !playerController->isTouched) co_await NextFrame();
+    while (!playerController || !playerController->IsJumping()) co_await NextFrame();
     co_await WaitForSeconds(0.5);
     do {
         transform().SetLocalPosition(transform().localPosition() + Vector3{0, 0, -15} * Time::deltaTime());

@@ -6,9 +6,10 @@
 #include "platform/core/World.h"
 #include "platform/kit/CoinManager.h"
 #include "platform/physics/BoxCollider.h"
+#include "progression/AchievementKeys.h"
+#include "progression/AchievementManager.h"
 #include "progression/SavedGameManager.h"
-#include "ui/AppInfo.h"
-#include "ui/UIManager.h"
+#include "world/AppSettings.h"
 #include "world/Burst.h"
 #include "world/Deco.h"
 #include "world/DecoController.h"
@@ -31,6 +32,13 @@ GameObject* TakeFromPool(std::vector<Ref<GameObject>>& pool, const GameObject* s
             return found;
         }
     return nullptr;
+}
+
+// One use of an item is one step of each of its achievements.
+template <std::size_t N>
+void AdvanceAchievements(const std::array<std::string_view, N>& keys) {
+    if (AchievementManager* achievements = AchievementManager::Instance())
+        for (std::string_view key : keys) achievements->AddAchievementProgress(key, 1, true, true);
 }
 
 }  // namespace
@@ -108,12 +116,12 @@ void ItemManager::Restore() {
 
 void ItemManager::OnPurchaseItem(ItemType itemType, int count) {
     CoinManager* wallet = CoinManager::Instance();
-    if (AppInfo::GameMasterOn() || (wallet && wallet->Coins() >= count)) {
+    if (AppSettings::GameMasterOn() || (wallet && wallet->Coins() >= count)) {
         if (wallet) wallet->RemoveCoins(count);
         AddItem(itemType, 1);
         if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
-    } else if (UIManager* ui = uiManager()) {
-        ui->ErrorMsgInShop(count);
+    } else {
+        OnPurchaseResult.Invoke(PurchaseResult::NotEnoughCoins, count);
     }
 }
 
@@ -128,30 +136,26 @@ void ItemManager::AddItem(ItemType itemType, int amount) {
         if (store) store->SavePlayerPrefsInt(CNT_ITEM_MAGNET, _MagnetCnt, true);
         ItemUpdated.Invoke(ItemType::Magnet, _MagnetCnt);
     }
-    if (UIManager* ui = uiManager()) ui->SuccessMsgInShop();
+    OnPurchaseResult.Invoke(PurchaseResult::Success, amount);
 }
 
 void ItemManager::RemoveItem(ItemType itemType, int amount) {
-    if (AppInfo::GameMasterOn()) return;
+    if (AppSettings::GameMasterOn()) return;
     SavedGameManager* store = SavedGameManager::Instance();
-    // FIXME: each use also advances the item achievements once they exist.
     if (itemType == ItemType::Shield) {
         _SheidlCnt -= amount;
         if (store) store->SavePlayerPrefsInt(CNT_ITEM_SHIELD, _SheidlCnt, false);
         ItemUpdated.Invoke(ItemType::Shield, _SheidlCnt);
+        AdvanceAchievements(AchievementKeys::ShieldItem);
         UseItemCount_Sheild += 1;
     } else if (itemType == ItemType::Magnet) {
         _MagnetCnt -= amount;
         if (store) store->SavePlayerPrefsInt(CNT_ITEM_MAGNET, _MagnetCnt, false);
         ItemUpdated.Invoke(ItemType::Magnet, _MagnetCnt);
+        AdvanceAchievements(AchievementKeys::MagnetItem);
         UseItemCount_Magnet += 1;
     }
-    if (UIManager* ui = uiManager()) ui->UpdateNextLevelInfo();
-}
-
-UIManager* ItemManager::uiManager() {
-    if (!_uiManager) _uiManager = FindObjectOfType<UIManager>();
-    return _uiManager.Get();
+    OnItemUsed.Invoke(itemType);
 }
 
 void ItemManager::Reset() {

@@ -20,7 +20,8 @@
 
 namespace zorvik {
 
-class UIManager;
+// What became of a purchase or a gift of items, for the shop's message line.
+enum class PurchaseResult : std::int32_t { Success = 0, NotEnoughCoins = 1 };
 
 // How a dangerous decoration shows its warning marker.
 enum class HeadUpDisplayType : std::int32_t { UI_2D = 0, Particle = 1, Emoji = 2 };
@@ -34,6 +35,8 @@ public:
     HeadUpDisplayType type = HeadUpDisplayType::UI_2D;
     Ref<GameObject> uiHeadUpPrefab;
     Ref<GameObject> uiHeadUpParticlePrefab;
+    // The screens' layer of 2D markers; the screens' builder sets it when the scene is built.
+    Ref<Transform> decoHeadUpDisplayParent;
     std::vector<Ref<GameObject>> BestCoin_Emoji_Prefabs;
     std::vector<Ref<GameObject>> Damage_Emoji_Prefabs;
     // Item icons of the unlock-condition and progress rows.
@@ -48,10 +51,13 @@ public:
     static constexpr std::string_view CNT_ITEM_SHIELD = "ITEM_SHIELD_CNT";
 
     static ItemManager* Instance() { return instance_.Get(); }
-    // The game scene's screens, looked up again when the scene has been rebuilt.
-    UIManager* uiManager();
     // Raised whenever a stock changes, with the new count.
     static inline Event<ItemType, int> ItemUpdated;
+    // Raised when a purchase is refused (with the price asked) and when items are
+    // added (with the amount); the shop's message line tells the player.
+    static inline Event<PurchaseResult, int> OnPurchaseResult;
+    // Raised after an item is used and the run's use count has moved on.
+    static inline Event<ItemType> OnItemUsed;
 
     int UseItemCount_Magnet = 0;
     int UseItemCount_Sheild = 0;
@@ -113,7 +119,6 @@ private:
     std::vector<Ref<GameObject>> freeDecos_;  // hidden, each still under the slot it left
     std::vector<Ref<GameObject>> freeItems_;   // hidden, each still under the slot it left
     std::vector<Ref<GameObject>> freeBursts_;  // hidden, in the scene that showed them
-    Ref<UIManager> _uiManager;
 
     static inline Ref<ItemManager> instance_;
 };

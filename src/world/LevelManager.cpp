@@ -9,7 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/kit/ScoreManager.h"
-#include "ui/AppInfo.h"
+#include "world/AppSettings.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
@@ -75,7 +75,7 @@ void LevelManager::CallOpenEventUI() {
 }
 
 void LevelManager::StartLevelSelect() {
-    AppInfo* app = AppInfo::Instance();
+    AppSettings* app = AppSettings::Current();
     if (app && app->LastSelectMap != MapType::Max && app->LastSelectMap != MapType::Developer)
         app->StartMap = app->LastSelectMap;
     // FIXME: a start map other than the current one is reached through the map
@@ -87,7 +87,7 @@ void LevelManager::StartLevelSelect() {
 
 void LevelManager::StartLevelSelect(MapType type, bool immediatly) {
     currentMapType = type;
-    if (AppInfo* app = AppInfo::Instance()) app->LastSelectMap = type;
+    if (AppSettings* app = AppSettings::Current()) app->LastSelectMap = type;
     if (ScoreManager* score = ScoreManager::Instance()) score->SetCurrentMap(static_cast<int>(type));
     if (pc) pc->ChangeToFirstPlane(type);
     ApplyFog(type);
@@ -147,7 +147,7 @@ void LevelManager::FirstLevelSelection() {}
 
 void LevelManager::OnGameStateChanged(GameState newState, GameState) {
     if (newState != GameState::GameOver) return;
-    AppInfo* app = AppInfo::Instance();
+    AppSettings* app = AppSettings::Current();
     ScoreManager* score = ScoreManager::Instance();
     RunUnlockFacts run;
     run.scoreOf = [score](MapType map) { return score ? score->GetScore(static_cast<int>(map)) : 0; };

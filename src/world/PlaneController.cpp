@@ -110,7 +110,7 @@ Routine PlaneController::PlaneBounce() {
 void PlaneController::OnPlayerContact(const GameObject& other) {
     if (!other.CompareTag("Player") || isBounce) return;
     PlayerController* player = other.GetComponentInParent<PlayerController>();
-    if (player && player->bInputKeyPad) return;
+    if (player && player->IsPressingPad()) return;
     StartCoroutine(PlaneBounce(), "PlaneBounce");
 }
 

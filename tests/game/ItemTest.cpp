@@ -3,9 +3,11 @@
 
 #include <cmath>
 
+#include "progression/AchievementManager.h"
 #include "MainSceneFixture.h"
 #include "platform/core/Random.h"
 #include "platform/physics/BoxCollider.h"
+#include "progression/AchievementManager.h"
 #include "progression/SavedGameManager.h"
 #include "world/Burst.h"
 #include "world/Deco.h"
@@ -14,6 +16,7 @@
 #include "world/ItemManager.h"
 #include "platform/ui/Text.h"
 #include "ui/UIManager.h"
+#include "ui/screens/ShopMessages.h"
 
 using namespace zorvik;
 using namespace zorvik::test;
@@ -261,13 +264,13 @@ TEST_F(Stock, BuyingWithExactlyThePriceSucceedsAndOneCoinLessChangesNothing) {
     items.OnPurchaseItem(ItemType::Magnet, 30);
     EXPECT_EQ(wallet.Coins(), 0);
     EXPECT_EQ(items.MagnetCount(), before + 1);
-    EXPECT_EQ(ui.enoughMsg->text(), "Purchase Success !!");
-    EXPECT_TRUE(ui.enoughMsgObj->activeSelf());
+    EXPECT_EQ(ui.shopMessages->enoughMsg->text(), "Purchase Success !!");
+    EXPECT_TRUE(ui.shopMessages->enoughMsgObj->activeSelf());
     wallet.AddCoins(29);
     items.OnPurchaseItem(ItemType::Magnet, 30);
     EXPECT_EQ(wallet.Coins(), 29);
     EXPECT_EQ(items.MagnetCount(), before + 1);
-    EXPECT_EQ(ui.enoughMsg->text(), "Quarn is not enough !!");
+    EXPECT_EQ(ui.shopMessages->enoughMsg->text(), "Quarn is not enough !!");
 }
 
 TEST_F(Stock, UnderTheDeveloperFlagUsesAreFree) {
@@ -355,6 +358,9 @@ TEST_F(Contact, AFireKillsAnUnshieldedPlayerAndAStoneIsKnockedAway) {
 
 TEST_F(Contact, ATreasureBoxPaysNoMoreThanNineCoins) {
     StartRun();
+    // The coins of the boxes complete the run's coin achievements, whose rewards would
+    // land in the same wallet: they are taken first, so the boxes are measured alone.
+    for (const char* key : {"RunCoins20", "RunCoins60"}) AchievementManager::Instance()->Unlock(key, false, false);
     for (int i = 0; i < 8; ++i) {
         int before = CoinManager::Instance()->Coins();
         Ref<GameObject> box(DropOnPlayer("Deco_TreasureBox"));

@@ -12,6 +12,8 @@
 #include "player/KeyPadController.h"
 #include "player/MagnetController.h"
 #include "ui/UIManager.h"
+#include "ui/screens/HudScreen.h"
+#include "ui/screens/StartScreen.h"
 #include "world/ConditionController.h"
 #include "world/ItemManager.h"
 #include "world/MapData.h"
@@ -40,7 +42,7 @@ protected:
     static void RecordUp() { ++ups; }
 
     UIManager& ui() { return *game().uiManager; }
-    KeyPadController& pad() { return *ui().keyPadControl; }
+    KeyPadController& pad() { return *ui().hud->keyPadControl; }
     ItemManager& items() { return *ItemManager::Instance(); }
     // Sets the stock of an item through the item manager, as a purchase would.
     void Stock(ItemType type, int count) {
@@ -300,7 +302,7 @@ TEST_F(KeyPad, ABuffsIconAppearsWithItsCountdownAndGoesWhenTheBuffExpires) {
     StartRun();
     player().AddBuff(ItemType::Shield, 3);
     Frames(2);
-    Transform& list = *ui().buffList;
+    Transform& list = *ui().hud->buffList;
     ASSERT_EQ(list.childCount(), 1);
     GameObject& icon = list.GetChild(0).gameObject();
     EXPECT_EQ(icon.name(), "Shield(Clone)");
@@ -347,10 +349,10 @@ TEST_F(KeyPad, TheNextMapsProgressRowsCountTheRunsUses) {
     EXPECT_EQ(TextOf("ConditionScore"), "80");
     ASSERT_NE(ui().NextLevelInfoText(ItemType::Shield), nullptr);
     ASSERT_NE(ui().NextLevelInfoText(ItemType::Magnet), nullptr);
-    EXPECT_EQ(ui().ItemConditionParent->childCount(), 2);
+    EXPECT_EQ(ui().hud->ItemConditionParent->childCount(), 2);
     EXPECT_EQ(ui().NextLevelInfoText(ItemType::Shield)->text(), "0 / 2");
     EXPECT_EQ(ui().NextLevelInfoText(ItemType::Magnet)->text(), "0 / 1");
-    auto* shieldImage = ui().ItemConditionParent->GetChild(0).Find("Image")->gameObject().GetComponent<Image>();
+    auto* shieldImage = ui().hud->ItemConditionParent->GetChild(0).Find("Image")->gameObject().GetComponent<Image>();
     EXPECT_EQ(shieldImage->sprite().texture, items().sprite_Shield.texture);
 
     struct Step {
@@ -392,7 +394,7 @@ TEST_F(KeyPad, TheProgressRowsStartClampedAndGiveWayToTheBestScoreOnceTheNextMap
 
 TEST_F(KeyPad, TheConditionPanelListsWhatOpensALockedMap) {
     WaitUntilReady();
-    ConditionController& panel = *ui().conditionController;
+    ConditionController& panel = *ui().startScreen->conditionController;
     struct Case {
         MapType map;
         Need_Map needMap;
@@ -442,7 +444,7 @@ TEST_F(KeyPad, CentringALockedMapShowsItsConditionsAndRewardAndAnOpenOneHidesThe
     Frame();
     EXPECT_TRUE(Shown("UnlockObj"));
     EXPECT_EQ(TextOf("UnlockRewardCntText"), "x 250");
-    EXPECT_EQ(ui().conditionController->transform().childCount(), 2);  // the score row and the item block
+    EXPECT_EQ(ui().startScreen->conditionController->transform().childCount(), 2);  // the score row and the item block
     data.mapGameData.type = MapType::Glass;
     game().OnMapChange(card);
     Frame();

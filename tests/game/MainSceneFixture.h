@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "content/GameContent.h"
 #include "content/MainScene.h"
@@ -35,12 +35,10 @@ namespace zorvik::test {
 class MainScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Under this build's test folder and named by the process too: other builds
-        // run the same tests on the same machine at the same time.
-        const char* root = std::getenv("ZORVIK_TEST_TMP");
-        std::filesystem::path base = root && *root ? root : std::filesystem::temp_directory_path();
-        dataDir = base / ("zorvik-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                          "-" + std::to_string(::getpid()));
+        // The process id keeps apart the same test run at once from two checkouts.
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("zorvik-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                   std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         Application::SetPersistentDataPath(dataDir.string());

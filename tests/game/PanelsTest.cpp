@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "ui/Pause.h"
 #include "ui/UIManager.h"
+#include "ui/screens/GameOverScreen.h"
 #include "ui/WaitContinueText.h"
 #include "world/ItemManager.h"
 
@@ -186,7 +187,7 @@ TEST_F(Panels, AnAdPaidContinueCountsThreeTwoOneThenResumesTheRunForFree) {
     EXPECT_FALSE(Shown("BlockingUI"));
     EXPECT_FALSE(Shown("ContinueCountdown"));
     EXPECT_TRUE(Shown("Score"));
-    EXPECT_EQ(ui().continueText->step, -1) << "hidden, the countdown is idle again";
+    EXPECT_EQ(ui().gameOverScreen->continueText->step, -1) << "hidden, the countdown is idle again";
 }
 
 TEST_F(Panels, ACloudLoadRestoresTheItemStock) {

@@ -89,8 +89,9 @@ TEST_F(RunEnd, UnderTheDeveloperSwitchRunsAndContinuesCostNothing) {
     EXPECT_EQ(wallet.Coins(), 25);
     player().Die(DeathType::OutOfView);
     Frame();
+    int afterRun = wallet.Coins();  // achievements of the game over may have paid
     game().StartGame(true, false);
-    EXPECT_EQ(wallet.Coins(), 25);
+    EXPECT_EQ(wallet.Coins(), afterRun);
     EXPECT_EQ(game().gameState(), GameState::Playing);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "progression/SavedGameManager.h"
+#include "player/InRunButton.h"
 #include "ui/UIManager.h"
 
 using namespace zorvik;
@@ -174,6 +175,7 @@ TEST_F(Screens, TheJumpUpCheckIsTrueOverEachInRunButtonOnly) {
     std::vector<std::string> names{"JumpUp", "MagnetBtn", "ShieldBtn", "Resume", "Home", "Other"};
     for (std::size_t i = 3; i < names.size(); ++i) {
         Button& b = UIFactory::CreateButton(&pad.transform(), names[i], names[i], {150, 150});
+        if (names[i] != "Other") b.gameObject().AddComponent<InRunButton>();
         RectTransform::Of(b.gameObject())->SetAnchoredPosition({-400.0f + 160.0f * static_cast<float>(i), 0});
     }
     Frame();

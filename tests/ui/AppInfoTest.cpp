@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/kit/ScoreReporter.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/runtime/Engine.h"
@@ -135,6 +136,23 @@ TEST_F(AppInfoTest, FirstMapIsOpenAfterCreationAndBulkReloadDefaults) {
     EXPECT_TRUE(SavedGameManager::Instance()->gameSave.Has(PlayerPrefsType::INT, "Wood"));
     PlayerPrefs::Load();  // the unlock was flushed at once
     EXPECT_EQ(PlayerPrefs::GetInt("Wood"), 1);
+}
+
+TEST_F(AppInfoTest, TheLowerFoldersSeeTheLiveSettingsAndNothingOnceItIsGone) {
+    EXPECT_EQ(AppSettings::Current(), nullptr);
+    EXPECT_FALSE(AppSettings::GameMasterOn());
+    AppInfo& info = Make("http://127.0.0.1:1/none");
+    ASSERT_EQ(AppSettings::Current(), static_cast<AppSettings*>(&info));
+    info.GameMaster = true;
+    EXPECT_TRUE(AppSettings::GameMasterOn());
+    info.UnLock(MapType::Snow);
+    EXPECT_TRUE(AppSettings::Current()->IsUnLock(MapType::Snow));
+    // A second settings object destroys itself and takes nothing over.
+    Make("http://127.0.0.1:1/none");
+    EXPECT_EQ(AppSettings::Current(), static_cast<AppSettings*>(&info));
+    DestroyImmediate(info.gameObject());
+    EXPECT_EQ(AppSettings::Current(), nullptr);
+    EXPECT_FALSE(AppSettings::GameMasterOn());
 }
 
 TEST_F(AppInfoTest, RewardTimerCountsDownOnUnscaledTimeAndStops) {

@@ -338,7 +338,7 @@ bool Animator::FireEvents(const AnimationClip& clip, double from, double to, boo
     // Sends one event; false when the receiver destroyed the animator, switched
     // its state or switched it off, which ends this frame's advance.
     auto send = [&](const AnimationEvent& e) {
-        auto* go = dynamic_cast<GameObject*>(Object::Resolve(owner));
+        auto* go = ObjectCast<GameObject>(Object::Resolve(owner));
         if (!go) return false;
         go->SendMessage(e.functionName);
         return self && serial == stateSerial_ && (!wasLive || isActiveAndEnabled());

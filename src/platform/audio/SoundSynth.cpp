@@ -122,7 +122,8 @@ AudioClipRef Music() {
 
 const std::vector<std::string>& SynthesizedSoundNames() {
     static const std::vector<std::string> names = {"jump", "upjump", "coin", "bomb", "tick", "nothing", "gameOver",
-                                                   "newRecord", "recordFailed", "rewarded", "button", "wind", "music"};
+                                                   "newRecord", "recordFailed", "rewarded", "button", "wind", "achieved",
+                                                   "progressMade", "music"};
     return names;
 }
 
@@ -209,6 +210,22 @@ AudioClipRef SynthesizeSound(const std::string& name) {
             b.s[i] = swell * swell * y2;
         }
         return Finish(name, b, 0.35f);
+    }
+    if (name == "achieved") {
+        // A bright fanfare: a rising major arpeggio that lands on a held chord.
+        Buffer b(1.1f);
+        const int steps[4] = {3, 7, 10, 15};
+        for (int i = 0; i < 4; ++i)
+            Tone(b, 0.08f * static_cast<float>(i), 0.18f, Note(steps[i]), Note(steps[i]), 0.9f, Wave::SoftSquare, 0.005f);
+        for (int n : {15, 19, 22}) Tone(b, 0.32f, 0.75f, Note(n), Note(n), 0.45f, Wave::Triangle, 0.01f);
+        return Finish(name, b, 0.55f);
+    }
+    if (name == "progressMade") {
+        // Two quick rising notes: a step reached, not yet the goal.
+        Buffer b(0.3f);
+        Tone(b, 0, 0.12f, Note(10), Note(10), 1.0f, Wave::Triangle, 0.004f);
+        Tone(b, 0.1f, 0.2f, Note(15), Note(15), 1.0f, Wave::Triangle, 0.004f);
+        return Finish(name, b, 0.45f);
     }
     if (name == "music") return Music();
     return nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // Component: something attached to a GameObject. Every concrete component type
-// declares ZV_COMPONENT(Type) in its body, which gives it a name, a deep copy
-// for Instantiate and, for behaviours, the list of per-frame calls it overrides.
+// declares ZV_COMPONENT(Type) in its body, which gives it a name, a type id for
+// lookups, a deep copy for Instantiate and, for behaviours, the list of per-frame
+// calls it overrides.
 
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
@@ -28,7 +30,7 @@ enum TickFlags : unsigned {
 
 class Component : public Object {
 public:
-    Component() = default;
+    Component() { kind_ = Kind::Component; }
     Component(const Component& other) : Object(other) {}
     ~Component() override = default;
 
@@ -43,6 +45,9 @@ public:
 
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual const char* TypeName() const = 0;
+    virtual ComponentTypeId TypeId() const = 0;
+    // The concrete type's id, kept from attachment on so lookups need no virtual call.
+    ComponentTypeId componentType() const { return componentType_; }
     virtual unsigned TickMask() const { return kTickNone; }
 
 protected:
@@ -56,7 +61,46 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
+    ComponentTypeId componentType_ = 0;
 };
+
+namespace detail {
+// The first meeting of a concrete type and a query: one dynamic_cast decides the pair.
+template <class T>
+[[gnu::noinline]] T* FirstComponentCast(Component* c, ComponentTypeId type, ComponentTypeId query) {
+    T* t = dynamic_cast<T*>(c);
+    ComponentTypes::Store(type, query, t != nullptr);
+    return t;
+}
+}  // namespace detail
+
+// `c` as a T, or null: GetComponent's test, by type id. T may be a concrete component,
+// a base of some (Behaviour, Collider, Graphic) or an interface implemented beside Component.
+template <class T>
+inline T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        using Kinship = ComponentTypes::Kinship;
+        const ComponentTypeId query = ComponentTypes::Of<T>();
+        const ComponentTypeId type = c->componentType() ? c->componentType() : c->TypeId();
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (type == query) return static_cast<T*>(c);
+            if constexpr (std::is_final_v<T>) return nullptr;
+        }
+        const Kinship kinship = ComponentTypes::Lookup(type, query);
+        if (kinship == Kinship::No) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (kinship == Kinship::Yes) return static_cast<T*>(c);
+        }
+        // An interface beside Component needs a cross-cast whenever the answer is yes.
+        return detail::FirstComponentCast<T>(c, type, query);
+    }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 }  // namespace zorvik
 
@@ -64,7 +108,10 @@ private:
 #define ZV_COMPONENT(Type)                                                                      \
 public:                                                                                         \
     static constexpr const char* kTypeName = #Type;                                             \
+    /* Lets AddComponent check that the class it makes declared its own id. */                  \
+    using ZvComponentSelf_ = Type;                                                              \
     const char* TypeName() const override { return kTypeName; }                                 \
+    ::zorvik::ComponentTypeId TypeId() const override { return ::zorvik::ComponentTypes::Of<Type>(); } \
     std::unique_ptr<::zorvik::Component> Clone() const override { return std::make_unique<Type>(*this); } \
     unsigned TickMask() const override {                                                        \
         /* A generic lambda keeps the class's access and lets the tests depend on the type. */  \

@@ -1,5 +1,7 @@
 #include "platform/core/DateTime.h"
 
+#include "platform/core/Clock.h"
+
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -46,11 +48,7 @@ DateTime DateTime::FromUnixSeconds(double seconds) {
                     DateTimeKind::Utc);
 }
 
-DateTime DateTime::UtcNow() {
-    auto since = std::chrono::system_clock::now().time_since_epoch();
-    auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(since);
-    return DateTime(kUnixEpochTicks + ticks.count(), DateTimeKind::Utc);
-}
+DateTime DateTime::UtcNow() { return Clock::UtcNow(); }
 
 DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
 

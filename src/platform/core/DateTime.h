@@ -26,6 +26,7 @@ public:
                               DateTimeKind kind = DateTimeKind::Unspecified);
     static DateTime FromUnixSeconds(double seconds);  // UTC
 
+    // Read through Clock, which tests and replays can pin.
     static DateTime UtcNow();
     static DateTime Now();  // local
 

@@ -6,8 +6,10 @@ namespace zorvik {
 
 GameObject::GameObject(std::string name, Scene* scene) : scene_(scene) {
     name_ = std::move(name);
+    kind_ = Kind::GameObject;
     auto t = std::make_unique<Transform>();
     t->owner_ = this;
+    t->componentType_ = ComponentTypes::Of<Transform>();
     transform_ = t.get();
     components_.push_back(std::move(t));
 }
@@ -90,6 +92,7 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    c.componentType_ = c.TypeId();
     components_.push_back(std::move(component));
     c.OnAttached();
     if (scene_ && scene_->isLive()) World::Current().OnAttached(c);
@@ -100,7 +103,7 @@ bool GameObject::SendMessage(std::string_view method) {
     // Index walk through a handle: a receiver may add components or destroy this object at once.
     ObjectHandle self = Handle();
     for (std::size_t i = 0; Object::Resolve(self) && i < components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) any |= b->ReceiveMessage(method);
+        if (auto* b = ComponentCast<Behaviour>(components_[i].get())) any |= b->ReceiveMessage(method);
     return any;
 }
 

@@ -43,6 +43,8 @@ public:
 
     template <class T>
     T& AddComponent() {
+        // Type lookups trust a component's id to be its most derived class's.
+        static_assert(std::is_same_v<typename T::ZvComponentSelf_, T>, "the component class needs ZV_COMPONENT(ItsName)");
         auto c = std::make_unique<T>();
         T& ref = *c;
         Attach(std::move(c));
@@ -51,13 +53,13 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -109,6 +111,16 @@ private:
     bool pendingDestroy_ = false;
     std::size_t sceneIndex_ = 0;
 };
+
+// `o` as a GameObject or a component of type T, or null (also for null).
+template <class T>
+T* ObjectCast(Object* o) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+        return o && o->kind() == Object::Kind::GameObject ? static_cast<GameObject*>(o) : nullptr;
+    } else {
+        return o && o->kind() == Object::Kind::Component ? ComponentCast<T>(static_cast<Component*>(o)) : nullptr;
+    }
+}
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {

@@ -9,7 +9,7 @@ std::int64_t Object::nextInstanceId_ = 1;
 
 Object::Object() { Register(); }
 
-Object::Object(const Object& other) : name_(other.name_) { Register(); }
+Object::Object(const Object& other) : name_(other.name_), kind_(other.kind_) { Register(); }
 
 void Object::Register() {
     std::uint32_t index;

@@ -37,8 +37,13 @@ public:
     // Number of live objects, for leak checks in tests.
     static std::size_t LiveCount() { return liveCount_; }
 
+    // What an Object is, so the engine's casts between its kinds need no RTTI.
+    enum class Kind : std::uint8_t { Other, GameObject, Component };
+    Kind kind() const { return kind_; }
+
 protected:
     std::string name_;
+    Kind kind_ = Kind::Other;
 
 private:
     struct Slot {

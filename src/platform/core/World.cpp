@@ -20,7 +20,7 @@ void Guarded(const Component& c, const char* what, F&& f) {
         Debug::LogError(std::string(c.TypeName()) + "." + what + ": " + e.what(), &c);
     }
 }
-Behaviour* AsBehaviour(ObjectHandle h) { return dynamic_cast<Behaviour*>(Object::Resolve(h)); }
+Behaviour* AsBehaviour(ObjectHandle h) { return ObjectCast<Behaviour>(Object::Resolve(h)); }
 }  // namespace
 
 World::World() : active_(std::make_unique<Scene>("Untitled", Scene::Kind::Regular)) { current_ = this; }
@@ -168,7 +168,7 @@ GameObject& World::Instantiate(const GameObject& original, Vector3 position, Qua
 // ---- Lifecycle ------------------------------------------------------------------
 
 void World::OnAttached(Component& component) {
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    auto* b = ComponentCast<Behaviour>(&component);
     if (!b) return;
     if (holdDepth_ > 0)
         heldWake_.push_back(b->Handle());
@@ -236,7 +236,7 @@ void World::OnEnabledChanged(Behaviour& b) {
 
 void World::CollectBehaviours(GameObject& root, std::vector<ObjectHandle>& out, bool onlySelfActive) {
     for (const auto& c : root.components_)
-        if (dynamic_cast<Behaviour*>(c.get())) out.push_back(c->Handle());
+        if (ComponentCast<Behaviour>(c.get())) out.push_back(c->Handle());
     for (Transform* child : root.transform().children())
         if (!onlySelfActive || child->gameObject().activeSelf_) CollectBehaviours(child->gameObject(), out, onlySelfActive);
 }
@@ -325,7 +325,7 @@ void World::SendApplicationPause(bool paused) {
     std::vector<ObjectHandle> list;
     ForEachObject([&](const GameObject& o) {
         for (const auto& c : o.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live_) list.push_back(b->Handle());
+            if (auto* b = ComponentCast<Behaviour>(c.get()); b && b->live_) list.push_back(b->Handle());
     });
     for (ObjectHandle h : list)
         if (Behaviour* b = AsBehaviour(h)) Guarded(*b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
@@ -335,7 +335,7 @@ void World::SendApplicationQuit() {
     std::vector<ObjectHandle> list;
     ForEachObject([&](const GameObject& o) {
         for (const auto& c : o.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) list.push_back(b->Handle());
+            if (auto* b = ComponentCast<Behaviour>(c.get()); b && b->awoken_) list.push_back(b->Handle());
     });
     for (ObjectHandle h : list)
         if (Behaviour* b = AsBehaviour(h)) Guarded(*b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
@@ -344,10 +344,10 @@ void World::SendApplicationQuit() {
 // ---- Destruction ----------------------------------------------------------------
 
 void World::Destroy(Object& object) {
-    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+    if (auto* go = ObjectCast<GameObject>(&object)) {
         if (go->pendingDestroy_) return;
         go->pendingDestroy_ = true;
-    } else if (dynamic_cast<Transform*>(&object)) {
+    } else if (ObjectCast<Transform>(&object)) {
         Debug::LogError("Destroying a Transform is not allowed; destroy its GameObject instead", &object);
         return;
     }
@@ -363,7 +363,7 @@ void World::Destroy(Object& object, float delay) {
 }
 
 void World::DestroyImmediate(Object& object) {
-    if (dynamic_cast<Transform*>(&object)) {
+    if (ObjectCast<Transform>(&object)) {
         Debug::LogError("Destroying a Transform is not allowed; destroy its GameObject instead", &object);
         return;
     }
@@ -371,9 +371,9 @@ void World::DestroyImmediate(Object& object) {
 }
 
 void World::DestroyNow(Object& object) {
-    if (auto* go = dynamic_cast<GameObject*>(&object))
+    if (auto* go = ObjectCast<GameObject>(&object))
         DestroyGameObjectNow(*go);
-    else if (auto* c = dynamic_cast<Component*>(&object))
+    else if (auto* c = ObjectCast<Component>(&object))
         DestroyComponentNow(*c);
 }
 
@@ -409,7 +409,7 @@ void World::DestroyGameObjectNow(GameObject& object) {
         for (auto it = g->components_.rbegin(); it != g->components_.rend(); ++it) {
             // A callback above may have moved an object into this tree, or started a
             // routine on a dying behaviour: nothing of theirs may outlive the object.
-            if (auto* b = dynamic_cast<Behaviour*>(it->get())) {
+            if (auto* b = ComponentCast<Behaviour>(it->get())) {
                 routines_.StopAll(*b);
                 routines_.CancelInvoke(*b, {});
                 if (b->live_) {
@@ -437,7 +437,7 @@ void World::DestroyGameObjectNow(GameObject& object) {
 
 void World::DestroyComponentNow(Component& component) {
     ObjectHandle h = component.Handle();
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = ComponentCast<Behaviour>(&component)) {
         routines_.StopAll(*b);
         routines_.CancelInvoke(*b, {});
         if (b->live_) Disable(*b);

@@ -17,11 +17,31 @@ void KitStorage::SaveInt(std::string_view key, int value, bool flush) {
     if (flush) PlayerPrefs::Save();
 }
 
+std::string KitStorage::LoadString(std::string_view key, std::string_view defaultValue) {
+    return backend_ ? backend_->LoadString(key, defaultValue) : PlayerPrefs::GetString(key, defaultValue);
+}
+
+void KitStorage::SaveString(std::string_view key, std::string_view value, bool flush) {
+    if (backend_) {
+        backend_->SaveString(key, value, flush);
+        return;
+    }
+    PlayerPrefs::SetString(key, value);
+    if (flush) PlayerPrefs::Save();
+}
+
 bool KitStorage::HasKey(std::string_view key) { return backend_ ? backend_->HasKey(key) : PlayerPrefs::HasKey(key); }
 
 void KitStorage::Flush() {
     if (backend_)
         backend_->Flush();
+    else
+        PlayerPrefs::Save();
+}
+
+void KitStorage::FlushWithCloudCopy() {
+    if (backend_)
+        backend_->FlushWithCloudCopy();
     else
         PlayerPrefs::Save();
 }

@@ -25,7 +25,7 @@ ObjectHandle FromKey(std::uint64_t k) {
 }
 template <class T>
 T* ResolveKey(std::uint64_t k) {
-    return dynamic_cast<T*>(Object::Resolve(FromKey(k)));
+    return ObjectCast<T>(Object::Resolve(FromKey(k)));
 }
 
 // Solid boxes closer than this still count as touching, so a body resting on a
@@ -470,9 +470,9 @@ void PhysicsWorld::DeliverTo(ObjectHandle receiver, const Event& e, bool sideA, 
     const std::uint64_t otherKey = sideA ? e.contact.b : e.contact.a;
     // Index walk with fresh look-ups: a callback may add components or destroy anything.
     for (std::size_t i = 0;; ++i) {
-        auto* go = dynamic_cast<GameObject*>(Object::Resolve(receiver));
+        auto* go = ObjectCast<GameObject>(Object::Resolve(receiver));
         if (!go || i >= go->components().size() || !go->activeInHierarchy()) return;
-        auto* b = dynamic_cast<Behaviour*>(go->components()[i].get());
+        auto* b = ComponentCast<Behaviour>(go->components()[i].get());
         if (!b || !(onlyLive ? b->live_ : b->awoken_)) continue;
         Collider* other = ResolveKey<Collider>(otherKey);
         if (!other) return;

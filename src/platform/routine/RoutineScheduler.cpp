@@ -170,7 +170,7 @@ void RoutineScheduler::ResumeFrame() {
     for (std::size_t i = 0; i < calls_.size(); ++i) {
         PendingCall& c = calls_[i];
         if (c.cancelled || Time::time() < c.due) continue;
-        auto* b = dynamic_cast<Behaviour*>(Object::Resolve(c.owner));
+        auto* b = ObjectCast<Behaviour>(Object::Resolve(c.owner));
         if (!b) {
             c.cancelled = true;
             continue;

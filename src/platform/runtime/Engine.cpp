@@ -1,5 +1,6 @@
 #include "platform/runtime/Engine.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -28,6 +29,7 @@ Engine& Engine::Current() { return *current_; }
 
 void Engine::Frame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
+    Clock::Tick(Time::unscaledDeltaTime());
     for (auto& m : modules_) m->BeginFrame();
 
     world_.RunStarts();
@@ -54,6 +56,10 @@ void Engine::Frame(float unscaledDelta) {
     world_.EndFrame();
     for (auto& m : modules_) m->EndFrame();
     Input::EndFrame();
+}
+
+void Engine::RemoveModule(const EngineModule* module) {
+    std::erase_if(modules_, [module](const std::unique_ptr<EngineModule>& m) { return m.get() == module; });
 }
 
 void Engine::RunFrames(int frames, float step) {

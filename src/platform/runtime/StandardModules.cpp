@@ -5,6 +5,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/MainThreadModule.h"
+#include "platform/services/AdsModule.h"
 #include "platform/ui/UIModule.h"
 
 namespace zorvik {
@@ -16,6 +17,7 @@ namespace zorvik {
 void InstallStandardModules(Engine& engine) {
     MainThreadQueue::Clear();
     engine.AddModule(std::make_unique<MainThreadModule>());
+    engine.AddModule(std::make_unique<AdsModule>());
     engine.AddModule(std::make_unique<PhysicsWorld>());
     engine.AddModule(std::make_unique<AnimationSystem>());
     engine.AddModule(std::make_unique<RenderModule>());

@@ -1,12 +1,13 @@
 #pragma once
 // CopiedRef: keeps a widget's reference to a part of its own object tree right
 // across Instantiate. A copied component still refers into the template it was
-// copied from; at copy time we note where the target sits relative to the
+// copied from (a part may be a component or an object); at copy time we note where the target sits relative to the
 // source object (so many steps up, then a path of names down) and, once the
 // copy is in place, follow the same route from the copy. References that leave
 // the copied tree (a shared toggle group in the scene) stay as they are.
 
 #include <string>
+#include <type_traits>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -32,6 +33,7 @@ public:
         route_ = {};
         return *this;
     }
+    CopiedRef& operator=(T& target) { return *this = &target; }
 
     T* Get() const { return ref_.Get(); }
     T* operator->() const { return ref_.Get(); }
@@ -40,13 +42,20 @@ public:
     // Called from the owning component's copy constructor, with the source's object.
     void NoteCopiedFrom(const GameObject& sourceOwner) {
         T* t = ref_.Get();
-        route_ = TreeRoute::Between(sourceOwner, t ? &static_cast<Component*>(t)->gameObject() : nullptr);
+        if constexpr (std::is_same_v<T, GameObject>)
+            route_ = TreeRoute::Between(sourceOwner, t);
+        else
+            route_ = TreeRoute::Between(sourceOwner, t ? &static_cast<Component*>(t)->gameObject() : nullptr);
     }
     // Called once the copy is attached (Awake): re-aims at the copy's own part.
     void Rebind(const GameObject& owner) {
         if (!route_.valid()) return;
-        if (GameObject* g = route_.Follow(owner))
-            if (T* t = g->GetComponent<T>()) ref_ = t;
+        if (GameObject* g = route_.Follow(owner)) {
+            if constexpr (std::is_same_v<T, GameObject>)
+                ref_ = g;
+            else if (T* t = g->GetComponent<T>())
+                ref_ = t;
+        }
         route_ = {};
     }
 

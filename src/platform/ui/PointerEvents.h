@@ -88,9 +88,9 @@ template <class H>
 H* GetHandler(const GameObject& object) {
     if (!object.activeInHierarchy()) return nullptr;
     for (const auto& c : object.components()) {
-        H* h = dynamic_cast<H*>(c.get());
+        H* h = ComponentCast<H>(c.get());
         if (!h) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
+        if (auto* b = ComponentCast<Behaviour>(c.get()); b && !b->isActiveAndEnabled()) continue;
         return h;
     }
     return nullptr;

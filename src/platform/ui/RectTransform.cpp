@@ -1,7 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -23,7 +22,7 @@ RectTransform::RectTransform(const RectTransform& other)
 
 RectTransform* RectTransform::Of(const GameObject& object) {
     for (const auto& c : object.components())
-        if (std::strcmp(c->TypeName(), kTypeName) == 0) return static_cast<RectTransform*>(c.get());
+        if (auto* r = ComponentCast<RectTransform>(c.get())) return r;
     return nullptr;
 }
 
@@ -37,17 +36,17 @@ const UiParts& RectTransform::parts() const {
     parts_ = UiParts{};
     for (const auto& c : comps) {
         Component* p = c.get();
-        if (auto* g = dynamic_cast<Graphic*>(p)) {
+        if (auto* g = ComponentCast<Graphic>(p)) {
             if (parts_.graphicCount < UiParts::kMaxGraphics) parts_.graphics[parts_.graphicCount++] = g;
-        } else if (auto* cg = dynamic_cast<CanvasGroup*>(p)) {
+        } else if (auto* cg = ComponentCast<CanvasGroup>(p)) {
             parts_.group = cg;
-        } else if (auto* m = dynamic_cast<RectMask2D*>(p)) {
+        } else if (auto* m = ComponentCast<RectMask2D>(p)) {
             parts_.mask = m;
-        } else if (auto* f = dynamic_cast<ContentSizeFitter*>(p)) {
+        } else if (auto* f = ComponentCast<ContentSizeFitter>(p)) {
             parts_.fitter = f;
-        } else if (auto* l = dynamic_cast<HorizontalOrVerticalLayoutGroup*>(p)) {
+        } else if (auto* l = ComponentCast<HorizontalOrVerticalLayoutGroup>(p)) {
             parts_.layout = l;
-        } else if (auto* o = dynamic_cast<Outline*>(p)) {
+        } else if (auto* o = ComponentCast<Outline>(p)) {
             parts_.outline = o;
         }
     }

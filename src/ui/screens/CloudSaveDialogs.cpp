@@ -1,7 +1,4 @@
-// The cloud saved game from the screens: the automatic open (and first load)
-// after sign-in, the Load and Save buttons, the waiting cover and the messages.
-// Each request clears its kind's hooks on the store and attaches one-shot
-// handlers; what a chained open goes on to do is kept until the open ends.
+#include "ui/screens/CloudSaveDialogs.h"
 
 #include "flow/GameManager.h"
 #include "platform/core/GameObject.h"
@@ -12,10 +9,11 @@
 #include "platform/services/Reachability.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
+#include "progression/AchievementManager.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
-#include "ui/ScreenToggles.h"
-#include "ui/UIManager.h"
+#include "ui/screens/MessageBox.h"
+#include "ui/screens/ScreenToggles.h"
 #include "world/ItemManager.h"
 #include "world/LevelManager.h"
 
@@ -43,22 +41,33 @@ void ShowLine(const Ref<Text>& t, std::string_view line) {
 
 }  // namespace
 
-std::string_view UIManager::messageShown() const {
-    if (!msgUI || !msgUI->activeSelf() || !saved_text) return {};
-    return saved_text->text();
+void CloudSaveDialogs::OnEnable() { ScoreReporter::SignInCompleted.Add(this, &CloudSaveDialogs::OnSignInCompleted); }
+
+void CloudSaveDialogs::OnDisable() {
+    ScoreReporter::SignInCompleted.Remove(this, &CloudSaveDialogs::OnSignInCompleted);
 }
 
-void UIManager::ShowMessage(std::string_view text) {
-    if (Text* t = saved_text.Get()) t->SetText(text);
-    Show(msgUI, true);
+GameState CloudSaveDialogs::State() const { return gameManager ? gameManager->gameState() : GameState::Prepare; }
+
+void CloudSaveDialogs::ShowMessage(std::string_view text) {
+    if (MessageBox* box = messageBox.Get()) box->Show(text);
 }
 
-void UIManager::OnHideSavedGameResultMsbbox() { Show(msgUI, false); }
+void CloudSaveDialogs::Reset() { ShowOf(savedgameEnable_text, false); }
 
-void UIManager::WaitSavedGameUIShow() { Show(waitSaveGameObj, true); }
-void UIManager::WaitSavedGameUIHide() { Show(waitSaveGameObj, false); }
+void CloudSaveDialogs::ShowForRun() {
+    ShowOf(savedgameEnable_text, false);
+    ShowOf(savedgamedisplay, false);
+}
 
-void UIManager::OnGooglePlayLoginSuccess() {
+void CloudSaveDialogs::OnSignInCompleted(bool success) {
+    if (success) OnGooglePlayLoginSuccess();
+}
+
+void CloudSaveDialogs::WaitSavedGameUIShow() { Show(waitSaveGameObj, true); }
+void CloudSaveDialogs::WaitSavedGameUIHide() { Show(waitSaveGameObj, false); }
+
+void CloudSaveDialogs::OnGooglePlayLoginSuccess() {
     SavedGameManager* store = SavedGameManager::Instance();
     if (!store) return;
     if (!store->HasPlayerPrefs(AppInfo::NEED_UPDATE_LOAD_SAVED_GAME_KEY)) {
@@ -71,14 +80,14 @@ void UIManager::OnGooglePlayLoginSuccess() {
     StartWaitSavedGame = false;
 }
 
-void UIManager::OnGooglePlayLogin() {
+void CloudSaveDialogs::OnGooglePlayLogin() {
     ScoreReporter* reporter = ScoreReporter::Instance();
     if (reporter && !reporter->IsSignedIn()) reporter->SignIn();
 }
 
 // ---- Open -------------------------------------------------------------------------
 
-void UIManager::RequestSavedGameOpen(SavedGameRequestType type, bool with_popup, GameSavedCompleteCallback callback) {
+void CloudSaveDialogs::RequestSavedGameOpen(SavedGameRequestType type, bool with_popup, GameSavedCompleteCallback callback) {
     SavedGameManager* store = SavedGameManager::Instance();
     if (!store) return;
     store->gameOpenResultStartCallback.Clear();
@@ -87,27 +96,27 @@ void UIManager::RequestSavedGameOpen(SavedGameRequestType type, bool with_popup,
     openType_ = type;
     openPopup_ = with_popup;
     openCallback_ = callback;
-    if (StartWaitSavedGame) store->gameOpenResultStartCallback.Add(this, &UIManager::OpenStart);
-    store->gameOpenResultEndCallback.Add(this, &UIManager::OpenEnd);
-    store->gameOpenResultErrorCallback.Add(this, &UIManager::OpenError);
+    if (StartWaitSavedGame) store->gameOpenResultStartCallback.Add(this, &CloudSaveDialogs::OpenStart);
+    store->gameOpenResultEndCallback.Add(this, &CloudSaveDialogs::OpenEnd);
+    store->gameOpenResultErrorCallback.Add(this, &CloudSaveDialogs::OpenError);
     store->OpenSavedGame();
 }
 
-void UIManager::OpenStart() {
+void CloudSaveDialogs::OpenStart() {
     WaitSavedGameUIShow();
     if (SavedGameManager* store = SavedGameManager::Instance())
-        store->gameOpenResultStartCallback.Remove(this, &UIManager::OpenStart);
+        store->gameOpenResultStartCallback.Remove(this, &CloudSaveDialogs::OpenStart);
 }
 
-void UIManager::OpenFailed() {
+void CloudSaveDialogs::OpenFailed() {
     if (State() == GameState::Prepare) ShowLine(savedgamedisplay, kOpenFailed);
     WaitSavedGameUIHide();
     ShowOf(savedgameEnable_text, false);
 }
 
-void UIManager::OpenEnd(const std::string& msg) {
+void CloudSaveDialogs::OpenEnd(const std::string& msg) {
     if (SavedGameManager* store = SavedGameManager::Instance())
-        store->gameOpenResultEndCallback.Remove(this, &UIManager::OpenEnd);
+        store->gameOpenResultEndCallback.Remove(this, &CloudSaveDialogs::OpenEnd);
     if (!msg.empty()) {
         OpenFailed();
         return;
@@ -119,11 +128,11 @@ void UIManager::OpenEnd(const std::string& msg) {
     else if (type == SavedGameRequestType::Read) RequestSavedGameRead(openPopup_, openCallback_);
 }
 
-void UIManager::OpenError(const std::string& /*msg*/) { OpenFailed(); }
+void CloudSaveDialogs::OpenError(const std::string& /*msg*/) { OpenFailed(); }
 
 // ---- Read -------------------------------------------------------------------------
 
-void UIManager::RequestSavedGameRead(bool with_popup, GameSavedCompleteCallback callback) {
+void CloudSaveDialogs::RequestSavedGameRead(bool with_popup, GameSavedCompleteCallback callback) {
     SavedGameManager* store = SavedGameManager::Instance();
     if (!store) return;
     store->gameLoadedResultStartCallback.Clear();
@@ -131,28 +140,28 @@ void UIManager::RequestSavedGameRead(bool with_popup, GameSavedCompleteCallback 
     store->gameLoadedErrorCallback.Clear();
     readPopup_ = with_popup;
     readCallback_ = callback;
-    store->gameLoadedResultStartCallback.Add(this, &UIManager::ReadStart);
-    store->gameLoadedResultEndCallback.Add(this, &UIManager::ReadEnd);
-    store->gameLoadedErrorCallback.Add(this, &UIManager::ReadError);
+    store->gameLoadedResultStartCallback.Add(this, &CloudSaveDialogs::ReadStart);
+    store->gameLoadedResultEndCallback.Add(this, &CloudSaveDialogs::ReadEnd);
+    store->gameLoadedErrorCallback.Add(this, &CloudSaveDialogs::ReadError);
     store->ReadSavedGame();
 }
 
-void UIManager::ReadStart() {
+void CloudSaveDialogs::ReadStart() {
     WaitSavedGameUIShow();
     if (SavedGameManager* store = SavedGameManager::Instance())
-        store->gameLoadedResultStartCallback.Remove(this, &UIManager::ReadStart);
+        store->gameLoadedResultStartCallback.Remove(this, &CloudSaveDialogs::ReadStart);
 }
 
-void UIManager::ReadError(const std::string& load_msg) {
+void CloudSaveDialogs::ReadError(const std::string& load_msg) {
     if (SavedGameManager* store = SavedGameManager::Instance())
-        store->gameLoadedErrorCallback.Remove(this, &UIManager::ReadError);
+        store->gameLoadedErrorCallback.Remove(this, &CloudSaveDialogs::ReadError);
     WaitSavedGameUIHide();
     if (!load_msg.empty()) ShowMessage(kRequestFailed);
 }
 
-void UIManager::ReadEnd(const std::string& /*end_msg*/, bool is_success) {
+void CloudSaveDialogs::ReadEnd(const std::string& /*end_msg*/, bool is_success) {
     if (SavedGameManager* store = SavedGameManager::Instance())
-        store->gameLoadedResultEndCallback.Remove(this, &UIManager::ReadEnd);
+        store->gameLoadedResultEndCallback.Remove(this, &CloudSaveDialogs::ReadEnd);
     WaitSavedGameUIHide();
     const char* box = nullptr;
     if (is_success) {
@@ -172,7 +181,7 @@ void UIManager::ReadEnd(const std::string& /*end_msg*/, bool is_success) {
 
 // ---- Save -------------------------------------------------------------------------
 
-void UIManager::RequestSavedGameSave(bool with_popup, GameSavedCompleteCallback callback) {
+void CloudSaveDialogs::RequestSavedGameSave(bool with_popup, GameSavedCompleteCallback callback) {
     SavedGameManager* store = SavedGameManager::Instance();
     if (!store) return;
     store->gameSavedResultStartCallback.Clear();
@@ -180,28 +189,28 @@ void UIManager::RequestSavedGameSave(bool with_popup, GameSavedCompleteCallback 
     store->gameSavedErrorCallback.Clear();
     savePopup_ = with_popup;
     saveCallback_ = callback;
-    store->gameSavedResultStartCallback.Add(this, &UIManager::SaveStart);
-    store->gameSavedResultEndCallback.Add(this, &UIManager::SaveEnd);
-    store->gameSavedErrorCallback.Add(this, &UIManager::SaveError);
+    store->gameSavedResultStartCallback.Add(this, &CloudSaveDialogs::SaveStart);
+    store->gameSavedResultEndCallback.Add(this, &CloudSaveDialogs::SaveEnd);
+    store->gameSavedErrorCallback.Add(this, &CloudSaveDialogs::SaveError);
     store->Save(true);
 }
 
-void UIManager::SaveStart() {
+void CloudSaveDialogs::SaveStart() {
     WaitSavedGameUIShow();
     if (SavedGameManager* store = SavedGameManager::Instance())
-        store->gameSavedResultStartCallback.Remove(this, &UIManager::SaveStart);
+        store->gameSavedResultStartCallback.Remove(this, &CloudSaveDialogs::SaveStart);
 }
 
-void UIManager::SaveError(const std::string& save_msg) {
+void CloudSaveDialogs::SaveError(const std::string& save_msg) {
     if (SavedGameManager* store = SavedGameManager::Instance())
-        store->gameSavedErrorCallback.Remove(this, &UIManager::SaveError);
+        store->gameSavedErrorCallback.Remove(this, &CloudSaveDialogs::SaveError);
     WaitSavedGameUIHide();
     if (!save_msg.empty()) ShowMessage(kRequestFailed);
 }
 
-void UIManager::SaveEnd(const std::string& /*end_msg*/, bool is_success) {
+void CloudSaveDialogs::SaveEnd(const std::string& /*end_msg*/, bool is_success) {
     if (SavedGameManager* store = SavedGameManager::Instance())
-        store->gameSavedResultEndCallback.Remove(this, &UIManager::SaveEnd);
+        store->gameSavedResultEndCallback.Remove(this, &CloudSaveDialogs::SaveEnd);
     WaitSavedGameUIHide();
     if (savePopup_) {
         if (is_success) SavedGameSavedSuccess();
@@ -213,11 +222,11 @@ void UIManager::SaveEnd(const std::string& /*end_msg*/, bool is_success) {
     }
 }
 
-void UIManager::SavedGameSavedSuccess() { ShowMessage(kUpdated); }
+void CloudSaveDialogs::SavedGameSavedSuccess() { ShowMessage(kUpdated); }
 
 // ---- Buttons ------------------------------------------------------------------------
 
-void UIManager::OnLoadedGame() {
+void CloudSaveDialogs::OnLoadedGame() {
     if (!HasInternet()) {
         ShowMessage(kNoInternet);
         return;
@@ -233,7 +242,7 @@ void UIManager::OnLoadedGame() {
     else RequestSavedGameOpen(SavedGameRequestType::Read, true, nullptr);
 }
 
-void UIManager::OnSavedGame() {
+void CloudSaveDialogs::OnSavedGame() {
     SavedGameManager* store = SavedGameManager::Instance();
     if (!store) return;
     ScoreReporter* reporter = ScoreReporter::Instance();
@@ -247,7 +256,7 @@ void UIManager::OnSavedGame() {
     ShowMessage(online ? kPleaseLogin : kNoInternet);
 }
 
-void UIManager::SavedGameLoadedSuccess() {
+void CloudSaveDialogs::SavedGameLoadedSuccess() {
     if (SavedGameManager* store = SavedGameManager::Instance())
         store->SavePlayerPrefsString(AppInfo::NEED_UPDATE_LOAD_SAVED_GAME_KEY, kLoadedMarker, true);
     if (State() == GameState::Prepare && gameManager) {
@@ -256,7 +265,8 @@ void UIManager::SavedGameLoadedSuccess() {
     }
     // Every store re-reads what the load has just replaced.
     if (CoinManager* wallet = CoinManager::Instance()) wallet->Restore();
-    // FIXME: CharacterManager and AchievementManager re-read theirs here once they exist.
+    // FIXME: CharacterManager re-reads its unlocks here once it exists.
+    if (AchievementManager* achievements = AchievementManager::Instance()) achievements->Restore();
     if (ItemManager* items = ItemManager::Instance()) {
         items->Restore();
         // The key pad shows the stock it was last told about.

@@ -1,4 +1,4 @@
-#include "content/KeyPadScreen.h"
+#include "content/screens/KeyPadContent.h"
 
 #include <memory>
 #include <string>
@@ -20,9 +20,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "player/Buff.h"
+#include "player/InRunButton.h"
 #include "player/KeyPadController.h"
-#include "ui/UIManager.h"
-#include "world/ConditionController.h"
+#include "ui/screens/HudScreen.h"
 #include "world/ItemManager.h"
 
 namespace zorvik {
@@ -96,12 +96,13 @@ Button& ItemButton(Transform* pad, std::string name, std::string_view caption, c
     count.SetFontStyle(FontStyle::Bold);
     count.SetRaycastTarget(false);
     countOut = count;
+    b.gameObject().AddComponent<InRunButton>();
     b.onClick().AddListener(&keys, &KeyPadController::ButtonClickSound);
     b.onClick().AddListener(&keys, handler);
     return b;
 }
 
-void BuildPad(Transform* root, UIManager& ui, const Sprite& shield, const Sprite& magnet) {
+void BuildPad(Transform* root, HudScreen& hud, const Sprite& shield, const Sprite& magnet) {
     GameObject& pad = UIFactory::CreateUIObject("KeyPad", root);
     RectTransform& rt = RT(pad);
     rt.SetAnchors({0, 0}, {1, 0});
@@ -121,6 +122,7 @@ void BuildPad(Transform* root, UIManager& ui, const Sprite& shield, const Sprite
     if (Transform* t = jump.transform().Find("Text")) t->gameObject().SetActive(false);
     Label(&jump.transform(), "Arrow", "\u25B2", 96, {0.5f, 0.5f}, {0, 24}, {200, 130}, kInk, false);
     Label(&jump.transform(), "Label", "JUMP", 44, {0.5f, 0.5f}, {0, -62}, {220, 60}, kInk, false);
+    jump.gameObject().AddComponent<InRunButton>();
     jump.onClick().AddListener(&keys, &KeyPadController::ButtonClickSound);
     jump.onClick().AddListener(&keys, &KeyPadController::OnUpJump);
 
@@ -133,7 +135,7 @@ void BuildPad(Transform* root, UIManager& ui, const Sprite& shield, const Sprite
     anim.SetController(PadAnimator());
     keys.anim = anim;
     pad.SetActive(false);
-    ui.keyPadControl = keys;
+    hud.keyPadControl = keys;
 }
 
 // The HUD icon of a buff kind, kept in the template library beside the buff it
@@ -157,13 +159,13 @@ GameObject& BuffIcon(const char* name, const Sprite& sprite) {
     return root;
 }
 
-void BuildBuffIcons(Transform* root, UIManager& ui, const Sprite& shield, const Sprite& magnet) {
+void BuildBuffIcons(Transform* root, HudScreen& hud, const Sprite& shield, const Sprite& magnet) {
     GameObject& list = UIFactory::CreateUIObject("BuffList", root);
     Place(RT(list), {0, 1}, {30, -350}, {700, 214}, {0, 1});
     auto& row = list.AddComponent<HorizontalLayoutGroup>();
     row.SetSpacing(24);
     row.SetChildAlignment(TextAnchor::UpperLeft);
-    ui.buffList = list.transform();
+    hud.buffList = list.transform();
     // Once per world, like the buffs they belong to.
     for (auto [buffName, iconName, sprite] : {std::tuple{GameContent::kBuffShield, "BuffIcon_Shield", &shield},
                                               std::tuple{GameContent::kBuffMagnet, "BuffIcon_Magnet", &magnet}}) {
@@ -175,31 +177,11 @@ void BuildBuffIcons(Transform* root, UIManager& ui, const Sprite& shield, const 
     }
 }
 
-// A hidden holder for the rows the screens copy; it lives with the scene.
-GameObject& RowTemplates(Transform* root) {
-    GameObject& holder = UIFactory::CreateUIObject("RowTemplates", root);
-    holder.SetActive(false);
-    return holder;
-}
-
-GameObject& IconRow(Transform* parent, std::string name, Vector2 size, int fontSize) {
-    GameObject& row = UIFactory::CreateUIObject(std::move(name), parent);
-    RT(row).SetSizeDelta(size);
-    Image& image = UIFactory::CreateImage(&row.transform(), "Image", Color::white(), {size.y, size.y});
-    Place(RT(image), {0, 0.5f}, {size.y / 2, 0}, {size.y, size.y});
-    image.SetPreserveAspect(true);
-    image.SetRaycastTarget(false);
-    Text& text = Label(&row.transform(), "Text", "", fontSize, {0, 0.5f}, {size.y + 8, 0}, {size.x - size.y - 8, size.y});
-    RT(text).SetPivot({0, 0.5f});
-    text.SetAlignment(TextAnchor::MiddleLeft);
-    return row;
-}
-
 // In the header, in the place of the best score while the next map is closed:
 // "Need Score : 1,000" and one row per item use the current map still asks for.
-void BuildNextLevelInfo(UIManager& ui, Transform& templates) {
-    if (!ui.header) return;
-    GameObject& info = UIFactory::CreateUIObject("NextLevelInfoObj", &ui.header->transform());
+void BuildNextLevelInfo(HudScreen& hud, Transform& templates) {
+    if (!hud.header) return;
+    GameObject& info = UIFactory::CreateUIObject("NextLevelInfoObj", &hud.header->transform());
     Place(RT(info), {0.5f, 1}, {0, -280}, {1020, 72});
     Transform* i = &info.transform();
     Text& title = Label(i, "Maptitle", "Need Score :", 40, {0, 0.5f}, {20, 0}, {300, 64}, kBadge);
@@ -214,57 +196,16 @@ void BuildNextLevelInfo(UIManager& ui, Transform& templates) {
     row.SetSpacing(16);
     row.SetChildAlignment(TextAnchor::MiddleRight);
     info.SetActive(false);
-    ui.NextLevelInfoObj = info;
-    ui.Maptitle = title;
-    ui.ConditionScore = score;
-    ui.ItemConditionParent = items.transform();
-    ui.conditionPrefab = IconRow(&templates, "NextLevelRow", {220, 60}, 40);
-}
-
-// On the start screen, for a locked map: what opens it, and the coins it pays once open.
-void BuildUnlockPanel(Transform* root, UIManager& ui, Transform& templates) {
-    Image& panel = UIFactory::CreateImage(root, "UnlockObj", Color{0.07f, 0.09f, 0.15f, 0.8f}, {880, 470});
-    Place(RT(panel), {0.5f, 0.5f}, {0, 180}, {880, 470});
-    panel.SetCornerRadius(36);
-    panel.SetRaycastTarget(false);
-    Transform* p = &panel.transform();
-    Label(p, "Caption", "LOCKED MAP: TO OPEN IT", 46, {0.5f, 1}, {0, -50}, {840, 70}, kBadge);
-
-    GameObject& list = UIFactory::CreateUIObject("Conditions", p);
-    Place(RT(list), {0.5f, 1}, {0, -100}, {820, 220}, {0.5f, 1});
-    auto& column = list.AddComponent<VerticalLayoutGroup>();
-    column.SetSpacing(12);
-    column.SetChildAlignment(TextAnchor::UpperCenter);
-    auto& conditions = list.AddComponent<ConditionController>();
-
-    GameObject& mapRow = UIFactory::CreateUIObject("MapCondition", &templates);
-    RT(mapRow).SetSizeDelta({820, 70});
-    Text& mapTitle = Label(&mapRow.transform(), "MapTitle", "", 42, {0.5f, 0.5f}, {-10, 0}, {480, 64});
-    RT(mapTitle).SetPivot({1, 0.5f});
-    mapTitle.SetAlignment(TextAnchor::MiddleRight);
-    Text& mapScore = Label(&mapRow.transform(), "Score", "", 46, {0.5f, 0.5f}, {10, 0}, {320, 64});
-    RT(mapScore).SetPivot({0, 0.5f});
-    mapScore.SetAlignment(TextAnchor::MiddleLeft);
-    conditions.mapConditionPrefab = mapRow;
-
-    GameObject& block = UIFactory::CreateUIObject("ItemCondition", &templates);
-    RT(block).SetSizeDelta({820, 80});
-    auto& blockRow = block.AddComponent<HorizontalLayoutGroup>();
-    blockRow.SetSpacing(30);
-    blockRow.SetChildAlignment(TextAnchor::MiddleCenter);
-    block.AddComponent<ItemConditionController>().ConditionPrefab = IconRow(&templates, "ItemRow", {200, 72}, 44);
-    conditions.itemConditionPrefab = block;
-
-    Text& reward = Label(p, "UnlockRewardCntText", "", 48, {0.5f, 0}, {0, 60}, {820, 70}, kBadge);
-    panel.gameObject().SetActive(false);
-    ui.conditionController = conditions;
-    ui.unlockObj = panel.gameObject();
-    ui.unlockRewardCntText = reward;
+    hud.NextLevelInfoObj = info;
+    hud.Maptitle = title;
+    hud.ConditionScore = score;
+    hud.ItemConditionParent = items.transform();
+    hud.conditionPrefab = IconRow(&templates, "NextLevelRow", {220, 60}, 40);
 }
 
 }  // namespace
 
-void BuildKeyPadScreen(Transform* root, UIManager& ui) {
+void BuildKeyPadScreen(Transform* root, HudScreen& hud) {
     Sprite shield = ItemIcons::Shield();
     Sprite magnet = ItemIcons::Magnet();
     // The stock's icons belong to the item manager, which outlives the scene.
@@ -274,12 +215,13 @@ void BuildKeyPadScreen(Transform* root, UIManager& ui) {
     if (items) {
         if (!items->sprite_Shield) items->sprite_Shield = shield;
         if (!items->sprite_Magnet) items->sprite_Magnet = magnet;
+        // The decorations put their 2D warning markers on the HUD's layer.
+        items->decoHeadUpDisplayParent = hud.decoHeadUpDisplayParent;
     }
-    GameObject& templates = RowTemplates(root);
-    BuildPad(root, ui, shield, magnet);
-    BuildBuffIcons(root, ui, shield, magnet);
-    BuildNextLevelInfo(ui, templates.transform());
-    BuildUnlockPanel(root, ui, templates.transform());
+    GameObject& templates = RowTemplates(root, "HudRowTemplates");
+    BuildPad(root, hud, shield, magnet);
+    BuildBuffIcons(root, hud, shield, magnet);
+    BuildNextLevelInfo(hud, templates.transform());
 }
 
 }  // namespace zorvik

@@ -1,24 +1,26 @@
-// UIManager: the in-run pad, the buff icons and the rows that tell what the
-// current map still needs before the next one opens.
-
-#include "ui/UIManager.h"
+#include "ui/screens/HudScreen.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
 #include "flow/GameManager.h"
 #include "foundation/GameUtils.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/kit/CoinManager.h"
+#include "platform/kit/ScoreManager.h"
 #include "platform/ui/CountdownTimer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/Buff.h"
+#include "player/BuffManager.h"
 #include "player/KeyPadController.h"
 #include "ui/AppInfo.h"
-#include "ui/ScreenToggles.h"
-#include "world/ConditionController.h"
+#include "ui/screens/ScreenToggles.h"
 #include "world/ItemManager.h"
 #include "world/LevelManager.h"
 
@@ -53,9 +55,105 @@ int UsedCount(const ItemManager* items, ItemType type) {
 
 }  // namespace
 
+HudScreen::HudScreen() { Expose("HideTitleChange", &HudScreen::HideTitleChange); }
+
+void HudScreen::OnEnable() {
+    ScoreManager::ScoreUpdated.Add(this, &HudScreen::OnScoreUpdated);
+    LevelManager::LevelChange.Add(this, &HudScreen::OnLevelChange);
+    BuffManager::OnSpawn.Add(this, &HudScreen::BuffSpawn);
+    BuffManager::OnDeSpawn.Add(this, &HudScreen::BuffDeSpawn);
+    ItemManager::OnItemUsed.Add(this, &HudScreen::OnItemUsed);
+}
+
+void HudScreen::OnDisable() {
+    ScoreManager::ScoreUpdated.Remove(this, &HudScreen::OnScoreUpdated);
+    LevelManager::LevelChange.Remove(this, &HudScreen::OnLevelChange);
+    BuffManager::OnSpawn.Remove(this, &HudScreen::BuffSpawn);
+    BuffManager::OnDeSpawn.Remove(this, &HudScreen::BuffDeSpawn);
+    ItemManager::OnItemUsed.Remove(this, &HudScreen::OnItemUsed);
+}
+
+void HudScreen::Start() {
+    if (Text* t = score.Get(); t && !scoreAnimator) scoreAnimator = t->GetComponent<Animator>();
+}
+
+// ---- Screens ----------------------------------------------------------------------
+
+void HudScreen::Reset() {
+    Show(header, false);
+    for (const Ref<Text>* t : {&title, &titleChange, &score}) ShowOf(*t, false);
+    ShowKeyPad(false, false);
+}
+
+void HudScreen::ShowForStart() {
+    Show(header, true);
+    ShowOf(title, true);
+    Show(BestScoreObj, true);
+    Show(NextLevelInfoObj, false);
+}
+
+void HudScreen::ShowForRun() {
+    Show(header, true);
+    ShowOf(score, true);
+    ShowOf(title, false);
+    InitNextLevelInfo();
+    if (gameManager)
+        if (const LevelInfo* level = gameManager->GetCurrentLevelInfo()) ShowKeyPad(true, level->level.bulletFrequency > 0);
+}
+
+void HudScreen::ShowForGameOver() {
+    Show(header, true);
+    ShowOf(score, true);
+    ShowOf(title, false);
+    ShowOf(titleChange, false);
+    Show(NextLevelInfoObj, false);
+    ShowKeyPad(false, false);
+    Show(BestScoreObj, true);
+}
+
+void HudScreen::ShowScore(bool show) { ShowOf(score, show); }
+
+// ---- Per frame ------------------------------------------------------------------
+
+void HudScreen::Update() {
+    if (Text* gm = gmText.Get()) gm->SetEnabled(AppInfo::GameMasterOn());
+    if (ScoreManager* scores = ScoreManager::Instance()) {
+        if (scores->Score() != _UpdateScore) {
+            _UpdateScore = scores->Score();
+            Write(score, GameUtils::CommaText(_UpdateScore));
+        }
+        if (scores->HighScore() != _UpdateHighScore) {
+            _UpdateHighScore = scores->HighScore();
+            Write(bestScore, GameUtils::CommaText(_UpdateHighScore));
+        }
+    }
+    if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() != _UpdateCoin) {
+        _UpdateCoin = wallet->Coins();
+        Write(coinText, GameUtils::CommaText(_UpdateCoin));
+    }
+}
+
+// ---- Event handlers -------------------------------------------------------------
+
+void HudScreen::OnScoreUpdated(int /*newScore*/) {
+    if (Animator* a = scoreAnimator.Get(); a && a->gameObject().activeInHierarchy()) a->Play("NewScore");
+}
+
+void HudScreen::OnLevelChange(const LevelInfo& level) {
+    ShowOf(titleChange, true);
+    CancelInvoke("HideTitleChange");
+    Invoke("HideTitleChange", titleChangeSeconds);
+    if (gameManager && gameManager->gameState() == GameState::Playing)
+        ShowKeyPad(true, level.level.bulletFrequency > 0);
+}
+
+void HudScreen::HideTitleChange() { ShowOf(titleChange, false); }
+
+void HudScreen::OnItemUsed(ItemType /*type*/) { UpdateNextLevelInfo(); }
+
 // ---- Key pad ------------------------------------------------------------------------
 
-void UIManager::ShowKeyPad(bool show, bool upJump) {
+void HudScreen::ShowKeyPad(bool show, bool upJump) {
     KeyPadController* pad = keyPadControl.Get();
     if (!pad) return;
     if (!show) {
@@ -68,7 +166,7 @@ void UIManager::ShowKeyPad(bool show, bool upJump) {
 
 // ---- Buff icons -----------------------------------------------------------------------
 
-void UIManager::BuffSpawn(Buff& buff) {
+void HudScreen::BuffSpawn(Buff& buff) {
     Transform* list = buffList.Get();
     if (!list || !buff.iconTemplate) return;
     GameObject& icon = Instantiate(*buff.iconTemplate, list);
@@ -77,7 +175,7 @@ void UIManager::BuffSpawn(Buff& buff) {
     if (auto* countdown = icon.GetComponentInChildren<CountdownTimer>(true)) countdown->SetInputTime(buff.Delay);
 }
 
-void UIManager::BuffDeSpawn(Buff& buff) {
+void HudScreen::BuffDeSpawn(Buff& buff) {
     Transform* list = buffList.Get();
     if (!list) return;
     std::string name = IconName(buff.type);
@@ -90,22 +188,9 @@ void UIManager::BuffDeSpawn(Buff& buff) {
     }
 }
 
-// ---- Unlock panel ---------------------------------------------------------------------
-
-void UIManager::ShowUnlockConditions(MapType map) {
-    LevelManager* levels = gameManager ? gameManager->levelManager.Get() : nullptr;
-    ConditionController* conditions = conditionController.Get();
-    if (!levels || !conditions) return;
-    bool unlocked = conditions->InItControl(*levels, map);
-    if (!unlocked)
-        if (const MapInfo* info = levels->GetMap(map); info && unlockRewardCntText)
-            unlockRewardCntText->SetText("x " + GameUtils::CommaText(info->reward_quarn));
-    Show(unlockObj, !unlocked);
-}
-
 // ---- Next-map progress ------------------------------------------------------------------
 
-void UIManager::InitNextLevelInfo() {
+void HudScreen::InitNextLevelInfo() {
     LevelManager* levels = gameManager ? gameManager->levelManager.Get() : nullptr;
     if (!levels) return;
     AppInfo* app = AppInfo::Instance();
@@ -119,8 +204,8 @@ void UIManager::InitNextLevelInfo() {
     Show(NextLevelInfoObj, true);
     const UnlockCondition* condition = levels->GetUnlockCondition(levels->currentMapType);
     if (condition) {
-        if (Text* t = Maptitle.Get()) t->SetText("Need Score :");
-        if (Text* t = ConditionScore.Get()) t->SetText(GameUtils::CommaText(condition->need_map.score));
+        Write(Maptitle, "Need Score :");
+        Write(ConditionScore, GameUtils::CommaText(condition->need_map.score));
     }
     if (Transform* parent = ItemConditionParent.Get())
         for (Transform* child : parent->children()) {
@@ -148,7 +233,7 @@ void UIManager::InitNextLevelInfo() {
     }
 }
 
-void UIManager::UpdateNextLevelInfo() {
+void HudScreen::UpdateNextLevelInfo() {
     LevelManager* levels = gameManager ? gameManager->levelManager.Get() : nullptr;
     const UnlockCondition* condition = levels ? levels->GetUnlockCondition(levels->currentMapType) : nullptr;
     ItemManager* items = ItemManager::Instance();
@@ -161,7 +246,7 @@ void UIManager::UpdateNextLevelInfo() {
     }
 }
 
-Text* UIManager::NextLevelInfoText(ItemType type) const {
+Text* HudScreen::NextLevelInfoText(ItemType type) const {
     for (const auto& [t, text] : nextLevelInfos)
         if (t == type) return text.Get();
     return nullptr;

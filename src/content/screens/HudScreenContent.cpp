@@ -1,0 +1,78 @@
+#include "content/screens/HudScreenContent.h"
+
+#include "content/ScreenBlocks.h"
+#include "content/screens/KeyPadContent.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIFactory.h"
+#include "ui/UIManager.h"
+#include "ui/screens/HudScreen.h"
+
+namespace zorvik {
+namespace {
+
+using namespace palette;
+
+void BuildHeader(Transform* root, HudScreen& hud) {
+    Image& band = UIFactory::CreateImage(root, "Header", kBand, {0, 330});
+    RectTransform& rt = RT(band);
+    rt.SetAnchors({0, 1}, {1, 1});
+    rt.SetPivot({0.5f, 1});
+    rt.SetAnchoredPosition({0, 0});
+    rt.SetSizeDelta({0, 330});
+    band.SetRaycastTarget(false);
+    Transform* h = &band.transform();
+    hud.header = band.gameObject();
+    hud.title = Label(h, "Title", "ZORVIK", 104, kTop, {0, -165}, {860, 130});
+    Text& score = Label(h, "Score", "0", 110, kTop, {0, -165}, {700, 130});
+    score.gameObject().AddComponent<Animator>().SetController(PulseController("NewScore", 1.3f, 0.25f));
+    hud.score = score;
+    hud.gmText = Label(h, "GMText", "GM", 36, {0, 1}, {90, -50}, {120, 60}, kGold);
+
+    // The coin balance: a disc marked "Q" and the number, top right.
+    Image& disc = UIFactory::CreateImage(h, "CoinIcon", Color::Hex(0xFFC83D), {64, 64});
+    Place(RT(disc), {1, 1}, {-270, -55}, {64, 64});
+    disc.SetCornerRadius(32);
+    disc.SetRaycastTarget(false);
+    Text& q = UIFactory::CreateText(&disc.transform(), "Mark", "Q", 40, kInk);
+    RT(q).Stretch();
+    q.SetFontStyle(FontStyle::Bold);
+    q.SetRaycastTarget(false);
+    Text& coins = Label(h, "CoinText", "0", 48, {1, 1}, {-30, -55}, {210, 70});
+    RT(coins).SetPivot({1, 0.5f});
+    coins.SetAlignment(TextAnchor::MiddleLeft);
+    hud.coinText = coins;
+
+    GameObject& best = UIFactory::CreateUIObject("BestScoreObj", h);
+    Place(RT(best), kTop, {0, -280}, {700, 70});
+    Text& bestLabel = Label(&best.transform(), "BestLabel", "BEST", 42, {0.5f, 0.5f}, {-20, 0}, {300, 70}, kGold);
+    RT(bestLabel).SetPivot({1, 0.5f});
+    bestLabel.SetAlignment(TextAnchor::MiddleRight);
+    Text& bestValue = Label(&best.transform(), "BestScore", "0", 48, {0.5f, 0.5f}, {0, 0}, {340, 70});
+    RT(bestValue).SetPivot({0, 0.5f});
+    bestValue.SetAlignment(TextAnchor::MiddleLeft);
+    hud.BestScoreObj = best;
+    hud.bestScore = bestValue;
+
+    Text& change = Label(root, "TitleChange", "LEVEL UP!", 64, kTop, {0, -420}, {800, 100}, kGold);
+    OpenMotion(change.gameObject(), 0.5f);
+    hud.titleChange = change;
+}
+
+}  // namespace
+
+HudScreen& BuildHudScreen(Transform* root, UIManager& ui) {
+    HudScreen& hud = ScreenHolder(ui, "HudScreen").AddComponent<HudScreen>();
+    hud.gameManager = ui.gameManager;
+    // Behind every other screen element: the markers over the decorations.
+    GameObject& markers = UIFactory::CreateUIObject("DecoHeadUpDisplay", root);
+    RT(markers).SetAnchors({0, 0}, {1, 1});
+    RT(markers).SetSizeDelta({0, 0});
+    hud.decoHeadUpDisplayParent = markers.transform();
+    BuildHeader(root, hud);
+    BuildKeyPadScreen(root, hud);
+    ui.hud = hud;
+    return hud;
+}
+
+}  // namespace zorvik

@@ -1,0 +1,91 @@
+#include "content/screens/StartScreenContent.h"
+
+#include "content/ScreenBlocks.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UIFactory.h"
+#include "ui/UIManager.h"
+#include "ui/screens/StartScreen.h"
+#include "world/ConditionController.h"
+
+namespace zorvik {
+namespace {
+
+using namespace palette;
+
+void BuildMenu(Transform* root, UIManager& ui, StartScreen& start) {
+    GameObject& menu = UIFactory::CreateUIObject("RetryMenuButtons", root);
+    Place(RT(menu), kBottom, {0, 150}, {900, 420}, {0.5f, 0});
+    Transform* m = &menu.transform();
+    Button& startBtn = Action(m, "StartBtn", "START", kTop, {0, -105}, {680, 210}, kGo, ui, &UIManager::StartGame);
+    Text& label = *startBtn.transform().Find("Text")->gameObject().GetComponent<Text>();
+    label.SetFontSize(80);
+    RT(label).SetAnchors({0, 0.35f}, {1, 1});
+    RT(label).SetSizeDelta({0, 0});
+    Text& price = UIFactory::CreateText(&startBtn.transform(), "Price", "10 coins a run", 36, kInk);
+    RT(price).SetAnchors({0, 0}, {1, 0.4f});
+    RT(price).SetSizeDelta({0, 0});
+    price.SetRaycastTarget(false);
+    Action(m, "SettingsBtn", "SETTINGS", kBottom, {0, 75}, {480, 150}, kPlain, ui, &UIManager::ShowSettingsUI);
+    start.retryMenuButtons = menu;
+
+    // The character screen comes later; the button exists but stays hidden.
+    Button& chars = Action(root, "CharacterBtn", "CHARACTERS", kBottom, {0, 620}, {480, 140}, kPlain, start,
+                           &StartScreen::ShowCharacterSelectionScene);
+    start.characterSelectionBtn = chars.gameObject();
+}
+
+// For a locked map: what opens it, and the coins it pays once open.
+void BuildUnlockPanel(Transform* root, StartScreen& start) {
+    Transform& templates = RowTemplates(root, "StartRowTemplates").transform();
+    Image& panel = UIFactory::CreateImage(root, "UnlockObj", Color{0.07f, 0.09f, 0.15f, 0.8f}, {880, 470});
+    Place(RT(panel), kCentre, {0, 180}, {880, 470});
+    panel.SetCornerRadius(36);
+    panel.SetRaycastTarget(false);
+    Transform* p = &panel.transform();
+    Label(p, "Caption", "LOCKED MAP: TO OPEN IT", 46, kTop, {0, -50}, {840, 70}, kGold);
+
+    GameObject& list = UIFactory::CreateUIObject("Conditions", p);
+    Place(RT(list), kTop, {0, -100}, {820, 220}, {0.5f, 1});
+    auto& column = list.AddComponent<VerticalLayoutGroup>();
+    column.SetSpacing(12);
+    column.SetChildAlignment(TextAnchor::UpperCenter);
+    auto& conditions = list.AddComponent<ConditionController>();
+
+    GameObject& mapRow = UIFactory::CreateUIObject("MapCondition", &templates);
+    RT(mapRow).SetSizeDelta({820, 70});
+    Text& mapTitle = Label(&mapRow.transform(), "MapTitle", "", 42, kCentre, {-10, 0}, {480, 64});
+    RT(mapTitle).SetPivot({1, 0.5f});
+    mapTitle.SetAlignment(TextAnchor::MiddleRight);
+    Text& mapScore = Label(&mapRow.transform(), "Score", "", 46, kCentre, {10, 0}, {320, 64});
+    RT(mapScore).SetPivot({0, 0.5f});
+    mapScore.SetAlignment(TextAnchor::MiddleLeft);
+    conditions.mapConditionPrefab = mapRow;
+
+    GameObject& block = UIFactory::CreateUIObject("ItemCondition", &templates);
+    RT(block).SetSizeDelta({820, 80});
+    auto& blockRow = block.AddComponent<HorizontalLayoutGroup>();
+    blockRow.SetSpacing(30);
+    blockRow.SetChildAlignment(TextAnchor::MiddleCenter);
+    block.AddComponent<ItemConditionController>().ConditionPrefab = IconRow(&templates, "ItemRow", {200, 72}, 44);
+    conditions.itemConditionPrefab = block;
+
+    Text& reward = Label(p, "UnlockRewardCntText", "", 48, kBottom, {0, 60}, {820, 70}, kGold);
+    panel.gameObject().SetActive(false);
+    start.conditionController = conditions;
+    start.unlockObj = panel.gameObject();
+    start.unlockRewardCntText = reward;
+}
+
+}  // namespace
+
+StartScreen& BuildStartScreen(Transform* root, UIManager& ui) {
+    StartScreen& start = ScreenHolder(ui, "StartScreen").AddComponent<StartScreen>();
+    start.gameManager = ui.gameManager;
+    BuildMenu(root, ui, start);
+    BuildUnlockPanel(root, start);
+    ui.startScreen = start;
+    return start;
+}
+
+}  // namespace zorvik

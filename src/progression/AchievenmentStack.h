@@ -1,0 +1,44 @@
+#pragma once
+// AchievenmentStack: the small cards shown in one corner when an achievement completes
+// or reaches a progress step. The manager's NumberOnScreen cards show at once; the
+// rest wait, hidden, in arrival order, and each card that leaves brings in the next.
+
+#include <array>
+#include <deque>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+namespace zorvik {
+
+class GameObject;
+class Transform;
+class UIAchievement;
+
+class AchievenmentStack : public Behaviour {
+    ZV_COMPONENT(AchievenmentStack)
+public:
+    // ---- Set in the scene ----
+    std::array<Ref<Transform>, 4> StackPanels;  // by AchievementStackLocation
+    Ref<GameObject> AchievementTemplate;        // a card, with a UIAchievement
+
+    std::deque<Ref<UIAchievement>> BackLog;
+
+    // The stack of the current scene, if it has one.
+    static AchievenmentStack* Current() { return current_.Get(); }
+
+    void ScheduleAchievementDisplay(int Index);
+    // Called by a card that has left: brings in the first waiting card.
+    void CheckBackLog();
+    // The panel at the manager's StackLocation, or null.
+    Transform* GetCurrentStack() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static inline Ref<AchievenmentStack> current_;
+};
+
+}  // namespace zorvik

@@ -1,0 +1,96 @@
+#include "ui/screens/GameOverScreen.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "flow/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/kit/ScoreManager.h"
+#include "platform/kit/SoundManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "progression/AchievementKeys.h"
+#include "progression/AchievementManager.h"
+#include "progression/SavedGameManager.h"
+#include "ui/AppInfo.h"
+#include "ui/WaitContinueText.h"
+#include "ui/screens/ScreenToggles.h"
+
+namespace zorvik {
+
+using namespace screens;
+
+void GameOverScreen::OnEnable() { AppInfo::OnRewardTimer.Add(this, &GameOverScreen::UpdateContinueType); }
+
+void GameOverScreen::OnDisable() { AppInfo::OnRewardTimer.Remove(this, &GameOverScreen::UpdateContinueType); }
+
+void GameOverScreen::Reset() {
+    for (const Ref<GameObject>* o : {&blockingUI, &menuButtons, &newBestScore, &bestPlayer, &MyRank}) Show(*o, false);
+}
+
+void GameOverScreen::ShowForStart() {
+    IsShowRankProfile = false;
+    Show(blockingUI, false);
+}
+
+void GameOverScreen::ShowForRun() {
+    Show(bestPlayer, false);
+    Show(MyRank, false);
+}
+
+void GameOverScreen::ShowForGameOver() {
+    Show(adsType, false);
+    Show(blockingUI, false);
+    Show(menuButtons, true);
+    IsShowRankProfile = true;
+    if (isAdsPlaying)
+        if (AppInfo* app = AppInfo::Instance()) app->StartRewardTimer();
+    ScoreManager* scores = ScoreManager::Instance();
+    bool record = scores && scores->HasNewHighScore();
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PlaySound(record ? sound->newRecord : sound->recordFailed, true, 0.25f);
+        sound->StopMusic();
+    }
+    Show(newBestScore, record);
+    // One save follows the seven, instead of one per achievement.
+    if (AchievementManager* achievements = AchievementManager::Instance()) {
+        const bool autoSave = achievements->AutoSave;
+        achievements->AutoSave = false;
+        for (std::string_view key : AchievementKeys::Death) achievements->AddAchievementProgress(key, 1, true, true);
+        achievements->AutoSave = autoSave;
+    }
+    if (SavedGameManager* store = SavedGameManager::Instance()) {
+        store->SavedGameSuccessSavedForWaitProcess = false;
+        store->Save(HasInternet());
+    }
+}
+
+bool GameOverScreen::CanContinue() const { return !continuBtn || continuBtn->IsInteractable(); }
+
+bool GameOverScreen::IsAdFace() const { return Shown(adsType); }
+
+void GameOverScreen::StartCountdown() {
+    Show(newBestScore, false);
+    Show(blockingUI, true);
+    if (WaitContinueText* countdown = continueText.Get()) countdown->StartMotion();
+}
+
+void GameOverScreen::UpdateContinueType(bool IsReward, int remainTime) {
+    if (IsReward) {
+        if (continuBtn) continuBtn->SetInteractable(false);
+        Show(adsType, false);
+        Show(quarnType, false);
+        Show(waitType, true);
+        Write(remainText, std::to_string(remainTime));
+        return;
+    }
+    // The ad face needs a rewarded ad ready, which this build never has: the coin face.
+    Show(adsType, false);
+    Show(quarnType, true);
+    if (gameManager) Write(quarnTypeCoinCount, fmt::format("x {}", gameManager->insertCoinForContinue));
+    if (continuBtn) continuBtn->SetInteractable(true);
+    Show(waitType, false);
+}
+
+}  // namespace zorvik

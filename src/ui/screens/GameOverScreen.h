@@ -1,0 +1,59 @@
+#pragma once
+// GameOverScreen: the menu shown 1.5 s after a run ends: the new-record badge,
+// the continue offer with its three faces (coins, a rewarded ad, the wait after
+// an ad-paid continue), the retry button, the blocking cover with the countdown
+// of a free continue, and the rank texts. Showing it plays the record sound and
+// saves the stored values.
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+namespace zorvik {
+
+class Button;
+class GameManager;
+class GameObject;
+class Text;
+class WaitContinueText;
+
+class GameOverScreen : public Behaviour {
+    ZV_COMPONENT(GameOverScreen)
+public:
+    // ---- Set in the scene (any may be missing) ----
+    Ref<GameManager> gameManager;
+    Ref<GameObject> menuButtons, newBestScore, blockingUI;
+    Ref<WaitContinueText> continueText;  // the countdown over blockingUI
+    Ref<Button> continuBtn;
+    Ref<GameObject> quarnType, adsType, waitType;
+    Ref<Text> quarnTypeCoinCount, continueCntText, remainText;
+    Ref<GameObject> MyRank, bestPlayer;
+
+    // ---- What the switchboard asks of it ----
+    void Reset();
+    void ShowForStart();
+    void ShowForRun();
+    void ShowForGameOver();
+
+    // Whether the continue button takes a press now, and whether it offers the ad.
+    bool CanContinue() const;
+    bool IsAdFace() const;
+    // A rewarded ad paid for the continue: the cover and the countdown come up.
+    void StartCountdown();
+
+    // Whether this run was resumed after a rewarded ad.
+    void AdsPlaying(bool isPlaying) { isAdsPlaying = isPlaying; }
+    bool adsPlaying() const { return isAdsPlaying; }
+
+    // ---- Event handlers ----
+    void UpdateContinueType(bool IsReward, int remainTime);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool isAdsPlaying = false;
+    bool IsShowRankProfile = false;
+};
+
+}  // namespace zorvik

@@ -1,0 +1,27 @@
+#include "ui/screens/MapOpenedDialog.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/kit/CoinManager.h"
+#include "platform/ui/Text.h"
+#include "ui/screens/ScreenToggles.h"
+#include "world/LevelManager.h"
+#include "world/MapInfo.h"
+
+namespace zorvik {
+
+void MapOpenedDialog::OnEnable() { LevelManager::OnOpenMap.Add(this, &MapOpenedDialog::OnOpenMap); }
+
+void MapOpenedDialog::OnDisable() { LevelManager::OnOpenMap.Remove(this, &MapOpenedDialog::OnOpenMap); }
+
+void MapOpenedDialog::OnOpenMap(const MapInfo& info) {
+    screens::Write(openMapText, fmt::format("Open <color=yellow>{}</color> Map", info.title));
+    screens::Write(rewardCntText, fmt::format("x {}", info.reward_quarn));
+    screens::Show(openMapUI, true);
+    if (CoinManager* wallet = CoinManager::Instance()) wallet->AddCoins(info.reward_quarn);
+}
+
+void MapOpenedDialog::HideOpenMapUI() { screens::Show(openMapUI, false); }
+
+}  // namespace zorvik

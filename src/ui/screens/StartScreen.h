@@ -1,0 +1,50 @@
+#pragma once
+// StartScreen: what the player sees before a run: the map selector, the start
+// and settings buttons, the reward, store and leaderboard buttons, and the
+// panel that tells what opens the map the selector settled on.
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "world/MapType.h"
+
+namespace zorvik {
+
+class ConditionController;
+class GameManager;
+class GameObject;
+class Text;
+
+class StartScreen : public Behaviour {
+    ZV_COMPONENT(StartScreen)
+public:
+    // ---- Set in the scene (any may be missing) ----
+    Ref<GameManager> gameManager;
+    Ref<GameObject> mapSelector, retryMenuButtons, achievementButton, characterSelectionBtn;
+    Ref<GameObject> dailyRewardBtn, gameRewardBtn, watchForCoinsBtn;
+    Ref<GameObject> bottomRemoveADS, leaderboardBtn, iapPurchaseBtn, CouponBtn, savedGamesBtn;
+    // The unlock panel.
+    Ref<ConditionController> conditionController;
+    Ref<GameObject> unlockObj;
+    Ref<Text> unlockRewardCntText;
+
+    // ---- What the switchboard asks of it ----
+    // The store, leaderboard, coupon and cloud buttons exist only with premium features.
+    void Reset(bool premiumFeatures);
+    void ShowForStart();
+    void ShowForRun();
+    void ShowForGameOver();
+
+    // The unlock panel for the map the selector settled on: the condition rows
+    // and the reward of a locked map; hidden for an open one.
+    void ShowUnlockConditions(MapType map);
+    void ShowDailyRewardBtn();
+
+    // ---- Buttons ----
+    void ShowCharacterSelectionScene();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace zorvik
