@@ -17,6 +17,7 @@
 #include "platform/kit/ScoreManager.h"
 #include "platform/kit/ScoreReporter.h"
 #include "platform/kit/SoundManager.h"
+#include "progression/CharacterManager.h"
 #include "platform/audio/AudioSource.h"
 #include "progression/AchievementManager.h"
 #include "progression/AchievementRewardPayer.h"
@@ -106,9 +107,8 @@ void BuildEconomyObjects() {
     purchaserObj.SetActive(true);
 }
 
-// The app-wide objects. The first of each becomes its Instance and survives scene
-// loads; the copies a reload brings destroy themselves. The store comes first:
-// the others read their stored values when they wake.
+}  // namespace
+
 void BuildAppObjects() {
     GameObject::Create("SavedGameManager").AddComponent<SavedGameManager>();
     GameObject::Create("AppInfo").AddComponent<AppInfo>();
@@ -138,7 +138,13 @@ void BuildAppObjects() {
         if (GameObject* t = World::Current().FindTemplate(name)) items.decos.emplace_back(*t);
     BuildDecoMarkers(items);
     itemObj.SetActive(true);
+    GameObject& charactersObj = GameObject::Create("CharacterManager");
+    charactersObj.SetActive(false);
+    charactersObj.AddComponent<CharacterManager>().chars = GameContent::Characters();
+    charactersObj.SetActive(true);
 }
+
+namespace {
 
 void BuildMain() {
     BuildAppObjects();
@@ -212,7 +218,6 @@ void BuildMain() {
     detectPlane.playerController = player;
     player.DetectPlane = detectPlane;
     player.FirstPlane = firstPlane;
-    player.characterTemplate = World::Current().FindTemplate(GameContent::kDefaultCharacter);
     firstPlane.playerController = player;
 
     auto& buffs = GameObject::Create("BuffManager").AddComponent<BuffManager>();
