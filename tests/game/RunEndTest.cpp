@@ -116,7 +116,7 @@ TEST_F(SignInNeverAnswers, TheFirstStartGoesOnSignedOutAfterTenSeconds) {
     ASSERT_TRUE(game().IsPrepareGame) << "still waiting after 20 s";
     EXPECT_GE(frames, 60 * 10) << "gave up before the sign-in had its ten seconds";
     EXPECT_FALSE(ScoreReporter::Instance()->IsGoogleLoginEventComplete());
-    TapWidget("StartBtn");
+    TapWidget("StartButton");
     EXPECT_EQ(game().gameState(), GameState::Playing);
 }
 
@@ -138,7 +138,7 @@ Placement PlacementOf(const PlayerController& player) {
         p.why = "off the screen";
         return p;
     }
-    for (const char* button : {"JumpUp", "MagnetBtn", "ShieldBtn"})
+    for (const char* button : {"JumpUpButton", "MagnetButton", "ShieldButton"})
         if (GameObject* go = GameObject::Find(button))
             if (RectTransform::Of(*go)->worldRect().Contains({p.screen.x, p.screen.y})) {
                 p.why = std::string("under ") + button;
