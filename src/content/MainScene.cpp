@@ -118,6 +118,11 @@ void BuildAppObjects() {
     wallet.AddComponent<AchievementRewardPayer>();
     GameObject::Create("SoundManager").AddComponent<SoundManager>();
     GameObject::Create("ScoreReporter").AddComponent<ScoreReporter>();
+    // The characters wake before the achievements, which count their unlocks.
+    GameObject& charactersObj = GameObject::Create("CharacterManager");
+    charactersObj.SetActive(false);
+    charactersObj.AddComponent<CharacterManager>().chars = GameContent::Characters();
+    charactersObj.SetActive(true);
     // The achievement manager wakes with its definitions: it reads their states then.
     GameObject& achievementObj = GameObject::Create("AchievementManager");
     achievementObj.SetActive(false);
@@ -138,10 +143,6 @@ void BuildAppObjects() {
         if (GameObject* t = World::Current().FindTemplate(name)) items.decos.emplace_back(*t);
     BuildDecoMarkers(items);
     itemObj.SetActive(true);
-    GameObject& charactersObj = GameObject::Create("CharacterManager");
-    charactersObj.SetActive(false);
-    charactersObj.AddComponent<CharacterManager>().chars = GameContent::Characters();
-    charactersObj.SetActive(true);
 }
 
 namespace {

@@ -28,12 +28,7 @@ bool Named(const Ref<GameObject>& t, std::string_view name) {
 }  // namespace
 
 void CharacterManager::Awake() {
-    if (CharacterManager* live = instance_.Get(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
+    if (!instance_.Claim(*this)) return;  // a duplicate on its way out
     Restore();
 }
 
@@ -113,9 +108,6 @@ void CharacterManager::Restore() {
     for (const CharacterData& d : chars)
         for (const Ref<GameObject>& t : d.characters)
             if (Character* c = CharacterOf(t.Get()); c && c->isFree && !c->IsUnlocked()) c->ForceUnlock();
-    // FIXME: set each category's achievement (SetAchievementProgress with the category's
-    // name, the unlocked count without the achievement-only ones, no popups) once the
-    // achievement manager lands.
 }
 
 }  // namespace zorvik

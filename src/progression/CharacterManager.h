@@ -14,6 +14,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 #include "progression/CharacterData.h"
 
 namespace zorvik {
@@ -45,7 +46,7 @@ public:
     // achievement-only ones are left out.
     int UnlockedCount(CategoryType type, bool withAchievementOnly) const;
 
-    // Unlocks every free character; then sets each category's achievement.
+    // Unlocks every free character (the achievement manager's Restore then counts them).
     void Restore();
 
 protected:
@@ -53,7 +54,7 @@ protected:
 
 private:
     const CharacterData* Category(CategoryType type) const;
-    static inline Ref<CharacterManager> instance_;
+    static inline SingleInstance<CharacterManager> instance_;
 };
 
 // The Character on a template, or null.

@@ -47,9 +47,8 @@ TEST_F(BotTest, ReachesThirtyRowsInTheMedianRunOnGlassAndEveryRunEndsWithACause)
 TEST(BotOutput, TheSameSeedGivesTheSameLines) {
     auto play = [](std::uint64_t seed) {
         Engine engine{EngineConfig{seed}};
-        const char* root = std::getenv("ZORVIK_TEST_TMP");
-        std::filesystem::path base = root && *root ? root : std::filesystem::temp_directory_path();
-        auto dir = base / ("zorvik-bot-seed-" + std::to_string(::getpid()));
+        // The process id keeps apart the same test run at once from two checkouts.
+        auto dir = std::filesystem::temp_directory_path() / ("zorvik-bot-seed-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         Application::SetPersistentDataPath(dir.string());

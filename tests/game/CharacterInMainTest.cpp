@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/render/MeshRenderer.h"
+#include "progression/AchievementManager.h"
 #include "progression/Character.h"
 #include "progression/CharacterManager.h"
 
@@ -62,6 +63,32 @@ TEST_F(CharacterInMain, TheChosenModelJumpsWithThePlayer) {
     EXPECT_TRUE(player().playerSubAnimator->GetBool("Running_Jump"));
     Seconds(0.6f);
     EXPECT_FALSE(player().playerSubAnimator->GetBool("Running_Jump")) << "cleared when the flight ends";
+}
+
+}  // namespace
+}  // namespace zorvik::test
+
+namespace zorvik::test {
+namespace {
+
+float CategoryProgress(std::string_view category) {
+    AchievementManager* a = AchievementManager::Instance();
+    int i = a ? a->FindAchievementIndex(category) : -1;
+    return i >= 0 ? a->States[static_cast<std::size_t>(i)].Progress : -1;
+}
+
+// Each category's achievement counts its unlocked characters, the achievement-only
+// ones left out, when the stores are read again (as after a cloud read or a wipe).
+TEST_F(CharacterInMain, RestoreSetsEachCategoryAchievementToItsUnlockedCount) {
+    EXPECT_FLOAT_EQ(CategoryProgress("Cube"), 1) << "the free cube";
+    EXPECT_FLOAT_EQ(CategoryProgress("People"), 1) << "the free person";
+    EXPECT_FLOAT_EQ(CategoryProgress("Car"), 0);
+    PlayerPrefs::SetInt("TAXI", 1);
+    PlayerPrefs::SetInt("POLICECAR", 1);
+    PlayerPrefs::SetInt("ROCKETCAR", 1);  // an achievement's, not counted here
+    CharacterManager::Instance()->Restore();
+    AchievementManager::Instance()->Restore();
+    EXPECT_FLOAT_EQ(CategoryProgress("Car"), 2);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/Engine.h"
+#include "progression/AchievementCatalogue.h"
 #include "progression/Character.h"
 #include "progression/CharacterManager.h"
 
@@ -128,6 +129,30 @@ TEST(CharacterCatalogue, TemplatesCarryTheCharacterAndItsVoices) {
     // A second build in the same world reuses the templates.
     std::vector<CharacterData> again = BuildCharacterTemplates(*catalogue);
     EXPECT_EQ(again[0].characters[0].Get(), data[0].characters[0].Get());
+}
+
+}  // namespace
+
+namespace {
+
+// The characters only achievements give are all given by one, and every character an
+// achievement gives exists: otherwise one could never be had, or a reward would unlock nothing.
+TEST(CharacterCatalogue, AchievementRewardsAndAchievementOnlyCharactersMatch) {
+    auto characters = CharacterCatalogue::Load(std::string(ZORVIK_CONTENT_DIR) + "/characters.json");
+    std::string error;
+    auto achievements = AchievementCatalogue::Load(std::string(ZORVIK_CONTENT_DIR) + "/achievements.json", &error);
+    ASSERT_TRUE(characters);
+    ASSERT_TRUE(achievements) << error;
+    std::set<std::string> rewarded, known, onlyInAchievement;
+    for (const AchievementInfromation& a : achievements->items)
+        if (!a.CharacterReward.empty()) rewarded.insert(Character::UnlockKey(a.CharacterReward));
+    for (const CharacterCategorySpec& c : *characters)
+        for (const CharacterSpec& s : c.characters) {
+            known.insert(s.name);
+            if (s.OnlyInAchievement) onlyInAchievement.insert(s.name);
+        }
+    for (const std::string& name : rewarded) EXPECT_TRUE(known.count(name)) << name << " is rewarded but not in the catalogue";
+    for (const std::string& name : onlyInAchievement) EXPECT_TRUE(rewarded.count(name)) << name << " can never be had";
 }
 
 }  // namespace
