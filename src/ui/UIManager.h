@@ -40,11 +40,14 @@ class CloudSaveDialogs;
 class GameManager;
 class GameOverScreen;
 class HudScreen;
+class LeaderboardPanel;
 class LoadingScreen;
 class MapOpenedDialog;
 class MessageBox;
 class Pause;
+class ServicesPanel;
 class SettingsPanel;
+class SharePanel;
 class ShopMessages;
 class StartScreen;
 class StorePanel;
@@ -75,6 +78,9 @@ public:
     Ref<MapOpenedDialog> mapOpened;
     Ref<VersionPopup> versionPopup;
     Ref<Pause> pause;
+    Ref<SharePanel> sharePanel;
+    Ref<ServicesPanel> servicesPanel;
+    Ref<LeaderboardPanel> leaderboardPanel;
     bool premiumFeatures = false;  // no store, leaderboard or coupons in this build
 
     // ---- Screens ----
@@ -94,7 +100,15 @@ public:
     void ErrorMsgInShop(int coin);
     void SuccessMsgInShop();
     void HideOpenMapUI();
-    void HideShareUI() {}
+    void ShowShareUI();
+    void HideShareUI();
+    void ShowSharing();
+    // The game services' own screens; while signed out they start the sign-in instead.
+    void ShowLeaderboardUI();
+    void ShowAchievementsUI();
+    void HideLeaderboardUI();
+    // The online-services dialog of the settings panel.
+    void ShowServicesUI();
     void HideVersionPopupUI();
     void OnHideVersionPopupUI();
     void GotoUpgradeGooglePlayStore();

@@ -7,6 +7,7 @@
 
 #include "MainSceneFixture.h"
 #include "flow/Bot.h"
+#include "platform/services/GameServices.h"
 #include "platform/services/Reachability.h"
 
 using namespace zorvik;
@@ -65,6 +66,7 @@ TEST(BotOutput, TheSameSeedGivesTheSameLines) {
         bot.PrintSummary();
         std::fclose(out);
         Reachability::SetOffline(false);
+        GameServices::Current().WaitForIdle();
         PlayerPrefs::ResetForTests();
         std::filesystem::remove_all(dir);
         return std::string(buffer);
