@@ -171,11 +171,6 @@ int main(int argc, char** argv) {
     Application::SetHeadless(o.headless);
     Reachability::SetOffline(o.offline);
 
-    std::string servicesError;
-    if (!ServicesSettings::Apply(o.services, o.player, servicesError)) {
-        std::fprintf(stderr, "zorvik: %s\n", servicesError.c_str());
-        return 1;
-    }
     // Cloud writes still in flight at exit finish before anything they use is torn down.
     struct FinishCloudWrites {
         ~FinishCloudWrites() {
@@ -209,6 +204,13 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
         std::fprintf(stderr, "zorvik: cannot create the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    // The services settings live in the data folder; a refused address or name
+    // changes nothing in it.
+    std::string servicesError;
+    if (!ServicesSettings::Apply(o.services, o.player, servicesError)) {
+        std::fprintf(stderr, "zorvik: %s\n", servicesError.c_str());
         return 1;
     }
     for (const std::string& name : SynthesizedSoundNames())
