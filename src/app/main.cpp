@@ -28,6 +28,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/RenderModule.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/MainThreadQueue.h"
 #include "platform/runtime/QuitSignals.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/services/Reachability.h"
@@ -170,6 +171,9 @@ int main(int argc, char** argv) {
     Application::SetDataPath(ZORVIK_CONTENT_DIR);
     Application::SetHeadless(o.headless);
     Reachability::SetOffline(o.offline);
+    // Headless, a service's answer lands a fixed number of frames after its request,
+    // so a seeded run repeats whatever the disk and the network take.
+    MainThreadQueue::SetMode(o.headless ? DeliveryMode::Lockstep : DeliveryMode::Free);
 
     // Cloud writes still in flight at exit finish before anything they use is torn down.
     struct FinishCloudWrites {
