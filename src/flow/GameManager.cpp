@@ -104,14 +104,20 @@ void GameManager::Start() {
 
 // ---- Run flow -------------------------------------------------------------------
 
+bool GameManager::IsEntryFree() const {
+    CoinManager* wallet = CoinManager::Instance();
+    return AppInfo::GameMasterOn() || (wallet && wallet->Coins() < insertCoin);
+}
+
 void GameManager::StartGame(bool bIsContinue, bool freeCoin) {
+    // Decided before the state changes: its listeners may pay or spend.
+    bool free = freeCoin || AppInfo::GameMasterOn() || (!bIsContinue && IsEntryFree());
     if (bIsContinue) {
         continueGameCnt = std::max(continueGameCnt - 1, 0);
         if (playerController) playerController->ContinueGame();
     }
     SetGameState(GameState::Playing);
-    // The developer switch plays every run and continue for free.
-    if (!freeCoin && !AppInfo::GameMasterOn())
+    if (!free)
         if (CoinManager* wallet = CoinManager::Instance())
             wallet->RemoveCoins(bIsContinue ? insertCoinForContinue : insertCoin);
 }
@@ -360,9 +366,7 @@ void GameManager::OnMapClick(GameObject& gameObject) {
     if (!AppSettings::Current() || !AppSettings::Current()->IsUnLock(map)) return;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->button, true, 1);
     if (map == MapType::Developer) return;  // its panel comes with the developer tools
-    CoinManager* wallet = CoinManager::Instance();
-    bool canPay = !wallet || AppInfo::GameMasterOn() || wallet->Coins() >= insertCoin;
-    if (gameState() == GameState::Prepare && canPay) StartGame(false, false);
+    if (gameState() == GameState::Prepare) StartGame(false, false);
 }
 
 // ---- Plane search ---------------------------------------------------------------

@@ -82,6 +82,11 @@ public:
 
     // ---- Run flow ----
     void StartGame(bool bIsContinue, bool freeCoin);
+    // Whether the next new run costs nothing. Nobody is ever stuck for coins: a wallet
+    // below the entry price plays for free, as the developer switch does. The store's
+    // timed reward and coin packs remain the way to pay one's way; the charge is
+    // decided here alone.
+    bool IsEntryFree() const;
     void GameOver();
     void RestartGame(float delay);
     void PlayerController_PlayerDie(DeathType deathType);
