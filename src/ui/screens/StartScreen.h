@@ -11,6 +11,7 @@
 namespace zorvik {
 
 class ConditionController;
+class Model3DImage;
 class GameManager;
 class GameObject;
 class Text;
@@ -26,6 +27,7 @@ public:
     Ref<ConditionController> conditionController;
     Ref<GameObject> unlockObj;
     Ref<Text> unlockRewardCntText;
+    Ref<Model3DImage> characterPicture;  // the chosen character, on the character button
 
     // ---- What the switchboard asks of it ----
     // The store, leaderboard, coupon and cloud buttons exist only with premium features.
@@ -37,6 +39,8 @@ public:
     // The unlock panel for the map the selector settled on: the condition rows
     // and the reward of a locked map; hidden for an open one.
     void ShowUnlockConditions(MapType map);
+    // The character button's picture of the chosen character.
+    void ShowCharacterPicture();
 
     // ---- Buttons ----
     void ShowCharacterSelectionScene();
