@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/kit/CoinManager.h"
+#include "platform/kit/DailyRewardTimer.h"
 #include "platform/kit/KitStorage.h"
 #include "platform/kit/ScoreManager.h"
 #include "platform/services/GameServices.h"
@@ -16,6 +17,7 @@
 #include "platform/services/Reachability.h"
 #include "progression/AchievementManager.h"
 #include "progression/CharacterManager.h"
+#include "progression/GameRewardController.h"
 #include "world/ItemManager.h"
 
 namespace zorvik {
@@ -334,6 +336,8 @@ void SavedGameManager::DeleteSavedGame() {
     // The characters first: the achievements count their unlocks.
     if (CharacterManager* characters = CharacterManager::Instance()) characters->Restore();
     if (AchievementManager* achievements = AchievementManager::Instance()) achievements->Restore();
+    if (GameRewardController* reward = GameRewardController::Instance()) reward->Restore();
+    if (DailyRewardTimer* daily = DailyRewardTimer::Instance()) daily->Restore();
 }
 
 }  // namespace zorvik
