@@ -104,22 +104,25 @@ void SavedGameManager::SavePlayerPrefsString(std::string_view key, std::string_v
     if (immediatly_save) PlayerPrefs::Save();
 }
 
-// Online, a read also brings the key into the mirror, so the next cloud write carries it.
+// Online, a read also brings a stored key into the mirror, so the next cloud write
+// carries it. A key that is not stored stays absent: a default read must never make
+// it look present to HasPlayerPrefs (a coupon or a stored time would then count).
 int SavedGameManager::LoadPlayerPrefsInt(std::string_view key, int defaultValue) {
     const int value = PlayerPrefs::GetInt(key, defaultValue);
-    if (!IsOffline()) gameSave.Add(SavedPlayerPrefsData::Int(std::string(key), value));
+    if (!IsOffline() && PlayerPrefs::HasKey(key)) gameSave.Add(SavedPlayerPrefsData::Int(std::string(key), value));
     return value;
 }
 
 float SavedGameManager::LoadPlayerPrefsFloat(std::string_view key, float defaultValue) {
     const float value = PlayerPrefs::GetFloat(key, defaultValue);
-    if (!IsOffline()) gameSave.Add(SavedPlayerPrefsData::Float(std::string(key), value));
+    if (!IsOffline() && PlayerPrefs::HasKey(key)) gameSave.Add(SavedPlayerPrefsData::Float(std::string(key), value));
     return value;
 }
 
 std::string SavedGameManager::LoadPlayerPrefsString(std::string_view key, std::string_view defaultValue) {
     std::string value = PlayerPrefs::GetString(key, defaultValue);
-    if (!IsOffline()) gameSave.Add(SavedPlayerPrefsData::String(std::string(key), value));
+    if (!IsOffline() && PlayerPrefs::HasKey(key))
+        gameSave.Add(SavedPlayerPrefsData::String(std::string(key), value));
     return value;
 }
 

@@ -28,6 +28,8 @@ public:
     Ref<GameObject> unlockObj;
     Ref<Text> unlockRewardCntText;
     Ref<Model3DImage> characterPicture;  // the chosen character, on the character button
+    // The start button's price line: what the next run costs, "free" when it is.
+    Ref<Text> priceText;
 
     // ---- What the switchboard asks of it ----
     // The store, leaderboard, coupon and cloud buttons exist only with premium features.
@@ -50,6 +52,10 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+
+private:
+    void ShowPrice();
+    int shownPrice_ = -1;  // what the price line says: 0 free, else the coins
 };
 
 }  // namespace zorvik
