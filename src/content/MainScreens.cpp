@@ -1,6 +1,7 @@
 #include "content/MainScreens.h"
 
 #include "content/ScreenBlocks.h"
+#include "content/screens/AchievementScreensContent.h"
 #include "content/screens/CloudSaveContent.h"
 #include "content/screens/GameOverScreenContent.h"
 #include "content/screens/HudScreenContent.h"
@@ -47,6 +48,9 @@ UIManager& BuildMainScreens(GameManager& game) {
     BuildMapOpenedDialog(root, ui);
     BuildVersionPopup(root, ui);
     BuildCloudSaveDialogs(root, ui);
+    BuildAchievementList(root, ui);
+    BuildAchievementReward(root, ui);
+    BuildAchievementStack(ui);
     BuildPausePanel(ui);
     BuildLoadingScreen(ui);
 

@@ -13,8 +13,8 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "progression/AchievementCatalogue.h"
 #include "progression/AchievementKeys.h"
-#include "progression/AchievenmentListIngame.h"
-#include "progression/AchievenmentStack.h"
+#include "ui/screens/AchievenmentListIngame.h"
+#include "ui/screens/AchievenmentStack.h"
 #include "progression/SavedGameManager.h"
 
 namespace zorvik {

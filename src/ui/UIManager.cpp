@@ -8,6 +8,7 @@
 #include "ui/AppInfo.h"
 #include "ui/Pause.h"
 #include "ui/WaitContinueText.h"
+#include "ui/screens/AchievenmentListIngame.h"
 #include "ui/screens/CloudSaveDialogs.h"
 #include "ui/screens/GameOverScreen.h"
 #include "ui/screens/HudScreen.h"
@@ -63,6 +64,7 @@ void UIManager::Reset(bool bShowLoading) {
     if (versionPopup) versionPopup->Reset();
     HideStoreUI();
     HideShareUI();
+    OnHideAcheivementUI();
 }
 
 void UIManager::ShowStartUI() {
@@ -79,6 +81,15 @@ void UIManager::ShowGameUI() {
     if (startScreen) startScreen->ShowForRun();
     if (gameOverScreen) gameOverScreen->ShowForRun();
     if (hud) hud->ShowForRun();
+    OnHideAcheivementUI();
+}
+
+void UIManager::OnAcheivementUI() {
+    if (achievementUI) achievementUI->OpenWindow();
+}
+
+void UIManager::OnHideAcheivementUI() {
+    if (achievementUI) achievementUI->CloseWindow();
 }
 
 void UIManager::ShowGameOverUI() {

@@ -36,6 +36,9 @@
 
 namespace zorvik {
 
+class AchieveCompleteUI;
+class AchievenmentListIngame;
+class AchievenmentStack;
 class CloudSaveDialogs;
 class GameManager;
 class GameOverScreen;
@@ -75,6 +78,9 @@ public:
     Ref<MapOpenedDialog> mapOpened;
     Ref<VersionPopup> versionPopup;
     Ref<Pause> pause;
+    Ref<AchievenmentListIngame> achievementUI;
+    Ref<AchievenmentStack> achievementStack;
+    Ref<AchieveCompleteUI> achievementReward;
     bool premiumFeatures = false;  // no store, leaderboard or coupons in this build
 
     // ---- Screens ----
@@ -115,6 +121,9 @@ public:
     void ToggleMusic();
     void ToggleEffect();
     void ShowCharacterSelectionScene();
+    // The achievement list window.
+    void OnAcheivementUI();
+    void OnHideAcheivementUI();
     void AdsPlaying(bool isPlaying);
     bool adsPlaying() const;
 

@@ -1,5 +1,6 @@
 #include "content/screens/StartScreenContent.h"
 
+#include "content/AchievementIcons.h"
 #include "content/ScreenBlocks.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
@@ -28,6 +29,15 @@ void BuildMenu(Transform* root, UIManager& ui, StartScreen& start) {
     price.SetRaycastTarget(false);
     Action(m, "SettingsBtn", "SETTINGS", kBottom, {0, 75}, {480, 150}, kPlain, ui, &UIManager::ShowSettingsUI);
     start.retryMenuButtons = menu;
+
+    // Beside the settings: a medal that opens the achievement list.
+    Button& medal = ActionButton(root, "AchievementBtn", "", kBottom, {-375, 225}, {170, 150}, kAction);
+    Image& icon = UIFactory::CreateImage(&medal.transform(), "Icon", Color::white(), {118, 118});
+    icon.SetSprite(AchievementIcons::Achieved("crown"));
+    icon.SetPreserveAspect(true);
+    icon.SetRaycastTarget(false);
+    medal.onClick().AddListener(&ui, &UIManager::OnAcheivementUI);
+    start.achievementButton = medal.gameObject();
 
     // The character screen comes later; the button exists but stays hidden.
     Button& chars = Action(root, "CharacterBtn", "CHARACTERS", kBottom, {0, 620}, {480, 140}, kPlain, start,

@@ -1,4 +1,4 @@
-#include "progression/AchieveCompleteUI.h"
+#include "ui/screens/AchieveCompleteUI.h"
 
 #include "foundation/GameUtils.h"
 #include "platform/core/GameObject.h"
