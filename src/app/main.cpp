@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <future>
+#include <limits>
+#include <memory>
 #include <system_error>
 
 #include "app/Version.h"
@@ -28,6 +30,9 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/SavedGames.h"
+#include "platform/script/ScriptFile.h"
+#include "platform/script/ScriptRunner.h"
+#include "platform/core/FileIO.h"
 
 using namespace zorvik;
 
@@ -52,7 +57,26 @@ struct Options {
     int runs = 10;
     int botRows = 0;
     std::string map;
+    std::string script;
 };
+
+// Reads and checks the script before anything runs; null (with the reason
+// printed) when it is refused.
+std::unique_ptr<ScriptRunner> LoadScript(const Options& o) {
+    std::optional<std::string> text = ReadWholeFile(o.script);
+    if (!text) {
+        std::fprintf(stderr, "zorvik: cannot read the script %s\n", o.script.c_str());
+        return nullptr;
+    }
+    std::vector<ScriptStep> steps;
+    ScriptError error;
+    if (!ParseScript(*text, o.headless, steps, error)) {
+        std::fprintf(stderr, "zorvik: script %s %s\n", o.script.c_str(), error.Describe().c_str());
+        return nullptr;
+    }
+    // Headless, the script's end is the game's; in a window the player carries on.
+    return std::make_unique<ScriptRunner>(std::move(steps), o.headless);
+}
 
 // Loads the first scene; a map asked for on the command line becomes the start map.
 void LoadFirstScene(Engine& engine, const std::string& scene, std::optional<MapType> map) {
@@ -62,18 +86,21 @@ void LoadFirstScene(Engine& engine, const std::string& scene, std::optional<MapT
 }
 
 // Plays `runs` runs with the bot, headless, and prints a line per run and a summary.
-int RunBot(Engine& engine, const Options& o, const std::string& scene, std::optional<MapType> map) {
-    Bot& bot = engine.AddModuleFirst(std::make_unique<Bot>(o.runs, stdout, o.botRows));
+// With a script the bot only plays the runs and the script, which drives the menus, ends the game.
+int RunBot(Engine& engine, const Options& o, const std::string& scene, std::optional<MapType> map,
+           const ScriptRunner* script) {
+    Bot& bot = engine.AddModuleFirst(std::make_unique<Bot>(o.runs, stdout, o.botRows, script != nullptr));
     LoadFirstScene(engine, scene, map);
     // A generous cap so a stuck game cannot hang the run: an hour of play per run.
     const long long cap = static_cast<long long>(o.runs) * 60 * 60 * 60;
     long long frames = 0;
-    while (!bot.finished() && frames < cap) {
+    while ((script || !bot.finished()) && frames < cap && !engine.quitRequested()) {
         engine.Frame(1.0f / 60.0f);
         ++frames;
     }
     bot.PrintSummary();
-    if (!bot.finished()) {
+    if (script && script->exitCode() != 0) return script->exitCode();
+    if (!script && !bot.finished()) {
         std::fprintf(stderr, "zorvik: the bot stopped after %lld frames without finishing its runs\n", frames);
         return 1;
     }
@@ -116,6 +143,7 @@ int main(int argc, char** argv) {
     app.add_option("--bot-rows", o.botRows, "The bot stops tapping once a run has this many rows (0: never)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--map", o.map, "Map to start on, e.g. Glass or Volcano");
+    app.add_option("--script", o.script, "Play the steps of this script file (see the README)");
     CLI11_PARSE(app, argc, argv);
 
     std::string dataDir = o.dataDir.empty() ? Application::DefaultPersistentDataPath() : o.dataDir;
@@ -153,16 +181,24 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    ScriptRunner* script = nullptr;
+    if (!o.script.empty()) {
+        std::unique_ptr<ScriptRunner> runner = LoadScript(o);
+        if (!runner) return ScriptRunner::kStepFailed;
+        script = &engine.AddModuleFirst(std::move(runner));
+    }
     if (o.bot && o.headless) {
         Debug::SetQuiet(true);
-        return RunBot(engine, o, scene, map);
+        return RunBot(engine, o, scene, map, script);
     }
     // In a window the bot plays visibly, for as long as the window is open (or --frames).
-    if (o.bot) engine.AddModuleFirst(std::make_unique<Bot>(o.runs, stdout, o.botRows));
+    if (o.bot) engine.AddModuleFirst(std::make_unique<Bot>(o.runs, stdout, o.botRows, script != nullptr));
 
     RunOptions run;
     run.frames = o.frames;
     if (!o.screenshot.empty() && run.frames == 0) run.frames = 60;
+    // Headless, a script runs until its end unless --frames cuts it short.
+    if (script && o.headless && run.frames == 0) run.frames = std::numeric_limits<int>::max();
     run.width = o.width;
     run.height = o.height;
     run.screenshot = o.screenshot;
@@ -177,6 +213,7 @@ int main(int argc, char** argv) {
     RunResult result = o.headless ? RunHeadless(engine, run, ready) : RunWindowed(engine, run, ready);
     if (!result.error.empty()) std::fprintf(stderr, "zorvik: %s\n", result.error.c_str());
     if (result.exitCode != 0) return result.exitCode;
+    if (script && script->exitCode() != 0) return script->exitCode();
 
     if (scene == kDemoSceneName) PrintDemoReport(result);
     else std::printf("zorvik %s: ran %d frames of scene \"%s\"\n", GameVersion(), result.frames, scene.c_str());

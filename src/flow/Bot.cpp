@@ -26,7 +26,8 @@
 
 namespace zorvik {
 
-Bot::Bot(int runs, std::FILE* out, int maxRows) : runs_(runs), maxRows_(maxRows), out_(out) { PlayerController::PlayerDied.Add(&Bot::OnPlayerDied); }
+Bot::Bot(int runs, std::FILE* out, int maxRows, bool menusScripted)
+    : runs_(runs), maxRows_(maxRows), menusScripted_(menusScripted), out_(out) { PlayerController::PlayerDied.Add(&Bot::OnPlayerDied); }
 
 Bot::~Bot() { PlayerController::PlayerDied.Remove(&Bot::OnPlayerDied); }
 
@@ -232,12 +233,14 @@ void Bot::BeginFrame() {
     // play the bot glances for one a few times a second: a search by name walks the
     // whole scene, and dialogs open between runs.
     bool glance = game->gameState() != GameState::Playing || Time::frameCount() % 8 == 0;
+    if (menusScripted_ && game->gameState() != GameState::Playing) glance = false;
     if (glance && PressButton("OkBtn")) {
         waitFrames_ = 10;
         return;
     }
     switch (game->gameState()) {
         case GameState::Prepare:
+            if (menusScripted_) return;
             // The store opening instead of a run means the coins ran out: the bot cannot go on.
             if (GameObject* store = GameObject::Find("StoreUI"); store && !inRun_) {
                 std::fprintf(out_, "out of coins after %zu runs\n", results_.size());
@@ -262,9 +265,14 @@ void Bot::BeginFrame() {
                 waitFrames_ = 100;  // past the retry guard, like a player reading the result
                 return;
             }
-            if (!finished() && PressButton("RetryBtn")) waitFrames_ = 30;
+            if (!finished() && !menusScripted_ && PressButton("RetryBtn")) waitFrames_ = 30;
             return;
         case GameState::Playing: {
+            if (!inRun_ && menusScripted_) {
+                // The script started this run.
+                inRun_ = true;
+                runStartFrame_ = Time::frameCount();
+            }
             if (!player->CanTap()) {
                 wasStanding_ = false;
                 return;

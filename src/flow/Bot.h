@@ -33,7 +33,8 @@ class Bot final : public EngineModule {
 public:
     // With `maxRows` above 0 the bot stops tapping once a run has reached that many
     // rows and lets it end: for tests that only need to know a run gets that far.
-    explicit Bot(int runs, std::FILE* out = stdout, int maxRows = 0);
+    // With `menusScripted` a script drives the menus: the bot only plays the runs.
+    explicit Bot(int runs, std::FILE* out = stdout, int maxRows = 0, bool menusScripted = false);
     ~Bot() override;
 
     void BeginFrame() override;
@@ -74,6 +75,7 @@ private:
 
     int runs_;
     int maxRows_;
+    bool menusScripted_;
     std::FILE* out_;
     std::vector<BotRun> results_;
     std::uint64_t runStartFrame_ = 0;

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "content/GameContent.h"
 #include "content/MainScene.h"
@@ -32,8 +37,10 @@ namespace zorvik::test {
 class MainScene : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps apart the same test run at once from two checkouts.
         dataDir = std::filesystem::temp_directory_path() /
-                  ("zorvik-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("zorvik-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                   std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         Application::SetPersistentDataPath(dataDir.string());

@@ -58,6 +58,10 @@ void Engine::Frame(float unscaledDelta) {
     Input::EndFrame();
 }
 
+void Engine::RemoveModule(const EngineModule* module) {
+    std::erase_if(modules_, [module](const std::unique_ptr<EngineModule>& m) { return m.get() == module; });
+}
+
 void Engine::RunFrames(int frames, float step) {
     for (int i = 0; i < frames && !quitRequested_; ++i) Frame(step);
 }

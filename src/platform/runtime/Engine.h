@@ -47,6 +47,8 @@ public:
         modules_.insert(modules_.begin(), std::move(module));
         return ref;
     }
+    // Removes and destroys a module (one that lives only as long as a window, say).
+    void RemoveModule(const EngineModule* module);
     template <class M>
     M* GetModule() const {
         for (const auto& m : modules_)

@@ -188,7 +188,7 @@ void GameWindow::HandleEvent(const SDL_Event& e, Engine& engine) {
             KeyCode k;
             if (!MapKey(e.key.keysym.sym, k)) break;
             if (e.type == SDL_KEYDOWN) {
-                if (k == KeyCode::F11 && !e.key.repeat) ToggleFullscreen();
+                // F11 toggles full screen through Input (see RunWindowed), so a script's F11 does too.
                 Input::KeyPressed(k);
             } else {
                 Input::KeyReleased(k);

@@ -12,8 +12,25 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameWindow.h"
+#include "platform/input/Input.h"
+
+#include <memory>
 
 namespace zorvik {
+
+namespace {
+// F11 read from Input at the end of each frame, whoever fed it: a key, a script, a replay.
+class FullscreenKey final : public EngineModule {
+public:
+    explicit FullscreenKey(GameWindow& window) : window_(window) {}
+    void EndFrame() override {
+        if (Input::GetKeyDown(KeyCode::F11)) window_.ToggleFullscreen();
+    }
+
+private:
+    GameWindow& window_;
+};
+}  // namespace
 
 RunResult RunHeadless(Engine& engine, const RunOptions& options, const std::function<void()>& ready) {
     RunResult result;
@@ -54,6 +71,7 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
         if (mixer.Open(&why)) AudioBackend::Install(&mixer);
         else Debug::LogWarning("No sound device, playing silently: " + why);
     }
+    const EngineModule* fullscreenKey = &engine.AddModule(std::make_unique<FullscreenKey>(window));
     if (ready) ready();
 
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -98,6 +116,7 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
     }
+    engine.RemoveModule(fullscreenKey);
     if (render) render->SetBackend(nullptr);
     if (&AudioBackend::Current() == &mixer) AudioBackend::Install(nullptr);
     mixer.Close();
