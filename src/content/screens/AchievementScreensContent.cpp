@@ -73,6 +73,13 @@ Text& LeftLabel(Transform* parent, std::string name, int size, Vector2 position,
     return t;
 }
 
+// Long lines shrink to their box instead of running out of it.
+void FitToBox(Text& text, int minSize, int maxSize) {
+    text.SetResizeTextForBestFit(true);
+    text.SetResizeTextMinSize(minSize);
+    text.SetResizeTextMaxSize(maxSize);
+}
+
 // One achievement: icon (with the lock drawn over it where the content asks),
 // title, description, progress and the coins it pays; a cover hides a spoiler.
 GameObject& BuildRowTemplate(Transform* templates) {
@@ -86,18 +93,20 @@ GameObject& BuildRowTemplate(Transform* templates) {
     Transform* r = &row.transform();
     view.Icon = Picture(r, "Icon", {0, 0.5f}, {95, 0}, {140, 140});
     view.OverlayIcon = Picture(r, "OverlayIcon", {0, 0.5f}, {95, 0}, {140, 140});
-    view.Title = LeftLabel(r, "Title", 40, {185, 124}, {470, 54}, kGold);
+    view.Title = LeftLabel(r, "Title", 40, {185, 124}, {420, 54}, kGold);
     view.Description = LeftLabel(r, "Description", 28, {185, 74}, {630, 50});
     view.Description->SetFontStyle(FontStyle::Normal);
-    view.ProgressBar = ProgressBar(r, {185, 28}, {360, 24});
-    view.Percent = LeftLabel(r, "Percent", 28, {560, 16}, {270, 46});
+    FitToBox(*view.Description.Get(), 20, 28);
+    view.ProgressBar = ProgressBar(r, {185, 28}, {280, 24});
+    view.Percent = LeftLabel(r, "Percent", 28, {480, 16}, {345, 46});
+    FitToBox(*view.Percent.Get(), 18, 28);
 
-    Image& price = UIFactory::CreateImage(r, "Price", Color{0, 0, 0, 0.35f}, {170, 64});
-    Place(RT(price), {1, 1}, {-18, -18}, {170, 64}, {1, 1});
+    Image& price = UIFactory::CreateImage(r, "Price", Color{0, 0, 0, 0.35f}, {210, 64});
+    Place(RT(price), {1, 1}, {-18, -18}, {210, 64}, {1, 1});
     price.SetCornerRadius(32);
     price.SetRaycastTarget(false);
     Picture(&price.transform(), "Coin", {0, 0.5f}, {34, 0}, {50, 50}).SetSprite(AchievementIcons::Achieved("coin"));
-    Text& reward = Label(&price.transform(), "Reward", "", 34, {0, 0.5f}, {66, 0}, {100, 56}, kGold, false);
+    Text& reward = Label(&price.transform(), "Reward", "", 32, {0, 0.5f}, {64, 0}, {142, 56}, kGold, false);
     RT(reward).SetPivot({0, 0.5f});
     reward.SetAlignment(TextAnchor::MiddleLeft);
     view.Price = price.gameObject();
@@ -130,6 +139,7 @@ GameObject& BuildCardTemplate(Transform* templates) {
     view.OverlayIcon = Picture(b, "OverlayIcon", {0, 0.5f}, {68, 0}, {104, 104});
     view.Title = LeftLabel(b, "Title", 34, {132, 70}, {410, 48}, kGold);
     view.Percent = LeftLabel(b, "Percent", 26, {132, 34}, {410, 36});
+    FitToBox(*view.Percent.Get(), 18, 26);
     view.ProgressBar = ProgressBar(b, {132, 16}, {400, 14});
     Image& secret = UIFactory::CreateImage(b, "SpoilerOverlay", kSecret, {560, 132});
     RT(secret).Stretch();
@@ -233,7 +243,7 @@ AchieveCompleteUI& BuildAchievementReward(Transform* root, UIManager& ui) {
     AchieveCompleteUI& popup = ScreenHolder(ui, "AchievementReward").AddComponent<AchieveCompleteUI>();
     Transform* p = nullptr;
     GameObject& cover = Dialog(root, "AchieveCompleteUI", {860, 900}, p);
-    Label(p, "Caption", "ACHIEVEMENT COMPLETE!", 58, kTop, {0, -80}, {820, 90}, kGold);
+    FitToBox(Label(p, "Caption", "ACHIEVEMENT COMPLETE!", 54, kTop, {0, -80}, {820, 90}, kGold), 36, 54);
     for (auto [kind, name] : {std::pair{AchieveRewardSubType::CharacterAndCoin, "CharacterAndCoin"},
                               std::pair{AchieveRewardSubType::Coin, "Coin"},
                               std::pair{AchieveRewardSubType::Character, "Character"}})
@@ -248,11 +258,12 @@ AchieveCompleteUI& BuildAchievementReward(Transform* root, UIManager& ui) {
 AchievenmentStack& BuildAchievementStack(UIManager& ui) {
     AchievenmentStack& stack = ScreenHolder(ui, "AchievementStack").AddComponent<AchievenmentStack>();
     Transform* canvas = &UIFactory::CreateCanvas("AchievementCanvas", 25).transform();
-    // Clear of the coin count and the score at the top, and of the buttons at the bottom.
-    stack.StackPanels[0] = Corner(canvas, "TopLeft", {0, 1}, {24, -230}, true);
-    stack.StackPanels[1] = Corner(canvas, "TopRight", {1, 1}, {-24, -230}, true);
-    stack.StackPanels[2] = Corner(canvas, "BottomLeft", {0, 0}, {24, 260}, false);
-    stack.StackPanels[3] = Corner(canvas, "BottomRight", {1, 0}, {-24, 260}, false);
+    // Clear of the coins, the score and the next map's target at the top, and of the
+    // item buttons at the bottom.
+    stack.StackPanels[0] = Corner(canvas, "TopLeft", {0, 1}, {24, -340}, true);
+    stack.StackPanels[1] = Corner(canvas, "TopRight", {1, 1}, {-24, -340}, true);
+    stack.StackPanels[2] = Corner(canvas, "BottomLeft", {0, 0}, {24, 380}, false);
+    stack.StackPanels[3] = Corner(canvas, "BottomRight", {1, 0}, {-24, 380}, false);
     stack.AchievementTemplate = BuildCardTemplate(&RowTemplates(canvas, "AchievementCardTemplates").transform());
     ui.achievementStack = stack;
     return stack;

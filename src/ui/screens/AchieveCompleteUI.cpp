@@ -1,5 +1,6 @@
 #include "ui/screens/AchieveCompleteUI.h"
 
+#include "flow/GameManager.h"
 #include "foundation/GameUtils.h"
 #include "platform/core/GameObject.h"
 #include "platform/kit/SoundManager.h"
@@ -23,14 +24,39 @@ void AchieveSubCompleteUI::UpdateInfo(std::string_view unlock_key, int reward, s
     if (Text* t = reward_coin.Get()) t->SetText(GameUtils::CommaText(reward));
 }
 
-void AchieveCompleteUI::OnEnable() { current_ = this; }
+void AchieveCompleteUI::OnEnable() {
+    current_ = this;
+    GameManager::GameStateChanged.Add(this, &AchieveCompleteUI::OnGameStateChanged);
+}
 
 void AchieveCompleteUI::OnDisable() {
     if (current_.Get() == this) current_ = Ref<AchieveCompleteUI>();
+    GameManager::GameStateChanged.Remove(this, &AchieveCompleteUI::OnGameStateChanged);
+}
+
+void AchieveCompleteUI::OnGameStateChanged(GameState newState, GameState) {
+    runPlaying_ = newState == GameState::Playing;
+    if (!runPlaying_ && !IsShow()) ShowNextWaiting();
 }
 
 void AchieveCompleteUI::SetInfo(AchieveRewardSubType rewardtype, std::string_view key, int rewardcoin,
                                 std::string_view characterReward) {
+    Reward reward{rewardtype, std::string(key), rewardcoin, std::string(characterReward)};
+    if (runPlaying_ || IsShow())
+        waiting_.push_back(std::move(reward));
+    else
+        Show(reward);
+}
+
+void AchieveCompleteUI::ShowNextWaiting() {
+    if (waiting_.empty()) return;
+    Reward next = std::move(waiting_.front());
+    waiting_.pop_front();
+    Show(next);
+}
+
+void AchieveCompleteUI::Show(const Reward& reward) {
+    const AchieveRewardSubType rewardtype = reward.kind;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->rewarded, true, 0.5f);
     if (GameObject* popup = main.Get()) popup->SetActive(true);
     for (const Ref<AchieveSubCompleteUI>& sub : subUI)
@@ -38,7 +64,7 @@ void AchieveCompleteUI::SetInfo(AchieveRewardSubType rewardtype, std::string_vie
     for (const Ref<AchieveSubCompleteUI>& sub : subUI) {
         if (!sub || sub->subtype != rewardtype) continue;
         sub->gameObject().SetActive(true);
-        sub->UpdateInfo(key, rewardcoin, characterReward);
+        sub->UpdateInfo(reward.key, reward.coins, reward.character);
         break;
     }
 }
@@ -46,6 +72,7 @@ void AchieveCompleteUI::SetInfo(AchieveRewardSubType rewardtype, std::string_vie
 void AchieveCompleteUI::OnOk() {
     if (GameObject* popup = main.Get()) popup->SetActive(false);
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->button, false);
+    if (!runPlaying_) ShowNextWaiting();
 }
 
 bool AchieveCompleteUI::IsShow() const { return main && main->activeSelf(); }
