@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/core/Log.h"
+#include "content/CharacterModels.h"
 #include "content/AchievementIcons.h"
 #include "content/EconomyContent.h"
 #include "content/TemplateBlocks.h"
@@ -97,6 +98,12 @@ bool GameContent::Load(const std::string& contentDir) {
             Debug::LogError("content/maps.json: " + lookError.message);
             return false;
         }
+        CharacterCatalogueError charactersError;
+        auto characters = CharacterCatalogue::Load(contentDir + "/characters.json", &charactersError);
+        if (!characters) {
+            Debug::LogError("content/characters.json: " + charactersError.message);
+            return false;
+        }
         if (!EconomyContent::Load(contentDir)) return false;
         std::string achievementError;
         auto achievements = AchievementCatalogue::Load(contentDir + "/achievements.json", &achievementError);
@@ -106,6 +113,7 @@ bool GameContent::Load(const std::string& contentDir) {
         }
         catalogue_ = std::move(*catalogue);
         looks_ = std::move(*looks);
+        characters_ = std::move(*characters);
         achievements_ = std::move(*achievements);
         DrawAchievementIcons();
         BuildSkies();
@@ -115,7 +123,7 @@ bool GameContent::Load(const std::string& contentDir) {
     if (!World::Current().FindTemplate(kRowSpawner)) {
         BuildPlaneTemplates();
         BuildRowSpawner();
-        BuildCharacter();
+        BuildCharacterTemplates(characters_);
         BuildScenery();
         BuildItems();
         BuildDecorations();
@@ -125,6 +133,7 @@ bool GameContent::Load(const std::string& contentDir) {
     return true;
 }
 
+std::vector<CharacterData> GameContent::Characters() { return BuildCharacterTemplates(characters_); }
 void GameContent::DrawAchievementIcons() {
     // One texture per motif, shared by every achievement that shows it.
     const Sprite locked = AchievementIcons::Locked();
@@ -205,29 +214,6 @@ void GameContent::BuildRowSpawner() {
     row.transform().ReserveChildren(16);
     row.SetTag("Spawner");
     row.AddComponent<SpawnerController>();
-}
-
-void GameContent::BuildCharacter() {
-    // A small voxel figure. "Body" carries the jump arc; "Shadow" stays on the ground
-    // beneath it, which shows how high the character is.
-    GameObject& root = World::Current().CreateTemplate(kDefaultCharacter);
-    Transform& t = root.transform();
-    GameObject& body = World::Current().CreateTemplate("Body");
-    body.transform().SetParent(&t, false);
-    Transform& b = body.transform();
-    const Color skin = Color::Hex(0xF2C59B), shirt = Color::Hex(0xE94F37), pants = Color::Hex(0x2E3A59),
-                eye = Color::Hex(0x1B1B1B), hair = Color::Hex(0x5A3A22);
-    TemplateBlock(b, "LegL", {-0.1f, 0.12f, 0}, {0.14f, 0.24f, 0.16f}, pants);
-    TemplateBlock(b, "LegR", {0.1f, 0.12f, 0}, {0.14f, 0.24f, 0.16f}, pants);
-    TemplateBlock(b, "Torso", {0, 0.42f, 0}, {0.42f, 0.36f, 0.28f}, shirt);
-    TemplateBlock(b, "ArmL", {-0.27f, 0.42f, 0}, {0.11f, 0.32f, 0.14f}, shirt);
-    TemplateBlock(b, "ArmR", {0.27f, 0.42f, 0}, {0.11f, 0.32f, 0.14f}, shirt);
-    TemplateBlock(b, "Head", {0, 0.8f, 0}, {0.38f, 0.36f, 0.36f}, skin);
-    TemplateBlock(b, "Hair", {0, 0.99f, -0.02f}, {0.4f, 0.08f, 0.38f}, hair);
-    TemplateBlock(b, "EyeL", {-0.09f, 0.83f, 0.185f}, {0.06f, 0.07f, 0.02f}, eye);
-    TemplateBlock(b, "EyeR", {0.09f, 0.83f, 0.185f}, {0.06f, 0.07f, 0.02f}, eye);
-    GameObject& shadow = TemplateBlock(t, "Shadow", {0, 0.012f, 0}, {0.5f, 0.01f, 0.4f}, Color(0, 0, 0, 0.35f));
-    shadow.GetComponent<MeshRenderer>()->material().shader = ShaderKind::Unlit;
 }
 
 void GameContent::BuildScenery() {

@@ -1,11 +1,13 @@
 #pragma once
 // The game's authored content: the map catalogue and looks read from content/,
-// and the templates built from them (planes, the row spawner, the character,
+// and the templates built from them (planes, the row spawner, the characters,
 // scenery) plus the sky materials. Every scene load reuses them.
 
 #include <string>
 #include <vector>
 
+#include "content/CharacterCatalogue.h"
+#include "progression/CharacterData.h"
 #include "progression/AchievementCatalogue.h"
 #include "world/MapInfo.h"
 #include "world/MapLook.h"
@@ -22,6 +24,9 @@ public:
 
     static const std::vector<MapInfo>& catalogue() { return catalogue_; }
     static const std::vector<MapLook>& looks() { return looks_; }
+    static const std::vector<CharacterCategorySpec>& characterSpecs() { return characters_; }
+    // The character catalogue of the current world, one entry per category in display order.
+    static std::vector<CharacterData> Characters();
     // The achievements of content/achievements.json, their icons drawn.
     static const AchievementCatalogue& achievements() { return achievements_; }
 
@@ -29,7 +34,6 @@ public:
     static std::string PlaneTemplateName(MapType map, int width);  // width 0, 1, 2: small, medium, large
     static std::string SkyMaterialName(MapType map);
     static constexpr const char* kRowSpawner = "RowSpawner";
-    static constexpr const char* kDefaultCharacter = "Character_Default";
     static constexpr const char* kItemCoin = "Item_Coin";
     static constexpr const char* kItemBigCoin = "Item_BigCoin";
     // The stock's buttons look the shield and magnet templates up by these names.
@@ -50,7 +54,6 @@ public:
 private:
     static void BuildPlaneTemplates();
     static void BuildRowSpawner();
-    static void BuildCharacter();
     static void BuildSkies();
     static void BuildScenery();
     static void BuildItems();
@@ -63,6 +66,7 @@ private:
     static inline bool loaded_ = false;
     static inline std::vector<MapInfo> catalogue_;
     static inline std::vector<MapLook> looks_;
+    static inline std::vector<CharacterCategorySpec> characters_;
     static inline AchievementCatalogue achievements_;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/kit/ScoreManager.h"
 #include "platform/kit/ScoreReporter.h"
 #include "platform/kit/SoundManager.h"
+#include "progression/CharacterManager.h"
 #include "platform/audio/AudioSource.h"
 #include "progression/AchievementManager.h"
 #include "progression/AchievementRewardPayer.h"
@@ -106,9 +107,8 @@ void BuildEconomyObjects() {
     purchaserObj.SetActive(true);
 }
 
-// The app-wide objects. The first of each becomes its Instance and survives scene
-// loads; the copies a reload brings destroy themselves. The store comes first:
-// the others read their stored values when they wake.
+}  // namespace
+
 void BuildAppObjects() {
     GameObject::Create("SavedGameManager").AddComponent<SavedGameManager>();
     GameObject::Create("AppInfo").AddComponent<AppInfo>();
@@ -118,6 +118,11 @@ void BuildAppObjects() {
     wallet.AddComponent<AchievementRewardPayer>();
     GameObject::Create("SoundManager").AddComponent<SoundManager>();
     GameObject::Create("ScoreReporter").AddComponent<ScoreReporter>();
+    // The characters wake before the achievements, which count their unlocks.
+    GameObject& charactersObj = GameObject::Create("CharacterManager");
+    charactersObj.SetActive(false);
+    charactersObj.AddComponent<CharacterManager>().chars = GameContent::Characters();
+    charactersObj.SetActive(true);
     // The achievement manager wakes with its definitions: it reads their states then.
     GameObject& achievementObj = GameObject::Create("AchievementManager");
     achievementObj.SetActive(false);
@@ -139,6 +144,8 @@ void BuildAppObjects() {
     BuildDecoMarkers(items);
     itemObj.SetActive(true);
 }
+
+namespace {
 
 void BuildMain() {
     BuildAppObjects();
@@ -212,7 +219,6 @@ void BuildMain() {
     detectPlane.playerController = player;
     player.DetectPlane = detectPlane;
     player.FirstPlane = firstPlane;
-    player.characterTemplate = World::Current().FindTemplate(GameContent::kDefaultCharacter);
     firstPlane.playerController = player;
 
     auto& buffs = GameObject::Create("BuffManager").AddComponent<BuffManager>();

@@ -234,7 +234,7 @@ void Bot::BeginFrame() {
     // whole scene, and dialogs open between runs.
     bool glance = game->gameState() != GameState::Playing || Time::frameCount() % 8 == 0;
     if (menusScripted_ && game->gameState() != GameState::Playing) glance = false;
-    if (glance && PressButton("OkBtn")) {
+    if (glance && PressButton("OkButton")) {
         waitFrames_ = 10;
         return;
     }
@@ -247,7 +247,7 @@ void Bot::BeginFrame() {
                 outOfCoins_ = true;
                 return;
             }
-            if (game->IsPrepareGame && PressButton("StartBtn")) {
+            if (game->IsPrepareGame && PressButton("StartButton")) {
                 inRun_ = true;
                 runStartFrame_ = Time::frameCount();
                 waitFrames_ = 5;
@@ -265,7 +265,7 @@ void Bot::BeginFrame() {
                 waitFrames_ = 100;  // past the retry guard, like a player reading the result
                 return;
             }
-            if (!finished() && !menusScripted_ && PressButton("RetryBtn")) waitFrames_ = 30;
+            if (!finished() && !menusScripted_ && PressButton("RetryButton")) waitFrames_ = 30;
             return;
         case GameState::Playing: {
             if (!inRun_ && menusScripted_) {
@@ -328,7 +328,7 @@ void Bot::BeginFrame() {
             // Only a hazard stands in the way: a stocked shield, from the pad, breaks it.
             const ItemManager* items = ItemManager::Instance();
             if (items && items->ShieldCount() > 0 && !player->HasBuff(BuffType::Shield) &&
-                LandingLooksSafe(*game, *player, margin, true) && PressButton("ShieldBtn"))
+                LandingLooksSafe(*game, *player, margin, true) && PressButton("ShieldButton"))
                 waitFrames_ = 2;
             return;
         }

@@ -112,3 +112,20 @@ void ReadField(const J& j, const char* name, U& field) {
         ::zorvik::json_record::RequireObject(nlohmann_json_j);                                           \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZV_JSON_RECORD_READ_, __VA_ARGS__))                      \
     }
+
+// ZV_JSON_FIELDS(Type, field, ...): the same one list of a record's members for
+// readers and writers that need more than ZV_JSON_RECORD gives (a checked read
+// that names the failing member's path, floats written as their shortest text).
+// It defines ForEachJsonField(record, visit), which calls visit("name",
+// record.name) for each field in order while visit answers true, and answers
+// whether all did. Put it in the record's namespace, after the record.
+#define ZV_JSON_FIELD_VISIT_(v1) ok = ok && visit(#v1, record.v1);
+
+#define ZV_JSON_FIELDS(Type, ...)                                                                        \
+    template <class Record, class Visit,                                                                 \
+              std::enable_if_t<std::is_same_v<std::remove_const_t<Record>, Type>, int> = 0>              \
+    bool ForEachJsonField(Record& record, Visit&& visit) {                                               \
+        bool ok = true;                                                                                  \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZV_JSON_FIELD_VISIT_, __VA_ARGS__))                      \
+        return ok;                                                                                       \
+    }

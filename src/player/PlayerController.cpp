@@ -4,6 +4,7 @@
 
 #include "flow/GameManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -15,6 +16,9 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
+#include "progression/Character.h"
+#include "progression/CharacterManager.h"
 #include "player/Buff.h"
 #include "player/BuffManager.h"
 #include "player/InRunButton.h"
@@ -61,18 +65,48 @@ void PlayerController::Start() {
 void PlayerController::UpdateCharacter() {
     // The previous model and everything under the player go at once.
     while (transform().childCount() > 0) DestroyImmediate(transform().GetChild(transform().childCount() - 1).gameObject());
+    CharacterManager* catalogue = CharacterManager::Instance();
+    GameObject* characterTemplate =
+        catalogue ? catalogue->GetCharacterPrefabByCharacterName(CharacterManager::CurrentCharacterName()) : nullptr;
     if (!characterTemplate) return;
     GameObject& model = Instantiate(*characterTemplate, transform().position(), Quaternion::identity());
     model.set_name("PlayerMesh");
+    std::string idleState;
+    if (Character* character = model.GetComponent<Character>()) {
+        jump_sound.insert(jump_sound.end(), character->jump_sound.begin(), character->jump_sound.end());
+        upjump_sound.insert(upjump_sound.end(), character->upjump_sound.begin(), character->upjump_sound.end());
+        idleState = character->playIdleAnimator;
+        DestroyImmediate(*character);
+    }
+    std::vector<ParticleSystem*> particles;
+    model.GetComponentsInChildren(particles, true);
+    for (ParticleSystem* p : particles) p->gameObject().SetActive(true);
     model.transform().SetParent(&transform(), true);
     playerSubAnimator = model.GetComponentInChildren<Animator>();
-    // The out-of-view check rides on the model: on its root when it has no animator
-    // of its own (a skinned body would carry it otherwise; the voxel models have none).
-    if (playerSubAnimator)
-        playerSubAnimator->Rebind();
-    else
-        model.AddComponent<PlayerInvisibleDetector>();
+    if (playerSubAnimator) {
+        if (!idleState.empty())
+            playerSubAnimator->Play(idleState);
+        else
+            playerSubAnimator->Rebind();
+    }
+    // The out-of-view check rides on the model's root: the voxel models have no
+    // skinned body to carry it, and without it a model drifting off screen would
+    // never end the run.
+    model.AddComponent<PlayerInvisibleDetector>();
     childPlayer = model;
+}
+
+void PlayerController::PlayJumpSound(std::vector<SoundManager::Sound>& sounds, SoundManager::Sound& fallback) {
+    SoundManager* sound = SoundManager::Instance();
+    if (!sound) return;
+    if (sounds.empty()) {
+        sound->PlaySound(fallback, true, 1);
+        return;
+    }
+    // One entry needs no draw, which keeps a seeded run's random sequence as it was.
+    std::size_t pick = sounds.size() > 1 ? static_cast<std::size_t>(Random::Range(0, static_cast<int>(sounds.size()))) : 0;
+    SoundManager::Sound& s = sounds[pick];
+    sound->PlaySound(s, false, s.volume);
 }
 
 // ---- Per frame ------------------------------------------------------------------
@@ -103,7 +137,7 @@ void PlayerController::Update() {
 }
 
 void PlayerController::ForwardJump() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->jump, true, 1);
+    if (SoundManager* sound = SoundManager::Instance()) PlayJumpSound(jump_sound, sound->jump);
     ++count;
     if (gameManager) gameManager->UpdateSpawner(false);
     waitGameMode = false;
@@ -155,7 +189,7 @@ Routine PlayerController::MovePlayer() {
 
 void PlayerController::OnKeypadUpJump() {
     if (!isStartJumpReady || isTouched || IsDead || State() == GameState::GameOver || IsWarp() || bInputKeyPad) return;
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->upjump, true, 1);
+    if (SoundManager* sound = SoundManager::Instance()) PlayJumpSound(upjump_sound, sound->upjump);
     bInputKeyPad = true;
     if (rigidBody) rigidBody->SetIsKinematic(false);
     InputKeyDelay = 0.15f;

@@ -11,6 +11,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/kit/SoundManager.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/CanvasRenderList.h"
 #include "player/BuffType.h"
@@ -50,8 +51,6 @@ public:
     Ref<GameObject> DetectPlaneObj;  // carries the warp detection box
     Ref<PlaneDetect> DetectPlane;
     Ref<FirstPlaneController> FirstPlane;
-    // The character model's template; the character catalogue chooses it later.
-    Ref<GameObject> characterTemplate;
 
     // ---- State ----
     Ref<GameObject> childPlayer;
@@ -74,6 +73,9 @@ public:
     bool bWarp = false;  // a warp is shrinking or growing the player
     bool bLandDirty = false;
     Vector3 backupGravity;
+    // Collected from the character models; appended to at every rebuild.
+    std::vector<SoundManager::Sound> jump_sound;
+    std::vector<SoundManager::Sound> upjump_sound;
 
     // ---- What the rest of the game asks of the flags above ----
     // A tap now would start a jump: touch is on and no jump, warp, death or pad press is under way.
@@ -147,6 +149,8 @@ protected:
 
 private:
     bool TapAccepted() const;
+    // A random entry of `sounds` at its own volume, or `fallback` auto-scaled when there is none.
+    void PlayJumpSound(std::vector<SoundManager::Sound>& sounds, SoundManager::Sound& fallback);
     void ForwardJump();
     void CheckFall();
     void AfterDeathFall();

@@ -13,9 +13,10 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "progression/AchievementCatalogue.h"
 #include "progression/AchievementKeys.h"
+#include "progression/CharacterManager.h"
+#include "progression/SavedGameManager.h"
 #include "ui/screens/AchievenmentListIngame.h"
 #include "ui/screens/AchievenmentStack.h"
-#include "progression/SavedGameManager.h"
 
 namespace zorvik {
 namespace {
@@ -31,12 +32,7 @@ std::string Upper(std::string_view text) {
 // ---- Lifecycle ----------------------------------------------------------------------------
 
 void AchievementManager::Awake() {
-    if (AchievementManager* live = instance_.Get(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
+    if (!instance_.Claim(*this)) return;  // a duplicate on its way out
     audioSource_ = GetComponent<AudioSource>();
     if (!AchievedSound) AchievedSound = SoundLibrary::Get("achieved");
     if (!ProgressMadeSound) ProgressMadeSound = SoundLibrary::Get("progressMade");
@@ -46,13 +42,13 @@ void AchievementManager::Awake() {
 
 void AchievementManager::OnEnable() {
     // A copy that is going away must not count the score a second time.
-    if (instance_.Get() == this) ScoreManager::ScoreAdded.Add(this, &AchievementManager::OnScoreAdded);
+    if (instance_.Is(*this)) ScoreManager::ScoreAdded.Add(this, &AchievementManager::OnScoreAdded);
 }
 
 void AchievementManager::OnDisable() { ScoreManager::ScoreAdded.Remove(this, &AchievementManager::OnScoreAdded); }
 
 void AchievementManager::OnDestroy() {
-    if (instance_.Get() == this) instance_ = Ref<AchievementManager>();
+    instance_.Release(*this);
 }
 
 void AchievementManager::ApplySettings(const AchievementSettings& s) {
@@ -273,8 +269,10 @@ void AchievementManager::ResetAchievementState() {
 
 void AchievementManager::Restore() {
     LoadAchievementState();
-    // FIXME: each character category's achievement is set here to its count of unlocked
-    // characters (not OnlyInAchievement, without popups) once CharacterManager exists.
+    if (CharacterManager* characters = CharacterManager::Instance())
+        for (const CharacterData& category : characters->chars)
+            SetAchievementProgress(CategoryTypeName(category.category),
+                                   static_cast<float>(characters->UnlockedCount(category.category, false)), false, false);
 }
 
 void AchievementManager::PlaySound(const AudioClipRef& Sound) {

@@ -17,6 +17,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 #include "progression/AchievementRecords.h"
 
 namespace zorvik {
@@ -107,7 +108,7 @@ private:
     std::vector<std::string> stateKeys_;
     std::string json_;  // reused by every write
 
-    static inline Ref<AchievementManager> instance_;
+    static inline SingleInstance<AchievementManager> instance_;
 };
 
 }  // namespace zorvik

@@ -11,12 +11,7 @@
 namespace zorvik {
 
 void CouponManager::Awake() {
-    if (CouponManager* live = instance_.Get(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
+    if (!instance_.Claim(*this)) return;  // a duplicate on its way out
 }
 
 std::string CouponManager::Normalise(std::string_view text) {

@@ -13,6 +13,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 
 namespace zorvik {
 
@@ -55,7 +56,7 @@ protected:
     void Awake() override;
 
 private:
-    static inline Ref<CouponManager> instance_;
+    static inline SingleInstance<CouponManager> instance_;
 };
 
 }  // namespace zorvik

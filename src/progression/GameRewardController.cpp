@@ -10,12 +10,7 @@
 namespace zorvik {
 
 void GameRewardController::Awake() {
-    if (GameRewardController* live = instance_.Get(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
+    if (!instance_.Claim(*this)) return;  // a duplicate on its way out
 }
 
 double GameRewardController::IntervalSeconds() const {

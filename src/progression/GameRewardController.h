@@ -12,6 +12,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 
 namespace zorvik {
 
@@ -45,7 +46,7 @@ protected:
     void Awake() override;
 
 private:
-    static inline Ref<GameRewardController> instance_;
+    static inline SingleInstance<GameRewardController> instance_;
 };
 
 }  // namespace zorvik

@@ -14,6 +14,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/Reachability.h"
 #include "progression/AchievementManager.h"
+#include "progression/CharacterManager.h"
 #include "world/ItemManager.h"
 
 namespace zorvik {
@@ -69,12 +70,7 @@ KitValuesThroughStore& KitValues() {
 // ---- Lifecycle --------------------------------------------------------------------
 
 void SavedGameManager::Awake() {
-    if (SavedGameManager* live = instance_.Get(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
+    if (!instance_.Claim(*this)) return;  // a duplicate on its way out
     KitStorage::Install(&KitValues());
     if (gameSave.version == 0) gameSave.version = CurrentTimestamp();
 }
@@ -334,8 +330,9 @@ void SavedGameManager::DeleteSavedGame() {
     if (CoinManager* coins = CoinManager::Instance()) coins->Restore();
     if (ScoreManager* score = ScoreManager::Instance()) score->Restore();
     if (ItemManager* items = ItemManager::Instance()) items->Restore();
+    // The characters first: the achievements count their unlocks.
+    if (CharacterManager* characters = CharacterManager::Instance()) characters->Restore();
     if (AchievementManager* achievements = AchievementManager::Instance()) achievements->Restore();
-    // FIXME: CharacterManager reloads here too once it exists.
 }
 
 }  // namespace zorvik

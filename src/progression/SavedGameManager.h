@@ -17,6 +17,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/services/SavedGames.h"
 #include "progression/SavedGameData.h"
 
@@ -91,7 +92,7 @@ private:
     void CommitBytes(std::string bytes);
     void ReadBytes();
 
-    static inline Ref<SavedGameManager> instance_;
+    static inline SingleInstance<SavedGameManager> instance_;
 };
 
 }  // namespace zorvik

@@ -36,12 +36,7 @@ void SaveCount(const char* key, int value) {
 // ---- Lifecycle ------------------------------------------------------------------------
 
 void AdDisplayer::Awake() {
-    if (AdDisplayer* live = instance_.Get(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
+    if (!instance_.Claim(*this)) return;  // a duplicate on its way out
     Advertising::Configure(adSettings);
 }
 

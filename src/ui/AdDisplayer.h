@@ -18,6 +18,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/services/Advertising.h"
 
 namespace zorvik {
@@ -100,14 +101,14 @@ protected:
     void Start() override;
 
 private:
-    bool IsLive() const { return instance_.Get() == this; }
+    bool IsLive() const { return instance_.Is(*this); }
     // The two network choices share one walk; `rewarded` picks the list, counter and fields.
     AdNetwork ChooseNetwork(bool rewarded);
     static bool IsReady(bool rewarded, AdNetwork network);
     static void AddWatchAdsProgress();
 
     ShowRewardedPlayStartCallback playStartCallback_ = nullptr;
-    static inline Ref<AdDisplayer> instance_;
+    static inline SingleInstance<AdDisplayer> instance_;
 };
 
 }  // namespace zorvik

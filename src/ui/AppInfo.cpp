@@ -84,20 +84,14 @@ void SplitVersion(const std::string& ver, std::string parts[3]) {
 // ---- Lifecycle ------------------------------------------------------------------------
 
 void AppInfo::Awake() {
-    if (AppInfo* live = instance_.Get(); live && live != this) {
-        Destroy(gameObject());
-    } else {
-        instance_ = this;
-        SetCurrent(*this, *this);
-        DontDestroyOnLoad(gameObject());
-    }
+    if (instance_.Claim(*this)) SetCurrent(*this, *this);
     UnLock(MapType::Glass);
     if (ShowAllMapOpen)
         for (int i = 0; i <= static_cast<int>(MapType::Developer); ++i) UnLock(static_cast<MapType>(i));
 }
 
 void AppInfo::Start() {
-    if (instance_.Get() != this) return;  // a duplicate waiting for its destruction
+    if (!instance_.Is(*this)) return;  // a duplicate waiting for its destruction
     APPSTORE_LINK += APPSTORE_ID;
     PLAYSTORE_LINK += BUNDLE_ID;
     APPSTORE_SHARE_LINK += APPSTORE_ID;
@@ -109,7 +103,7 @@ void AppInfo::Start() {
 }
 
 void AppInfo::Update() {
-    if (instance_.Get() != this) return;
+    if (!instance_.Is(*this)) return;
     if (bRewardTimer) {
         fElapsedTime += Time::unscaledDeltaTime();
         if (fElapsedTime > AdsDelayTime) {

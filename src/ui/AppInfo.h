@@ -16,6 +16,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/net/HttpGet.h"
 #include "world/AppSettings.h"
 #include "world/MapType.h"
@@ -101,7 +102,7 @@ protected:
     void Update() override;
 
 private:
-    static inline Ref<AppInfo> instance_;
+    static inline SingleInstance<AppInfo> instance_;
 };
 
 }  // namespace zorvik

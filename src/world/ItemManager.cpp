@@ -44,12 +44,7 @@ void AdvanceAchievements(const std::array<std::string_view, N>& keys) {
 }  // namespace
 
 void ItemManager::Awake() {
-    if (ItemManager* live = instance_.Get(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
+    if (!instance_.Claim(*this)) return;  // a duplicate on its way out
     sorted_.reserve(8);
     weights_.reserve(8);
     candidates_.reserve(16);
@@ -59,7 +54,7 @@ void ItemManager::Awake() {
 }
 
 void ItemManager::OnDestroy() {
-    if (instance_.Get() == this) instance_ = Ref<ItemManager>();
+    instance_.Release(*this);
 }
 
 void ItemManager::BuildDecoLookups() {

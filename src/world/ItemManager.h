@@ -12,6 +12,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/Image.h"
 #include "world/DecoType.h"
@@ -120,7 +121,7 @@ private:
     std::vector<Ref<GameObject>> freeItems_;   // hidden, each still under the slot it left
     std::vector<Ref<GameObject>> freeBursts_;  // hidden, in the scene that showed them
 
-    static inline Ref<ItemManager> instance_;
+    static inline SingleInstance<ItemManager> instance_;
 };
 
 }  // namespace zorvik

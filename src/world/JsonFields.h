@@ -79,6 +79,38 @@ bool JsonRead(const OrderedJson& j, std::vector<T>& out, JsonReadContext& ctx) {
 // "0.1" rather than the double nearest to it (0.10000000149011612).
 double JsonFloat(float value);
 
+// ---- Records described once with ZV_JSON_FIELDS (foundation/JsonRecord.h) ----
+// The written form of a member: floats by JsonFloat, lists element by element,
+// anything else by its to_json.
+inline OrderedJson JsonValue(float value) { return JsonFloat(value); }
+template <class T>
+OrderedJson JsonValue(const T& value) {
+    return OrderedJson(value);
+}
+template <class T>
+OrderedJson JsonValue(const std::vector<T>& values) {
+    OrderedJson array = OrderedJson::array();
+    for (const T& v : values) array.push_back(JsonValue(v));
+    return array;
+}
+
+// Writes every listed member in order.
+template <class T>
+void JsonWriteRecord(OrderedJson& j, const T& value) {
+    j = OrderedJson::object();
+    ForEachJsonField(value, [&j](const char* key, const auto& field) {
+        j[key] = JsonValue(field);
+        return true;
+    });
+}
+
+// Reads every listed member, each required; false naming the first one that fails.
+template <class T>
+bool JsonReadRecord(const OrderedJson& j, T& out, JsonReadContext& ctx) {
+    return JsonExpectObject(j, ctx) &&
+           ForEachJsonField(out, [&](const char* key, auto& field) { return JsonReadMember(j, key, field, ctx); });
+}
+
 // The library's own exception type, so callers of get<T>() catch it with the rest.
 [[noreturn]] void ThrowJsonReadError(const JsonReadContext& ctx);
 

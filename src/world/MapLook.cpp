@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/JsonRecord.h"
 #include "platform/json/JsonText.h"
 #include "world/MapInfoJson.h"
 
@@ -23,18 +24,6 @@ int HexDigit(char c) {
 int Channel(float v) {
     float clamped = v < 0 ? 0 : (v > 1 ? 1 : v);
     return static_cast<int>(std::lround(clamped * 255.0f));
-}
-
-bool ReadColor(const OrderedJson& obj, std::string_view key, Color& out, JsonReadContext& ctx) {
-    std::string text;
-    if (!JsonReadMember(obj, key, text, ctx)) return false;
-    auto color = ColorFromHex(text);
-    if (!color) {
-        JsonPathScope scope(ctx, key);
-        return ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-    }
-    out = *color;
-    return true;
 }
 
 }  // namespace
@@ -65,44 +54,27 @@ std::optional<Color> ColorFromHex(std::string_view text) {
     return Color(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f);
 }
 
-void to_json(OrderedJson& j, const StartPlatformLook& value) {
-    j = OrderedJson::object();
-    j["object"] = value.object;
-    j["shape"] = value.shape;
-    j["top"] = ColorToHex(value.top);
-    j["side"] = ColorToHex(value.side);
+// Colours are written as "#RRGGBB", with "AA" after them when not opaque.
+OrderedJson JsonValue(Color color) { return ColorToHex(color); }
+
+bool JsonRead(const OrderedJson& j, Color& out, JsonReadContext& ctx) {
+    std::string text;
+    if (!JsonRead(j, text, ctx)) return false;
+    auto color = ColorFromHex(text);
+    if (!color) return ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    out = *color;
+    return true;
 }
 
-void to_json(OrderedJson& j, const MapLook& value) {
-    j = OrderedJson::object();
-    j["type"] = value.type;
-    j["planeSmall"] = ColorToHex(value.planeSmall);
-    j["planeMedium"] = ColorToHex(value.planeMedium);
-    j["planeLarge"] = ColorToHex(value.planeLarge);
-    j["planeSide"] = ColorToHex(value.planeSide);
-    j["accent"] = ColorToHex(value.accent);
-    j["skyTop"] = ColorToHex(value.skyTop);
-    j["skyBottom"] = ColorToHex(value.skyBottom);
-    j["fog"] = ColorToHex(value.fog);
-    j["fogDensity"] = JsonFloat(value.fogDensity);
-    j["startPlatform"] = value.startPlatform;
-}
+// One list per record serves both directions.
+ZV_JSON_FIELDS(StartPlatformLook, object, shape, top, side)
+ZV_JSON_FIELDS(MapLook, type, planeSmall, planeMedium, planeLarge, planeSide, accent, skyTop, skyBottom, fog, fogDensity,
+               startPlatform)
 
-bool JsonRead(const OrderedJson& j, StartPlatformLook& out, JsonReadContext& ctx) {
-    return JsonExpectObject(j, ctx) && JsonReadMember(j, "object", out.object, ctx) &&
-           JsonReadMember(j, "shape", out.shape, ctx) && ReadColor(j, "top", out.top, ctx) &&
-           ReadColor(j, "side", out.side, ctx);
-}
-
-bool JsonRead(const OrderedJson& j, MapLook& out, JsonReadContext& ctx) {
-    return JsonExpectObject(j, ctx) && JsonReadMember(j, "type", out.type, ctx) &&
-           ReadColor(j, "planeSmall", out.planeSmall, ctx) && ReadColor(j, "planeMedium", out.planeMedium, ctx) &&
-           ReadColor(j, "planeLarge", out.planeLarge, ctx) && ReadColor(j, "planeSide", out.planeSide, ctx) &&
-           ReadColor(j, "accent", out.accent, ctx) && ReadColor(j, "skyTop", out.skyTop, ctx) &&
-           ReadColor(j, "skyBottom", out.skyBottom, ctx) && ReadColor(j, "fog", out.fog, ctx) &&
-           JsonReadMember(j, "fogDensity", out.fogDensity, ctx) &&
-           JsonReadMember(j, "startPlatform", out.startPlatform, ctx);
-}
+void to_json(OrderedJson& j, const StartPlatformLook& value) { JsonWriteRecord(j, value); }
+void to_json(OrderedJson& j, const MapLook& value) { JsonWriteRecord(j, value); }
+bool JsonRead(const OrderedJson& j, StartPlatformLook& out, JsonReadContext& ctx) { return JsonReadRecord(j, out, ctx); }
+bool JsonRead(const OrderedJson& j, MapLook& out, JsonReadContext& ctx) { return JsonReadRecord(j, out, ctx); }
 
 void from_json(const OrderedJson& j, StartPlatformLook& value) {
     JsonReadContext ctx;

@@ -110,11 +110,11 @@ TEST_F(KeyPad, ARunShowsThePadWithTheStockAndGameOverHidesIt) {
     EXPECT_EQ(pad().shiledText->text(), "3");
     EXPECT_EQ(pad().shieldImg->color(), Color::white());
     // An empty stock is told by the missing badge, not by the grey alone.
-    EXPECT_FALSE(BadgeShown("MagnetBtn"));
+    EXPECT_FALSE(BadgeShown("MagnetButton"));
     EXPECT_NE(pad().magnetImg->color(), Color::white());
-    EXPECT_TRUE(Shown("MagnetBtn"));
+    EXPECT_TRUE(Shown("MagnetButton"));
     // The first level of the first map has no bullets: no jump-up button.
-    EXPECT_FALSE(Shown("JumpUp"));
+    EXPECT_FALSE(Shown("JumpUpButton"));
 
     player().Die(DeathType::Fall);
     Seconds(3.5f);
@@ -129,10 +129,10 @@ TEST_F(KeyPad, TheItemButtonsRaiseTheirItemOnlyWhileInStock) {
         int stock;
         bool raised;
     } cases[] = {
-        {"ShieldBtn", ItemType::Shield, 0, false},
-        {"ShieldBtn", ItemType::Shield, 1, true},
-        {"MagnetBtn", ItemType::Magnet, 0, false},
-        {"MagnetBtn", ItemType::Magnet, 2, true},
+        {"ShieldButton", ItemType::Shield, 0, false},
+        {"ShieldButton", ItemType::Shield, 1, true},
+        {"MagnetButton", ItemType::Magnet, 0, false},
+        {"MagnetButton", ItemType::Magnet, 2, true},
     };
     StartRun();
     for (const Case& c : cases) {
@@ -175,7 +175,7 @@ TEST_F(KeyPad, AnUpdateForAnotherItemTypeLeavesBothButtonsAlone) {
     EXPECT_EQ(pad().magnetText->text(), "4");
     EXPECT_EQ(pad().magnetImg->color(), Color::white());
     ItemManager::ItemUpdated.Invoke(ItemType::Shield, 0);
-    EXPECT_FALSE(BadgeShown("ShieldBtn"));
+    EXPECT_FALSE(BadgeShown("ShieldButton"));
 }
 
 TEST_F(KeyPad, ShowWithoutJumpUpAndWithoutAnimatorShowsThePadAndTouchesNoAnimator) {
@@ -187,7 +187,7 @@ TEST_F(KeyPad, ShowWithoutJumpUpAndWithoutAnimatorShowsThePadAndTouchesNoAnimato
     EXPECT_TRUE(animator.enabled());
     EXPECT_FALSE(pad().isForward());
     EXPECT_EQ(pad().magnetText->text(), "1");
-    EXPECT_FALSE(BadgeShown("ShieldBtn"));
+    EXPECT_FALSE(BadgeShown("ShieldButton"));
     // Without an animator the jump-up layout is only marked.
     pad().Show(1, 0, true);
     EXPECT_TRUE(pad().isForward());
@@ -196,7 +196,7 @@ TEST_F(KeyPad, ShowWithoutJumpUpAndWithoutAnimatorShowsThePadAndTouchesNoAnimato
 
 TEST_F(KeyPad, TheJumpUpButtonSlidesInOnBulletLevelsAndOutAgain) {
     StartRun();
-    ASSERT_FALSE(Shown("JumpUp"));
+    ASSERT_FALSE(Shown("JumpUpButton"));
     Animator& animator = *pad().anim;
     ui().ShowKeyPad(true, true);
     // The animator sits out the frame of the change and picks the trigger up after it.
@@ -204,9 +204,9 @@ TEST_F(KeyPad, TheJumpUpButtonSlidesInOnBulletLevelsAndOutAgain) {
     Frame();
     EXPECT_TRUE(animator.enabled());
     Seconds(0.5f);
-    ASSERT_TRUE(Shown("JumpUp"));
+    ASSERT_TRUE(Shown("JumpUpButton"));
     EXPECT_TRUE(pad().isForward());
-    TapWidget("JumpUp");
+    TapWidget("JumpUpButton");
     EXPECT_EQ(ups, 1);
 
     // A level change to a level without bullets takes it away again.
@@ -214,13 +214,13 @@ TEST_F(KeyPad, TheJumpUpButtonSlidesInOnBulletLevelsAndOutAgain) {
     calm.level.bulletFrequency = 0;
     ui().OnLevelChange(calm);
     Seconds(0.5f);
-    EXPECT_FALSE(Shown("JumpUp"));
+    EXPECT_FALSE(Shown("JumpUpButton"));
     EXPECT_FALSE(pad().isForward());
     LevelInfo stormy = calm;
     stormy.level.bulletFrequency = 0.1f;
     ui().OnLevelChange(stormy);
     Seconds(0.5f);
-    EXPECT_TRUE(Shown("JumpUp"));
+    EXPECT_TRUE(Shown("JumpUpButton"));
 
     // Hidden and shown again, the pad's animator starts over without the button,
     // and the jump-up layout is brought back.
@@ -228,7 +228,7 @@ TEST_F(KeyPad, TheJumpUpButtonSlidesInOnBulletLevelsAndOutAgain) {
     Frame();
     ui().ShowKeyPad(true, true);
     Seconds(0.5f);
-    EXPECT_TRUE(Shown("JumpUp"));
+    EXPECT_TRUE(Shown("JumpUpButton"));
 }
 
 TEST_F(KeyPad, TheJumpUpButtonMakesThePlayerHop) {
@@ -236,7 +236,7 @@ TEST_F(KeyPad, TheJumpUpButtonMakesThePlayerHop) {
     ui().ShowKeyPad(true, true);
     Seconds(0.5f);
     float y = player().transform().position().y;
-    TapWidget("JumpUp");
+    TapWidget("JumpUpButton");
     EXPECT_TRUE(player().bInputKeyPad);
     Seconds(0.3f);
     EXPECT_GT(player().transform().position().y, y + 1);
@@ -273,8 +273,8 @@ TEST_F(KeyPad, AStockedItemUsedFromThePadLastsAsLongAsOnePickedUp) {
         BuffType buff;
         const char* itemTemplate;
     } cases[] = {
-        {"ShieldBtn", ItemType::Shield, BuffType::Shield, GameContent::kItemShield},
-        {"MagnetBtn", ItemType::Magnet, BuffType::Magnet, GameContent::kItemMagnet},
+        {"ShieldButton", ItemType::Shield, BuffType::Shield, GameContent::kItemShield},
+        {"MagnetButton", ItemType::Magnet, BuffType::Magnet, GameContent::kItemMagnet},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -360,10 +360,10 @@ TEST_F(KeyPad, TheNextMapsProgressRowsCountTheRunsUses) {
         const char* shield;
         const char* magnet;
     } steps[] = {
-        {"ShieldBtn", "1 / 2", "0 / 1"},
-        {"MagnetBtn", "1 / 2", "1 / 1"},
-        {"ShieldBtn", "2 / 2", "1 / 1"},
-        {"ShieldBtn", "2 / 2", "1 / 1"},  // more than needed: the row keeps its last text
+        {"ShieldButton", "1 / 2", "0 / 1"},
+        {"MagnetButton", "1 / 2", "1 / 1"},
+        {"ShieldButton", "2 / 2", "1 / 1"},
+        {"ShieldButton", "2 / 2", "1 / 1"},  // more than needed: the row keeps its last text
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.button);

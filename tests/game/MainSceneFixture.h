@@ -111,7 +111,7 @@ protected:
     }
     void StartRun() {
         WaitUntilReady();
-        TapWidget("StartBtn");
+        TapWidget("StartButton");
         ASSERT_EQ(game().gameState(), GameState::Playing);
         while (player().touchDisable || !player().isStartJumpReady) Frame();
     }

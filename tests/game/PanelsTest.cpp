@@ -84,7 +84,7 @@ TEST_F(Panels, TheBackKeyDuringARunPausesTimeAndSoundUntilResume) {
     EXPECT_EQ(LeadPlaneX(), x) << "the planes stand still";
     EXPECT_EQ(player().count, rows);
 
-    FingerTap("Resume");
+    FingerTap("ResumeButton");
     EXPECT_FALSE(Shown("PausePanel"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(AudioListener::pause());
@@ -104,7 +104,7 @@ TEST_F(Panels, HomeOnThePausePanelReloadsTheSceneRunning) {
     StartRun();
     Back();
     Ref<GameManager> before(&game());
-    TapWidget("Home");
+    TapWidget("HomeButton");
     Frames(2);
     EXPECT_FALSE(before) << "the scene was reloaded with a fresh game manager";
     EXPECT_EQ(game().gameState(), GameState::Prepare);
@@ -121,9 +121,9 @@ TEST_F(Panels, TheBackKeyOffARunAsksBeforeQuitting) {
     EXPECT_EQ(GameObject::Find("NativeAlert/Panel/Title")->GetComponent<Text>()->text(), "Exit Game");
     EXPECT_EQ(GameObject::Find("NativeAlert/Panel/Message")->GetComponent<Text>()->text(),
               "Are you sure you want to exit?");
-    EXPECT_EQ(GameObject::Find("NativeAlert/Panel/Button0/Text")->GetComponent<Text>()->text(), "Yes");
+    EXPECT_EQ(GameObject::Find("NativeAlert/Panel/YesButton/Text")->GetComponent<Text>()->text(), "Yes");
     EXPECT_FALSE(Shown("PausePanel"));
-    TapWidget("Button1");  // No
+    TapWidget("NoButton");
     Frame();
     EXPECT_EQ(NativeAlert::current(), nullptr);
     EXPECT_FALSE(engine.quitRequested());
@@ -135,7 +135,7 @@ TEST_F(Panels, TheBackKeyOffARunAsksBeforeQuitting) {
     EXPECT_EQ(NativeAlert::current(), nullptr);
     EXPECT_FALSE(engine.quitRequested());
     Back();
-    TapWidget("Button0");  // Yes
+    TapWidget("YesButton");
     EXPECT_TRUE(engine.quitRequested());
 }
 
@@ -145,7 +145,7 @@ TEST_F(Panels, TheAppGoingToTheBackgroundPausesOnlyARun) {
     engine.SetPaused(false);
     Frame();
     EXPECT_FALSE(Shown("PausePanel")) << "nothing to pause on the start screen";
-    TapWidget("StartBtn");
+    TapWidget("StartButton");
     engine.SetPaused(true);
     Frame();
     EXPECT_TRUE(Shown("PausePanel"));
@@ -153,7 +153,7 @@ TEST_F(Panels, TheAppGoingToTheBackgroundPausesOnlyARun) {
     engine.SetPaused(false);
     Frames(3);
     EXPECT_TRUE(Shown("PausePanel")) << "coming back leaves the panel up";
-    TapWidget("Resume");
+    TapWidget("ResumeButton");
     EXPECT_FALSE(Shown("PausePanel"));
 }
 
@@ -230,7 +230,7 @@ TEST_F(Panels, ANewScorePulsesTheScoreAndAShortagePulsesTheStoreMessage) {
     WaitUntilReady();
     CoinManager& wallet = *CoinManager::Instance();
     wallet.RemoveCoins(wallet.Coins());
-    TapWidget("StartBtn");
+    TapWidget("StartButton");
     ASSERT_TRUE(Shown("EnoughMsg"));
     EXPECT_TRUE(GameObject::Find("EnoughMsg")->GetComponent<Animator>()->IsInState("ErrorMsg"));
 }
@@ -238,14 +238,14 @@ TEST_F(Panels, ANewScorePulsesTheScoreAndAShortagePulsesTheStoreMessage) {
 TEST_F(Panels, ADialogGrowsInEachTimeItIsShown) {
     WaitUntilReady();
     for (int time = 0; time < 2; ++time) {
-        TapWidget("SettingsBtn");
+        TapWidget("SettingsButton");
         GameObject* settings = GameObject::Find("SettingsUI");
         ASSERT_NE(settings, nullptr);
         Transform& panel = *settings->transform().Find("Panel");
         EXPECT_LT(panel.localScale().x, 1.0f) << "it starts smaller";
         Seconds(0.5f);
         EXPECT_FLOAT_EQ(panel.localScale().x, 1.0f);
-        TapWidget("CloseBtn");
+        TapWidget("CloseButton");
     }
 }
 

@@ -58,11 +58,11 @@ protected:
 TEST_F(Screens, TheStartScreenShowsTheCoinsTheBestScoreAndTheStartButton) {
     Prepared();
     EXPECT_FALSE(Shown("LoadingUI"));
-    EXPECT_TRUE(Shown("StartBtn"));
+    EXPECT_TRUE(Shown("StartButton"));
     EXPECT_TRUE(Shown("Title"));
     EXPECT_FALSE(Shown("Score"));
     EXPECT_FALSE(Shown("MenuButtons"));
-    EXPECT_FALSE(Shown("CharacterBtn")) << "no character screen yet: hidden, not dead";
+    EXPECT_FALSE(Shown("CharacterButton")) << "no character screen yet: hidden, not dead";
     EXPECT_EQ(TextOf("CoinText"), GameUtils::CommaText(CoinManager::Instance()->Coins()));
     CoinManager::Instance()->AddCoins(1234567 - CoinManager::Instance()->Coins());
     Frame();
@@ -71,7 +71,7 @@ TEST_F(Screens, TheStartScreenShowsTheCoinsTheBestScoreAndTheStartButton) {
 
 TEST_F(Screens, TheLoadingCoverTakesTapsUntilTheFieldIsPrepared) {
     EXPECT_TRUE(Shown("LoadingUI"));
-    TapWidget("StartBtn");
+    TapWidget("StartButton");
     EXPECT_EQ(game().gameState(), GameState::Prepare);
     Prepared();
     EXPECT_FALSE(Shown("LoadingUI"));
@@ -93,18 +93,18 @@ TEST_F(Screens, TheStartButtonChargesTheEntryOrOpensTheStoreWithTheShortageMessa
         wallet.RemoveCoins(wallet.Coins());
         wallet.AddCoins(c.coins);
         AppInfo::Instance()->GameMaster = c.gameMaster;
-        TapWidget("StartBtn");
+        TapWidget("StartButton");
         EXPECT_EQ(game().gameState(), c.after);
         EXPECT_EQ(Shown("StoreUI"), c.store);
         if (c.store) {
             EXPECT_EQ(TextOf("EnoughMsg"), "Quarn is not enough !!");
             EXPECT_EQ(wallet.Coins(), c.coins);
-            TapWidget("CloseBtn");
+            TapWidget("CloseButton");
             EXPECT_FALSE(Shown("StoreUI"));
         } else {
             EXPECT_EQ(wallet.Coins(), c.gameMaster ? c.coins : 0);
             EXPECT_TRUE(Shown("Score"));
-            EXPECT_FALSE(Shown("StartBtn"));
+            EXPECT_FALSE(Shown("StartButton"));
         }
         game().RestartGame(0);
         Frames(2);
@@ -123,13 +123,13 @@ TEST_F(Screens, TheGameOverScreenComesOneAndAHalfSecondsAfterTheStateChangeWithT
         EXPECT_FALSE(Shown("MenuButtons"));
         Seconds(0.2f);
         EXPECT_TRUE(Shown("MenuButtons"));
-        EXPECT_TRUE(Shown("RetryBtn"));
+        EXPECT_TRUE(Shown("RetryButton"));
         EXPECT_TRUE(Shown("Score"));
         EXPECT_TRUE(Shown("BestScoreObj"));
         EXPECT_EQ(Shown("NewBestScore"), record);
         EXPECT_EQ(TextOf("Score"), GameUtils::CommaText(ScoreManager::Instance()->Score()));
         EXPECT_EQ(TextOf("BestScore"), GameUtils::CommaText(ScoreManager::Instance()->HighScore()));
-        TapWidget("RetryBtn");
+        TapWidget("RetryButton");
         Seconds(0.3f);
         EXPECT_EQ(game().gameState(), GameState::Prepare) << "the retry reloaded the scene";
         EXPECT_TRUE(FramesUntil([&] { return game().IsPrepareGame; }));
@@ -141,15 +141,15 @@ TEST_F(Screens, TheContinueButtonWaitsOutTheRewardTimerThenOffersCoins) {
     ui().AdsPlaying(true);  // this run was resumed after a rewarded ad
     game().GameOver();
     Seconds(1.6f);
-    ASSERT_TRUE(Shown("ContinueBtn"));
-    Button& button = *GameObject::Find("ContinueBtn")->GetComponent<Button>();
+    ASSERT_TRUE(Shown("ContinueButton"));
+    Button& button = *GameObject::Find("ContinueButton")->GetComponent<Button>();
     EXPECT_TRUE(Shown("WaitType"));
     EXPECT_FALSE(Shown("QuarnType"));
     EXPECT_FALSE(Shown("AdsType"));
     EXPECT_FALSE(button.interactable());
     int left = static_cast<int>(AppInfo::Instance()->AdsDelayTime - AppInfo::Instance()->fElapsedTime);
     EXPECT_EQ(TextOf("RemainText"), std::to_string(left));
-    TapWidget("ContinueBtn");
+    TapWidget("ContinueButton");
     EXPECT_EQ(game().gameState(), GameState::GameOver) << "a waiting continue cannot be pressed";
 
     Seconds(AppInfo::Instance()->AdsDelayTime);
@@ -159,7 +159,7 @@ TEST_F(Screens, TheContinueButtonWaitsOutTheRewardTimerThenOffersCoins) {
     EXPECT_TRUE(button.interactable());
     CoinManager::Instance()->AddCoins(100);
     int before = CoinManager::Instance()->Coins();
-    TapWidget("ContinueBtn");
+    TapWidget("ContinueButton");
     EXPECT_EQ(game().gameState(), GameState::Playing);
     EXPECT_EQ(CoinManager::Instance()->Coins(), before - game().insertCoinForContinue);
     EXPECT_FALSE(Shown("MenuButtons"));
@@ -172,7 +172,7 @@ TEST_F(Screens, TheJumpUpCheckIsTrueOverEachInRunButtonOnly) {
     ui().ShowKeyPad(true, true);
     Seconds(0.5f);
     Canvas& pad = UIFactory::CreateCanvas("PadCanvas", 20);
-    std::vector<std::string> names{"JumpUp", "MagnetBtn", "ShieldBtn", "Resume", "Home", "Other"};
+    std::vector<std::string> names{"JumpUpButton", "MagnetButton", "ShieldButton", "ResumeButton", "HomeButton", "Other"};
     for (std::size_t i = 3; i < names.size(); ++i) {
         Button& b = UIFactory::CreateButton(&pad.transform(), names[i], names[i], {150, 150});
         if (names[i] != "Other") b.gameObject().AddComponent<InRunButton>();
@@ -189,7 +189,7 @@ TEST_F(Screens, TheJumpUpCheckIsTrueOverEachInRunButtonOnly) {
 
     // A tap on the magnet button is not a jump.
     int rows = player().count;
-    TapWidget("MagnetBtn");
+    TapWidget("MagnetButton");
     Seconds(0.5f);
     EXPECT_EQ(player().count, rows);
     EXPECT_FALSE(player().isTouched);
@@ -197,20 +197,20 @@ TEST_F(Screens, TheJumpUpCheckIsTrueOverEachInRunButtonOnly) {
 
 TEST_F(Screens, TheSettingsSwitchMusicAndEffectsAndSayTheStateInWords) {
     Prepared();
-    TapWidget("SettingsBtn");
+    TapWidget("SettingsButton");
     ASSERT_TRUE(Shown("SettingsUI"));
     SoundManager& sound = *SoundManager::Instance();
     bool music = sound.IsMusicOn();
-    EXPECT_TRUE(Shown(music ? "SoundOnBtn" : "SoundOffBtn"));
-    TapWidget(music ? "SoundOnBtn" : "SoundOffBtn");
+    EXPECT_TRUE(Shown(music ? "SoundOnButton" : "SoundOffButton"));
+    TapWidget(music ? "SoundOnButton" : "SoundOffButton");
     EXPECT_NE(sound.IsMusicOn(), music);
     Frame();
-    EXPECT_TRUE(Shown(music ? "SoundOffBtn" : "SoundOnBtn"));
-    EXPECT_EQ(TextOf("SoundOffBtn/Text").empty(), false);
+    EXPECT_TRUE(Shown(music ? "SoundOffButton" : "SoundOnButton"));
+    EXPECT_EQ(TextOf("SoundOffButton/Text").empty(), false);
     bool effect = sound.IsEffectOn();
-    TapWidget(effect ? "SoundEffectOnBtn" : "SoundEffectOffBtn");
+    TapWidget(effect ? "SoundEffectOnButton" : "SoundEffectOffButton");
     EXPECT_NE(sound.IsEffectOn(), effect);
-    TapWidget("CloseBtn");
+    TapWidget("CloseButton");
     EXPECT_FALSE(Shown("SettingsUI"));
 }
 
@@ -275,9 +275,9 @@ TEST_F(Screens, LoadWithoutNetworkShowsOnlyTheMessage) {
     Reachability::SetOffline(true);
     SavedGameManager& store = *SavedGameManager::Instance();
     std::size_t openHandlers = store.gameOpenResultEndCallback.Count();
-    TapWidget("SettingsBtn");
+    TapWidget("SettingsButton");
     Frame();
-    Button& load = *GameObject::Find("LoadBtn")->GetComponent<Button>();
+    Button& load = *GameObject::Find("LoadButton")->GetComponent<Button>();
     EXPECT_FALSE(load.interactable()) << "offline the Load button is locked";
     EXPECT_TRUE(Shown("LockLoadImg"));
     ui().OnLoadedGame();
@@ -286,7 +286,7 @@ TEST_F(Screens, LoadWithoutNetworkShowsOnlyTheMessage) {
     EXPECT_EQ(store.gameOpenResultEndCallback.Count(), openHandlers);
     Frames(10);
     EXPECT_FALSE(Shown("WaitSaveGameObj"));
-    TapWidget("OkBtn");
+    TapWidget("OkButton");
     EXPECT_TRUE(ui().messageShown().empty());
 }
 
@@ -314,7 +314,7 @@ TEST_F(Screens, TheOpenMapDialogPaysItsReward) {
     EXPECT_EQ(TextOf("OpenMapText"), "Open <color=yellow>Volcano</color> Map");
     EXPECT_EQ(TextOf("RewardCntText"), "x 30");
     EXPECT_EQ(CoinManager::Instance()->Coins(), before + 30);
-    TapWidget("OkBtn");
+    TapWidget("OkButton");
     EXPECT_FALSE(Shown("OpenMapUI"));
 }
 
@@ -356,10 +356,10 @@ TEST_F(Screens, EveryShownButtonIsABigEnoughTargetInsideTheScreenAtEachPhoneShap
             }
         };
         check("start");
-        TapWidget("SettingsBtn");
+        TapWidget("SettingsButton");
         Seconds(0.5f);  // the panel's open motion settles
         check("settings", "SettingsUI");
-        TapWidget("CloseBtn");
+        TapWidget("CloseButton");
         StartRun();
         ui().ShowKeyPad(true, true);  // the pad with its jump-up button slid in
         Seconds(0.5f);

@@ -95,12 +95,12 @@ TEST_F(HitTest, MaskClipsHitsToItsRectangle) {
 }
 
 TEST_F(HitTest, NamedButtonCheckSeesTheButtonUnderThePointer) {
-    child->gameObject().set_name("MagnetBtn");
+    child->gameObject().set_name("MagnetButton");
     std::vector<RaycastResult> hits;
     GraphicRaycaster::RaycastAll(centre, hits);
-    EXPECT_TRUE(GraphicRaycaster::AnyHitNamed(hits, {"JumpUp", "MagnetBtn", "ShieldBtn"}));
+    EXPECT_TRUE(GraphicRaycaster::AnyHitNamed(hits, {"JumpUpButton", "MagnetButton", "ShieldButton"}));
     GraphicRaycaster::RaycastAll({540 + 250, 960}, hits);
-    EXPECT_FALSE(GraphicRaycaster::AnyHitNamed(hits, {"JumpUp", "MagnetBtn", "ShieldBtn"}));
+    EXPECT_FALSE(GraphicRaycaster::AnyHitNamed(hits, {"JumpUpButton", "MagnetButton", "ShieldButton"}));
 }
 
 TEST_F(HitTest, ComponentsAddedOrRemovedLaterAreSeen) {

@@ -9,13 +9,13 @@ TEST(ScriptFile, ReadsEveryStepWithRelativeFramesQuotesAndComments) {
     const char* text =
         "# a whole-line comment\n"
         "\n"
-        "at 10 click StartBtn   # a trailing comment\n"
+        "at 10 click StartButton   # a trailing comment\n"
         "at +5 tap\n"
         "at +0 key Escape\n"
         "at 20 type \"a # b\"\n"
         "at 20 type two words\n"
-        "at 21 expect Store/CloseBtn text \"say \\\"hi\\\"\"\n"
-        "at 21 expect RetryBtn hidden\n"
+        "at 21 expect Store/CloseButton text \"say \\\"hi\\\"\"\n"
+        "at 21 expect RetryButton hidden\n"
         "at 22 shot out.png\n"
         "at 22 dump ui.json\n"
         "at 30 quit\n";
@@ -25,7 +25,7 @@ TEST(ScriptFile, ReadsEveryStepWithRelativeFramesQuotesAndComments) {
     ASSERT_EQ(steps.size(), 10u);
     EXPECT_EQ(steps[0].line, 3);
     EXPECT_EQ(steps[0].frame, 10);
-    EXPECT_EQ(steps[0].target, "StartBtn");
+    EXPECT_EQ(steps[0].target, "StartButton");
     EXPECT_EQ(steps[1].frame, 15);
     EXPECT_EQ(steps[1].action, ScriptAction::Tap);
     EXPECT_EQ(steps[2].frame, 15);
@@ -33,7 +33,7 @@ TEST(ScriptFile, ReadsEveryStepWithRelativeFramesQuotesAndComments) {
     EXPECT_EQ(steps[3].target, "a # b");
     EXPECT_EQ(steps[4].target, "two words");
     EXPECT_EQ(steps[5].expect, ScriptExpect::Text);
-    EXPECT_EQ(steps[5].target, "Store/CloseBtn");
+    EXPECT_EQ(steps[5].target, "Store/CloseButton");
     EXPECT_EQ(steps[5].text, "say \"hi\"");
     EXPECT_EQ(steps[6].expect, ScriptExpect::Hidden);
     EXPECT_EQ(steps[7].action, ScriptAction::Shot);
@@ -49,7 +49,7 @@ TEST(ScriptFile, RefusesEachBadLineNamingIt) {
         const char* says;
     };
     const Case cases[] = {
-        {"click StartBtn", 1, "starts with \"at FRAME\""},
+        {"click StartButton", 1, "starts with \"at FRAME\""},
         {"at 5 tap\nat x tap", 2, "not a frame number"},
         {"at 5 tap\nat -1 tap", 2, "not a frame number"},
         {"at 10 tap\nat 9 tap", 2, "comes before the previous step's frame 10"},
@@ -65,10 +65,10 @@ TEST(ScriptFile, RefusesEachBadLineNamingIt) {
         {"at 1 type \"open", 1, "not closed"},
         {"at 1 shot pic.jpg", 1, ".png"},
         {"at 1 dump ui.txt", 1, ".json"},
-        {"at 1 expect StartBtn", 1, "expect needs a widget"},
-        {"at 1 expect StartBtn shown", 1, "not \"shown\""},
-        {"at 1 expect StartBtn text START", 1, "one quoted text"},
-        {"at 1 expect StartBtn visible now", 1, "takes nothing after it"},
+        {"at 1 expect StartButton", 1, "expect needs a widget"},
+        {"at 1 expect StartButton shown", 1, "not \"shown\""},
+        {"at 1 expect StartButton text START", 1, "one quoted text"},
+        {"at 1 expect StartButton visible now", 1, "takes nothing after it"},
         {"at 1 quit later", 1, "quit takes nothing"},
         {"at 99999999999999 tap", 1, "not a frame number"},
     };
@@ -98,15 +98,15 @@ TEST(WidgetQuery, ANameMatchesTheObjectOrAWholeTrailOfAncestors) {
         bool matches;
     };
     const Case cases[] = {
-        {"Canvas/StoreUI/Panel/CloseBtn", "CloseBtn", true},
-        {"Canvas/StoreUI/Panel/CloseBtn", "StoreUI/CloseBtn", true},
-        {"Canvas/StoreUI/Panel/CloseBtn", "Panel/CloseBtn", true},
-        {"Canvas/StoreUI/Panel/CloseBtn", "Canvas/StoreUI/Panel/CloseBtn", true},
-        {"Canvas/StoreUI/Panel/CloseBtn", "SettingsUI/CloseBtn", false},
-        {"Canvas/StoreUI/Panel/CloseBtn", "Panel/StoreUI/CloseBtn", false},  // ancestors in order
-        {"Canvas/StoreUI/Panel/CloseBtn", "UI/CloseBtn", false},             // whole names only
-        {"Canvas/StoreUI/Panel/CloseBtn", "Btn", false},
-        {"Canvas/StoreUI/Panel/CloseBtn", "StoreUI", false},
+        {"Canvas/StoreUI/Panel/CloseButton", "CloseButton", true},
+        {"Canvas/StoreUI/Panel/CloseButton", "StoreUI/CloseButton", true},
+        {"Canvas/StoreUI/Panel/CloseButton", "Panel/CloseButton", true},
+        {"Canvas/StoreUI/Panel/CloseButton", "Canvas/StoreUI/Panel/CloseButton", true},
+        {"Canvas/StoreUI/Panel/CloseButton", "SettingsUI/CloseButton", false},
+        {"Canvas/StoreUI/Panel/CloseButton", "Panel/StoreUI/CloseButton", false},  // ancestors in order
+        {"Canvas/StoreUI/Panel/CloseButton", "UI/CloseButton", false},             // whole names only
+        {"Canvas/StoreUI/Panel/CloseButton", "Btn", false},
+        {"Canvas/StoreUI/Panel/CloseButton", "StoreUI", false},
         {"Canvas/StoreUI", "StoreUI", true},
         {"StoreUI", "Canvas/StoreUI", false},
         {"StoreUI", "", false},

@@ -39,16 +39,16 @@ protected:
 
 TEST_F(ScriptRun, StartsARunTapsUntilTheGameIsOverAndFindsRetry) {
     std::string failure;
-    int code = Play("at 200 expect StartBtn enabled\n"
-                    "at +0 click StartBtn\n"
-                    "at +90 expect StartBtn hidden\n"
+    int code = Play("at 200 expect StartButton enabled\n"
+                    "at +0 click StartButton\n"
+                    "at +90 expect StartButton hidden\n"
                     "at +30 tap\n"
                     "at +40 tap\n"
                     "at +40 tap\n"
-                    "at +900 expect RetryBtn visible\n"
+                    "at +900 expect RetryButton visible\n"
                     "at +0 expect MenuButtons/GameOverCaption text \"GAME OVER\"\n"
-                    "at +0 click RetryBtn\n"
-                    "at +60 expect StartBtn visible\n"
+                    "at +0 click RetryButton\n"
+                    "at +60 expect StartButton visible\n"
                     "at +0 quit\n",
                     &failure);
     EXPECT_EQ(code, 0) << failure;
@@ -56,22 +56,22 @@ TEST_F(ScriptRun, StartsARunTapsUntilTheGameIsOverAndFindsRetry) {
 
 TEST_F(ScriptRun, AClickOnAHiddenOrCoveredWidgetIsRefusedWithItsLine) {
     std::string failure;
-    EXPECT_EQ(Play("at 200 tap\nat 201 click RetryBtn\n", &failure), ScriptRunner::kStepFailed);
-    EXPECT_NE(failure.find("script line 2 (frame 201): cannot click RetryBtn: no shown widget"), std::string::npos)
+    EXPECT_EQ(Play("at 200 tap\nat 201 click RetryButton\n", &failure), ScriptRunner::kStepFailed);
+    EXPECT_NE(failure.find("script line 2 (frame 201): cannot click RetryButton: no shown widget"), std::string::npos)
         << failure;
 }
 
 TEST_F(ScriptRun, AClickUnderTheLoadingCoverIsRefused) {
     std::string failure;
-    EXPECT_EQ(Play("at 1 click StartBtn\n", &failure), ScriptRunner::kStepFailed);
+    EXPECT_EQ(Play("at 1 click StartButton\n", &failure), ScriptRunner::kStepFailed);
     EXPECT_NE(failure.find("LoadingUI lies over it"), std::string::npos) << failure;
     EXPECT_EQ(game().gameState(), GameState::Prepare) << "nothing was clicked somewhere near";
 }
 
 TEST_F(ScriptRun, AnExpectationThatDoesNotHoldEndsWithStatusThree) {
     std::string failure;
-    EXPECT_EQ(Play("at 200 expect StartBtn text \"RETRY\"\nat 300 quit\n", &failure), ScriptRunner::kExpectationFailed);
-    EXPECT_NE(failure.find("script line 1 (frame 200): expected StartBtn text \"RETRY\", found "), std::string::npos)
+    EXPECT_EQ(Play("at 200 expect StartButton text \"RETRY\"\nat 300 quit\n", &failure), ScriptRunner::kExpectationFailed);
+    EXPECT_NE(failure.find("script line 1 (frame 200): expected StartButton text \"RETRY\", found "), std::string::npos)
         << failure;
     EXPECT_NE(failure.find("shows \"START"), std::string::npos) << failure;
 }
@@ -84,8 +84,8 @@ TEST_F(ScriptRun, ADumpListsTheShownWidgetsWithKindTextRectangleAndState) {
     EXPECT_EQ(doc["frame"], 200);
     bool sawStart = false;
     for (const auto& w : doc["widgets"]) {
-        EXPECT_FALSE(w["path"].get<std::string>().find("RetryBtn") != std::string::npos) << "hidden widgets stay out";
-        if (w["path"] != "ScreensCanvas/RetryMenuButtons/StartBtn") continue;
+        EXPECT_FALSE(w["path"].get<std::string>().find("RetryButton") != std::string::npos) << "hidden widgets stay out";
+        if (w["path"] != "ScreensCanvas/RetryMenuButtons/StartButton") continue;
         sawStart = true;
         EXPECT_EQ(w["kind"], "button");
         EXPECT_EQ(w["text"], "START 10 coins a run");
@@ -98,7 +98,7 @@ TEST_F(ScriptRun, ADumpListsTheShownWidgetsWithKindTextRectangleAndState) {
 TEST_F(ScriptRun, AKeyGoesThroughTheInputLayerLikeAPressedKey) {
     // Escape in a run pauses it under the pause panel.
     std::string failure;
-    int code = Play("at 200 click StartBtn\n"
+    int code = Play("at 200 click StartButton\n"
                     "at +120 expect PausePanel hidden\n"
                     "at +0 key Escape\n"
                     "at +2 expect PausePanel visible\n"

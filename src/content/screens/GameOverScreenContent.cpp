@@ -48,7 +48,7 @@ void BuildMenu(Transform* root, UIManager& ui, GameOverScreen& over) {
     Place(RT(menu), kBottom, {0, 150}, {900, 560}, {0.5f, 0});
     Transform* m = &menu.transform();
     Label(m, "GameOverCaption", "GAME OVER", 86, kTop, {0, -50}, {900, 110});
-    Button& cont = Action(m, "ContinueBtn", "", kTop, {0, -215}, {680, 170}, kAction, ui, &UIManager::ContinueGame);
+    Button& cont = Action(m, "ContinueButton", "", kTop, {0, -215}, {680, 170}, kAction, ui, &UIManager::ContinueGame);
     over.continuBtn = cont;
     Text& coinCount = Face(cont, "QuarnType", "CONTINUE", "QuarnTypeCoinCount");
     over.quarnType = coinCount.transform().parent()->gameObject();
@@ -61,7 +61,7 @@ void BuildMenu(Transform* root, UIManager& ui, GameOverScreen& over) {
     over.waitType = remain.transform().parent()->gameObject();
     over.remainText = remain;
     over.waitType->SetActive(false);
-    Action(m, "RetryBtn", "RETRY", kBottom, {0, 105}, {680, 210}, kGo, ui, &UIManager::RestartGame);
+    Action(m, "RetryButton", "RETRY", kBottom, {0, 105}, {680, 210}, kGo, ui, &UIManager::RestartGame);
     OpenMotion(menu, 0.9f);
     over.menuButtons = menu;
 }

@@ -52,7 +52,7 @@ Image& Picture(Transform* parent, std::string name, const Sprite& sprite, Vector
 
 // The jump-up button slides in from the left on levels with bullets and out again.
 std::shared_ptr<const AnimatorController> PadAnimator() {
-    const std::string jump = "JumpUpSlot/JumpUp";
+    const std::string jump = "JumpUpSlot/JumpUpButton";
     auto away = std::make_shared<AnimationClip>("KeyPadAway", 0.0f, false);
     away->AddKey(jump, AnimProperty::LocalPosition, 0.0f, kJumpAway).AddKey(jump, AnimProperty::Active, 0.0f, false);
     auto in = std::make_shared<AnimationClip>("KeyPadForward", 0.25f, false);
@@ -115,7 +115,7 @@ void BuildPad(Transform* root, HudScreen& hud, const Sprite& shield, const Sprit
     // The slot holds the button's home; the animator moves the button within it.
     GameObject& slot = UIFactory::CreateUIObject("JumpUpSlot", p);
     Place(RT(slot), {0, 0.5f}, {50 + kButton / 2, 0}, {kButton, kButton});
-    Button& jump = UIFactory::CreateButton(&slot.transform(), "JumpUp", "", {kButton, kButton});
+    Button& jump = UIFactory::CreateButton(&slot.transform(), "JumpUpButton", "", {kButton, kButton});
     Place(RT(jump), {0.5f, 0.5f}, {0, 0}, {kButton, kButton});
     jump.GetComponent<Image>()->SetColor(kJumpFace);
     jump.GetComponent<Image>()->SetCornerRadius(kButton / 2);
@@ -126,9 +126,9 @@ void BuildPad(Transform* root, HudScreen& hud, const Sprite& shield, const Sprit
     jump.onClick().AddListener(&keys, &KeyPadController::ButtonClickSound);
     jump.onClick().AddListener(&keys, &KeyPadController::OnUpJump);
 
-    keys.shieldBtn = ItemButton(p, "ShieldBtn", "SHIELD", shield, -50 - kButton / 2, keys,
+    keys.shieldBtn = ItemButton(p, "ShieldButton", "SHIELD", shield, -50 - kButton / 2, keys,
                                 &KeyPadController::OnUseItem_Shield, keys.shieldImg, keys.shiledText);
-    keys.magnetBtn = ItemButton(p, "MagnetBtn", "MAGNET", magnet, -80 - kButton * 1.5f, keys,
+    keys.magnetBtn = ItemButton(p, "MagnetButton", "MAGNET", magnet, -80 - kButton * 1.5f, keys,
                                 &KeyPadController::OnUseItem_Magnet, keys.magnetImg, keys.magnetText);
 
     auto& anim = pad.AddComponent<Animator>();

@@ -38,8 +38,8 @@ Pause& BuildPausePanel(UIManager& ui) {
     panel.SetCornerRadius(36);
     Transform* p = &panel.transform();
     Label(p, "Caption", "PAUSED", 90, kCentre, {0, 240}, {760, 130});
-    PanelButton(p, "Resume", "RESUME", {0, 30}, kGo).onClick().AddListener(&pause, &Pause::OnEventUI_Resume);
-    PanelButton(p, "Home", "HOME", {0, -200}, kPlain).onClick().AddListener(&pause, &Pause::OnEventUI_Home);
+    PanelButton(p, "ResumeButton", "RESUME", {0, 30}, kGo).onClick().AddListener(&pause, &Pause::OnEventUI_Resume);
+    PanelButton(p, "HomeButton", "HOME", {0, -200}, kPlain).onClick().AddListener(&pause, &Pause::OnEventUI_Home);
     OpenMotion(panel.gameObject());
     ui.pause = pause;
     return pause;

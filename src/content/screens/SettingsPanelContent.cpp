@@ -29,33 +29,33 @@ SettingsPanel& BuildSettingsPanel(Transform* root, UIManager& ui) {
     settings.settingsUI = Dialog(root, "SettingsUI", {880, 1260}, p);
     Label(p, "Caption", "SETTINGS", 70, kCentre, {0, 530}, {800, 100});
     // Each switch is two buttons in one place; the label tells the state in words.
-    settings.soundOnBtn = Action(p, "SoundOnBtn", "MUSIC: ON", kCentre, {0, 360}, {700, 140}, kGo, settings,
+    settings.soundOnBtn = Action(p, "SoundOnButton", "MUSIC: ON", kCentre, {0, 360}, {700, 140}, kGo, settings,
                                  &SettingsPanel::ToggleMusic).gameObject();
-    settings.soundOffBtn = Action(p, "SoundOffBtn", "MUSIC: OFF", kCentre, {0, 360}, {700, 140}, kPlain, settings,
+    settings.soundOffBtn = Action(p, "SoundOffButton", "MUSIC: OFF", kCentre, {0, 360}, {700, 140}, kPlain, settings,
                                   &SettingsPanel::ToggleMusic).gameObject();
-    settings.soundEffectOnBtn = Action(p, "SoundEffectOnBtn", "EFFECTS: ON", kCentre, {0, 190}, {700, 140}, kGo,
+    settings.soundEffectOnBtn = Action(p, "SoundEffectOnButton", "EFFECTS: ON", kCentre, {0, 190}, {700, 140}, kGo,
                                        settings, &SettingsPanel::ToggleEffect).gameObject();
-    settings.soundEffectOffBtn = Action(p, "SoundEffectOffBtn", "EFFECTS: OFF", kCentre, {0, 190}, {700, 140}, kPlain,
+    settings.soundEffectOffBtn = Action(p, "SoundEffectOffButton", "EFFECTS: OFF", kCentre, {0, 190}, {700, 140}, kPlain,
                                         settings, &SettingsPanel::ToggleEffect).gameObject();
     // Sign-in and the cloud buttons belong to the cloud-save dialogs: through the switchboard.
-    settings.googlePlayLoginObj = Action(p, "LoginBtn", "SIGN IN", kCentre, {0, 20}, {700, 140}, kAction, ui,
+    settings.googlePlayLoginObj = Action(p, "LoginButton", "SIGN IN", kCentre, {0, 20}, {700, 140}, kAction, ui,
                                          &UIManager::OnGooglePlayLogin).gameObject();
     settings.login_googleid = Label(p, "LoginId", "", 36, kCentre, {0, -100}, {820, 60});
-    Button& load = Action(p, "LoadBtn", "LOAD", kCentre, {-180, -240}, {330, 150}, kPlain, ui, &UIManager::OnLoadedGame);
+    Button& load = Action(p, "LoadButton", "LOAD", kCentre, {-180, -240}, {330, 150}, kPlain, ui, &UIManager::OnLoadedGame);
     Image& loadLock = Lock(load, "LockLoadImg");
     Text& lockText = UIFactory::CreateText(&loadLock.transform(), "Text", "LOAD (locked)", 36, Color::white());
     RT(lockText).Stretch();
     lockText.SetRaycastTarget(false);
     settings.LoadBtn = load;
     settings.LockLoadImg = loadLock;
-    Button& save = Action(p, "SaveBtn", "SAVE", kCentre, {180, -240}, {330, 150}, kPlain, ui, &UIManager::OnSavedGame);
+    Button& save = Action(p, "SaveButton", "SAVE", kCentre, {180, -240}, {330, 150}, kPlain, ui, &UIManager::OnSavedGame);
     // The Save button is never locked (a save without the cloud still saves on the
     // device), so its lock image stays hidden.
     Image& saveLock = Lock(save, "LockSaveImg");
     saveLock.gameObject().SetActive(false);
     settings.SaveBtn = save;
     settings.LockSaveImg = saveLock;
-    Action(p, "CloseBtn", "CLOSE", kCentre, {0, -480}, {480, 140}, kPlain, settings, &SettingsPanel::Hide);
+    Action(p, "CloseButton", "CLOSE", kCentre, {0, -480}, {480, 140}, kPlain, settings, &SettingsPanel::Hide);
     ui.settings = settings;
     return settings;
 }

@@ -18,7 +18,7 @@ void BuildMenu(Transform* root, UIManager& ui, StartScreen& start) {
     GameObject& menu = UIFactory::CreateUIObject("RetryMenuButtons", root);
     Place(RT(menu), kBottom, {0, 150}, {900, 420}, {0.5f, 0});
     Transform* m = &menu.transform();
-    Button& startBtn = Action(m, "StartBtn", "START", kTop, {0, -105}, {680, 210}, kGo, ui, &UIManager::StartGame);
+    Button& startBtn = Action(m, "StartButton", "START", kTop, {0, -105}, {680, 210}, kGo, ui, &UIManager::StartGame);
     Text& label = *startBtn.transform().Find("Text")->gameObject().GetComponent<Text>();
     label.SetFontSize(80);
     RT(label).SetAnchors({0, 0.35f}, {1, 1});
@@ -27,7 +27,7 @@ void BuildMenu(Transform* root, UIManager& ui, StartScreen& start) {
     RT(price).SetAnchors({0, 0}, {1, 0.4f});
     RT(price).SetSizeDelta({0, 0});
     price.SetRaycastTarget(false);
-    Action(m, "SettingsBtn", "SETTINGS", kBottom, {0, 75}, {480, 150}, kPlain, ui, &UIManager::ShowSettingsUI);
+    Action(m, "SettingsButton", "SETTINGS", kBottom, {0, 75}, {480, 150}, kPlain, ui, &UIManager::ShowSettingsUI);
     start.retryMenuButtons = menu;
 
     // Beside the settings: a medal that opens the achievement list.
@@ -40,7 +40,7 @@ void BuildMenu(Transform* root, UIManager& ui, StartScreen& start) {
     start.achievementButton = medal.gameObject();
 
     // The character screen comes later; the button exists but stays hidden.
-    Button& chars = Action(root, "CharacterBtn", "CHARACTERS", kBottom, {0, 620}, {480, 140}, kPlain, start,
+    Button& chars = Action(root, "CharacterButton", "CHARACTERS", kBottom, {0, 620}, {480, 140}, kPlain, start,
                            &StartScreen::ShowCharacterSelectionScene);
     start.characterSelectionBtn = chars.gameObject();
 }

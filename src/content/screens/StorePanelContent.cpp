@@ -21,7 +21,7 @@ StorePanel& BuildStorePanel(Transform* root, UIManager& ui) {
     line.gameObject().AddComponent<Animator>().SetController(PulseController("ErrorMsg", 1.15f, 0.4f));
     messages.enoughMsg = line;
     messages.enoughMsgObj = line.gameObject();
-    Action(p, "CloseBtn", "CLOSE", kCentre, {0, -190}, {480, 140}, kPlain, store, &StorePanel::Hide);
+    Action(p, "CloseButton", "CLOSE", kCentre, {0, -190}, {480, 140}, kPlain, store, &StorePanel::Hide);
     panel.SetActive(false);
     store.storeUI = panel;
     ui.store = store;

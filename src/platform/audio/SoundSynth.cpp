@@ -5,88 +5,15 @@
 #include <cstdint>
 
 #include "platform/audio/SoundLibrary.h"
+#include "platform/audio/SynthTools.h"
 #include "platform/math/Mathf.h"
 
 namespace zorvik {
 
 namespace {
 
+using namespace synth;
 constexpr float kTwoPi = 2 * Mathf::PI;
-
-// A float buffer being written; turned into a clip at the end.
-struct Buffer {
-    std::vector<float> s;
-    explicit Buffer(float seconds) : s(static_cast<std::size_t>(seconds * kSynthRate), 0.0f) {}
-};
-
-enum class Wave { Sine, Triangle, SoftSquare };
-
-float Osc(Wave w, float phase) {
-    float x = phase - std::floor(phase);
-    switch (w) {
-        case Wave::Sine: return std::sin(kTwoPi * x);
-        case Wave::Triangle: return 1 - 4 * std::abs(x - 0.5f);
-        case Wave::SoftSquare: return std::tanh(3 * std::sin(kTwoPi * x)) * 0.8f;
-    }
-    return 0;
-}
-
-// Attack-decay envelope: a short rise, then an exponential-looking fall that
-// reaches zero exactly at the end.
-float Envelope(float t, float length, float attack) {
-    if (t < 0 || t >= length) return 0;
-    if (t < attack) return t / attack;
-    float u = (t - attack) / std::max(length - attack, 1e-4f);
-    float fall = 1 - u;
-    return fall * fall;
-}
-
-// A tone gliding from f0 to f1 (exponentially), starting at `at` seconds.
-void Tone(Buffer& b, float at, float length, float f0, float f1, float gain, Wave w = Wave::Sine,
-          float attack = 0.005f) {
-    double phase = 0;
-    std::size_t start = static_cast<std::size_t>(at * kSynthRate);
-    std::size_t n = static_cast<std::size_t>(length * kSynthRate);
-    for (std::size_t i = 0; i < n && start + i < b.s.size(); ++i) {
-        float t = static_cast<float>(i) / kSynthRate;
-        float f = f0 * std::pow(f1 / f0, t / length);
-        phase += f / kSynthRate;
-        b.s[start + i] += gain * Envelope(t, length, attack) * Osc(w, static_cast<float>(phase));
-    }
-}
-
-// Filtered noise for the explosion: a one-pole low-pass whose cut-off falls.
-void Noise(Buffer& b, float at, float length, float gain, std::uint32_t seed) {
-    std::size_t start = static_cast<std::size_t>(at * kSynthRate);
-    std::size_t n = static_cast<std::size_t>(length * kSynthRate);
-    float y = 0;
-    for (std::size_t i = 0; i < n && start + i < b.s.size(); ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        float white = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
-        float t = static_cast<float>(i) / kSynthRate;
-        float cutoff = 0.25f * (1 - t / length) + 0.01f;
-        y += cutoff * (white - y);
-        b.s[start + i] += gain * Envelope(t, length, 0.004f) * y;
-    }
-}
-
-float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f); }
-
-AudioClipRef Finish(const std::string& name, Buffer& b, float peak = 0.7f) {
-    float m = 0;
-    for (float v : b.s) m = std::max(m, std::abs(v));
-    float scale = m > 0 ? peak / m : 0;
-    // A few milliseconds of fade at both ends guard against any leftover step.
-    std::size_t fade = std::min<std::size_t>(b.s.size() / 4, kSynthRate / 200);
-    std::vector<std::int16_t> out(b.s.size());
-    for (std::size_t i = 0; i < b.s.size(); ++i) {
-        float g = 1;
-        if (i < fade) g = static_cast<float>(i) / static_cast<float>(fade);
-        if (b.s.size() - 1 - i < fade) g = std::min(g, static_cast<float>(b.s.size() - 1 - i) / static_cast<float>(fade));
-        out[i] = static_cast<std::int16_t>(std::lround(std::clamp(b.s[i] * scale * g, -1.0f, 1.0f) * 32767.0f));
-    }
-    return std::make_shared<AudioClip>(name, kSynthRate, 1, std::move(out));
-}
 
 AudioClipRef Music() {
     // Eight bars at 112 beats a minute in C major pentatonic: a soft triangle

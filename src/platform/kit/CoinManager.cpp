@@ -9,12 +9,7 @@
 namespace zorvik {
 
 void CoinManager::Awake() {
-    if (CoinManager* live = instance_.Get(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
+    if (!instance_.Claim(*this)) return;  // a duplicate on its way out
     Restore();
 }
 

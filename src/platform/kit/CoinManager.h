@@ -6,6 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 
 namespace zorvik {
 
@@ -34,7 +35,7 @@ protected:
 private:
     void Store();
     int coins_ = 0;
-    static inline Ref<CoinManager> instance_;
+    static inline SingleInstance<CoinManager> instance_;
 };
 
 }  // namespace zorvik

@@ -10,12 +10,7 @@
 namespace zorvik {
 
 void DailyRewardTimer::Awake() {
-    if (DailyRewardTimer* live = instance_.Get(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
+    if (!instance_.Claim(*this)) return;  // a duplicate on its way out
 }
 
 double DailyRewardTimer::IntervalSeconds() const {

@@ -9,6 +9,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 
 namespace zorvik {
 
@@ -40,7 +41,7 @@ protected:
     void Awake() override;
 
 private:
-    static inline Ref<DailyRewardTimer> instance_;
+    static inline SingleInstance<DailyRewardTimer> instance_;
 };
 
 }  // namespace zorvik

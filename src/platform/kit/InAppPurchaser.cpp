@@ -9,12 +9,7 @@
 namespace zorvik {
 
 void InAppPurchaser::Awake() {
-    if (InAppPurchaser* live = instance_.Get(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
+    if (!instance_.Claim(*this)) return;  // a duplicate on its way out
     std::vector<IAPProduct> products;
     for (const CoinPack& pack : coinPacks)
         products.push_back({pack.productName, IAPProductType::Consumable, pack.priceString});

@@ -13,6 +13,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/services/InAppPurchasing.h"
 
 namespace zorvik {
@@ -50,9 +51,9 @@ protected:
 private:
     void OnPurchaseCompleted(const IAPProduct& product);
     void OnPurchaseFailed(const IAPProduct& product, const std::string& reason);
-    bool IsLive() const { return instance_.Get() == this; }
+    bool IsLive() const { return instance_.Is(*this); }
 
-    static inline Ref<InAppPurchaser> instance_;
+    static inline SingleInstance<InAppPurchaser> instance_;
 };
 
 }  // namespace zorvik

@@ -7,12 +7,7 @@
 namespace zorvik {
 
 void ScoreManager::Awake() {
-    if (ScoreManager* live = instance_.Get(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
+    if (!instance_.Claim(*this)) return;  // a duplicate on its way out
     Restore();
 }
 

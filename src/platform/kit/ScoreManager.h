@@ -8,6 +8,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 
 namespace zorvik {
 
@@ -51,7 +52,7 @@ private:
     int currentMap_ = 0;
     std::array<int, kMaxMaps> mapScores_{};
 
-    static inline Ref<ScoreManager> instance_;
+    static inline SingleInstance<ScoreManager> instance_;
 };
 
 }  // namespace zorvik

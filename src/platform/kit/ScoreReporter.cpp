@@ -10,16 +10,11 @@
 namespace zorvik {
 
 void ScoreReporter::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
+    instance_.Claim(*this);
 }
 
 void ScoreReporter::Start() {
-    if (instance_.Get() == this) SignIn();
+    if (instance_.Is(*this)) SignIn();
 }
 
 void ScoreReporter::SignIn() {

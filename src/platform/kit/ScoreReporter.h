@@ -9,6 +9,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 
 namespace zorvik {
 
@@ -41,7 +42,7 @@ private:
     bool signedIn_ = false;
     std::string userId_;
     std::string userName_;
-    static inline Ref<ScoreReporter> instance_;
+    static inline SingleInstance<ScoreReporter> instance_;
 };
 
 }  // namespace zorvik

@@ -12,12 +12,7 @@
 namespace zorvik {
 
 void SoundManager::Awake() {
-    if (SoundManager* live = instance_.Get(); live && live != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
+    if (!instance_.Claim(*this)) return;  // a duplicate on its way out
     // Sources of our own: refs copied from a template would name the template's.
     std::vector<AudioSource*> own;
     gameObject().GetComponents(own);

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 
 namespace zorvik {
 
@@ -77,7 +78,7 @@ private:
     bool musicOn_ = true;
     bool effectOn_ = true;
 
-    static inline Ref<SoundManager> instance_;
+    static inline SingleInstance<SoundManager> instance_;
 };
 
 }  // namespace zorvik

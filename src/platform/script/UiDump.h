@@ -3,7 +3,7 @@
 // screen without a picture. Works headless: layout runs without graphics.
 //
 //   {"frame": 120, "screen": [540, 960], "widgets": [
-//     {"path": "ScreensCanvas/RetryMenuButtons/StartBtn", "kind": "button",
+//     {"path": "ScreensCanvas/RetryMenuButtons/StartButton", "kind": "button",
 //      "text": "START 10 coins a run", "rect": [x, y, w, h], "interactable": true}, ...]}
 //
 // Rectangles are screen pixels with the origin at the bottom left.

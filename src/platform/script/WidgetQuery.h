@@ -1,6 +1,6 @@
 #pragma once
 // The live UI as a script sees it: every active object under an enabled root
-// canvas, named by its object path ("ScreensCanvas/StoreUI/Panel/CloseBtn"),
+// canvas, named by its object path ("ScreensCanvas/StoreUI/Panel/CloseButton"),
 // with its kind, the text it shows (rich-text tags removed), its rectangle on
 // screen and whether the pointer can work it. Scripts and UI dumps resolve names
 // here at the frame the step runs, so renaming or moving a screen's code never
@@ -34,7 +34,7 @@ public:
     // Every shown UI object, parents before children, canvases in drawing order.
     static void Collect(std::vector<WidgetInfo>& out);
     // Whether `path` names NAME: the object's own name, or a path ending in "/NAME"
-    // ("StoreUI/CloseBtn" matches ".../StoreUI/Panel/CloseBtn" only through a
+    // ("StoreUI/CloseButton" matches ".../StoreUI/Panel/CloseButton" only through a
     // whole trailing part, never a part of a name).
     static bool Matches(std::string_view path, std::string_view name);
 

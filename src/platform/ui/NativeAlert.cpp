@@ -42,7 +42,7 @@ NativeAlert& NativeAlert::Show(std::string_view title, std::string_view message,
     Ref<NativeAlert> me(&alert);
     std::string_view labels[2] = {button0, button1};
     for (int i = 0; i < 2; ++i) {
-        Button& b = UIFactory::CreateButton(p, i == 0 ? "Button0" : "Button1", labels[i], {360, 110});
+        Button& b = UIFactory::CreateButton(p, i == 0 ? "YesButton" : "NoButton", labels[i], {360, 110});
         RectTransform* brt = b.GetComponent<RectTransform>();
         brt->SetAnchors({i == 0 ? 0.0f : 1.0f, 0}, {i == 0 ? 0.0f : 1.0f, 0});
         brt->SetPivot({i == 0 ? 0.0f : 1.0f, 0});

@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "progression/AchievementManager.h"
+#include "progression/CharacterManager.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
 #include "ui/screens/MessageBox.h"
@@ -265,7 +266,7 @@ void CloudSaveDialogs::SavedGameLoadedSuccess() {
     }
     // Every store re-reads what the load has just replaced.
     if (CoinManager* wallet = CoinManager::Instance()) wallet->Restore();
-    // FIXME: CharacterManager re-reads its unlocks here once it exists.
+    if (CharacterManager* characters = CharacterManager::Instance()) characters->Restore();
     if (AchievementManager* achievements = AchievementManager::Instance()) achievements->Restore();
     if (ItemManager* items = ItemManager::Instance()) {
         items->Restore();
