@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "flow/GameManager.h"
+#include "platform/core/World.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -46,14 +47,27 @@ void Bot::TapAt(Vector2 position) {
 bool Bot::PressButton(std::string_view name) {
     GameObject* go = GameObject::Find(name);
     if (!go) return false;
-    const Button* button = go->GetComponent<Button>();
-    const RectTransform* rt = RectTransform::Of(*go);
+    if (TryPress(*go)) return true;
+    // Two dialogs open at once (a map opened and an achievement's reward) each have
+    // such a button, and the one found first may lie under the other: a finger
+    // presses the one on top.
+    GameObject* onTop = nullptr;
+    World::Current().ForEachObject([&](const GameObject& o) {
+        if (!onTop && &o != go && o.activeInHierarchy() && o.name() == name && TryPress(const_cast<GameObject&>(o)))
+            onTop = const_cast<GameObject*>(&o);
+    });
+    return onTop != nullptr;
+}
+
+bool Bot::TryPress(GameObject& go) {
+    const Button* button = go.GetComponent<Button>();
+    const RectTransform* rt = RectTransform::Of(go);
     if (!button || !rt || !button->IsInteractable()) return false;
     // A finger waits while a cover (loading, cloud wait) lies over the button.
     static std::vector<RaycastResult> hits;
     Vector2 centre = rt->worldRect().center();
     GraphicRaycaster::RaycastAll(centre, hits);
-    if (hits.empty() || !hits.front().gameObject->transform().IsChildOf(go->transform())) return false;
+    if (hits.empty() || !hits.front().gameObject->transform().IsChildOf(go.transform())) return false;
     TapAt(centre);
     return true;
 }

@@ -53,14 +53,14 @@ class AchievementScreens : public MainScene {};
 
 TEST_F(AchievementScreens, TheMedalOnTheStartScreenOpensTheListAndCloseShutsIt) {
     WaitUntilReady();
-    TapWidget("AchievementBtn");
+    TapWidget("AchievementButton");
     GameObject* window = GameObject::Find("AchievementListUI");
     ASSERT_NE(window, nullptr);
     const int total = static_cast<int>(AchievementManager::Instance()->States.size());
     EXPECT_EQ(GameObject::Find("CountText")->GetComponent<Text>()->text(), "0 / " + std::to_string(total));
     EXPECT_EQ(GameObject::Find("CompleteText")->GetComponent<Text>()->text(), "Complete (0.00%)");
     Frames(20);  // the window has grown in
-    TapWidget("CloseBtn");
+    TapWidget("CloseButton");
     EXPECT_EQ(GameObject::Find("AchievementListUI"), nullptr);
 }
 

@@ -31,7 +31,7 @@ void BuildMenu(Transform* root, UIManager& ui, StartScreen& start) {
     start.retryMenuButtons = menu;
 
     // Beside the settings: a medal that opens the achievement list.
-    Button& medal = ActionButton(root, "AchievementBtn", "", kBottom, {-375, 225}, {170, 150}, kAction);
+    Button& medal = ActionButton(root, "AchievementButton", "", kBottom, {-375, 225}, {170, 150}, kAction);
     Image& icon = UIFactory::CreateImage(&medal.transform(), "Icon", Color::white(), {118, 118});
     icon.SetSprite(AchievementIcons::Achieved("crown"));
     icon.SetPreserveAspect(true);
