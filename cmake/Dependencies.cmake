@@ -18,8 +18,20 @@ target_link_libraries(zorvik_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::EPOXY OpenSSL::Crypto CURL::libcurl fmt::fmt
   nlohmann_json::nlohmann_json CLI11::CLI11 Threads::Threads)
 
+# The game-services server and its client: HTTP, SQLite, libsodium.
+find_library(HTTPLIB_LIBRARY cpp-httplib REQUIRED)
+find_package(SQLiteCpp REQUIRED)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+add_library(zorvik_server_deps INTERFACE)
+target_link_libraries(zorvik_server_deps INTERFACE SQLiteCpp PkgConfig::SODIUM ${HTTPLIB_LIBRARY}
+  nlohmann_json::nlohmann_json Threads::Threads)
+target_link_libraries(zorvik_deps INTERFACE ${HTTPLIB_LIBRARY})
+
 if(ZORVIK_SANITIZE)
   target_compile_options(zorvik_deps INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                          -fno-sanitize-recover=undefined)
   target_link_options(zorvik_deps INTERFACE -fsanitize=address,undefined)
+  target_compile_options(zorvik_server_deps INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                         -fno-sanitize-recover=undefined)
+  target_link_options(zorvik_server_deps INTERFACE -fsanitize=address,undefined)
 endif()

@@ -29,7 +29,9 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/services/Reachability.h"
+#include "platform/services/GameServices.h"
 #include "platform/services/SavedGames.h"
+#include "platform/services/ServicesSettings.h"
 #include "platform/script/ScriptFile.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/core/FileIO.h"
@@ -57,6 +59,8 @@ struct Options {
     int runs = 10;
     int botRows = 0;
     std::string map;
+    std::optional<std::string> services;
+    std::optional<std::string> player;
     std::string script;
 };
 
@@ -143,6 +147,9 @@ int main(int argc, char** argv) {
     app.add_option("--bot-rows", o.botRows, "The bot stops tapping once a run has this many rows (0: never)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--map", o.map, "Map to start on, e.g. Glass or Volcano");
+    app.add_option("--services", o.services,
+                   "Game services server, http://HOST:PORT (remembered; \"\" goes back to this device's)");
+    app.add_option("--player", o.player, "Your name on the game services server (remembered)");
     app.add_option("--script", o.script, "Play the steps of this script file (see the README)");
     CLI11_PARSE(app, argc, argv);
 
@@ -159,9 +166,17 @@ int main(int argc, char** argv) {
     Application::SetHeadless(o.headless);
     Reachability::SetOffline(o.offline);
 
+    std::string servicesError;
+    if (!ServicesSettings::Apply(o.services, o.player, servicesError)) {
+        std::fprintf(stderr, "zorvik: %s\n", servicesError.c_str());
+        return 1;
+    }
     // Cloud writes still in flight at exit finish before anything they use is torn down.
     struct FinishCloudWrites {
-        ~FinishCloudWrites() { SavedGameClient::Instance().WaitForIdle(); }
+        ~FinishCloudWrites() {
+            GameServices::Current().WaitForIdle();
+            SavedGameClient::Instance().WaitForIdle();
+        }
     } finishCloudWrites;
     Engine engine(EngineConfig{o.seed});
     RegisterGameScenes(engine.world());

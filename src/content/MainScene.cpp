@@ -25,6 +25,7 @@
 #include "progression/CouponManager.h"
 #include "progression/GameRewardController.h"
 #include "progression/SavedGameManager.h"
+#include "progression/UserProfileManager.h"
 #include "ui/AdDisplayer.h"
 #include "ui/AppInfo.h"
 #include "platform/physics/BoxCollider.h"
@@ -118,6 +119,7 @@ void BuildAppObjects() {
     wallet.AddComponent<AchievementRewardPayer>();
     GameObject::Create("SoundManager").AddComponent<SoundManager>();
     GameObject::Create("ScoreReporter").AddComponent<ScoreReporter>();
+    GameObject::Create("UserProfileManager").AddComponent<UserProfileManager>();
     // The characters wake before the achievements, which count their unlocks.
     GameObject& charactersObj = GameObject::Create("CharacterManager");
     charactersObj.SetActive(false);

@@ -7,7 +7,7 @@
 #include "player/PlayerController.h"
 #include "progression/AchievementManager.h"
 #include "progression/AchievementRewardPayer.h"
-#include "ui/AppInfo.h"
+#include "world/AppSettings.h"
 #include "world/ItemManager.h"
 #include "world/LevelManager.h"
 
@@ -98,7 +98,7 @@ void AchievementTracker::OnGameStateChanged(GameState newState, GameState oldSta
 }
 
 void AchievementTracker::OnOpenMap(const MapInfo&) {
-    AppInfo* app = AppInfo::Instance();
+    AppSettings* app = AppSettings::Current();
     if (!app) return;
     int open = 0;
     for (MapType map : kAllMaps)

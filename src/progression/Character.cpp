@@ -10,7 +10,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/ParticleSystem.h"
 #include "progression/SavedGameManager.h"
-#include "ui/AppInfo.h"
+#include "world/AppSettings.h"
 
 namespace zorvik {
 
@@ -49,7 +49,7 @@ bool Character::IsUnlocked(std::string_view name) { return LoadInt(UnlockKey(nam
 
 bool Character::Unlock() {
     if (IsUnlocked()) return true;
-    bool master = AppInfo::GameMasterOn();
+    bool master = AppSettings::GameMasterOn();
     CoinManager* wallet = CoinManager::Instance();
     if (!master && (!wallet || wallet->Coins() < price)) return false;
     SaveIntNow(UnlockKey(characterName), 1);

@@ -11,6 +11,7 @@
 #include "platform/kit/CoinManager.h"
 #include "platform/kit/KitStorage.h"
 #include "platform/kit/ScoreManager.h"
+#include "platform/services/GameServices.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/Reachability.h"
 #include "progression/AchievementManager.h"
@@ -184,7 +185,7 @@ void SavedGameManager::OpenSavedGame() {
 }
 
 void SavedGameManager::DoOpenSavedGame(const std::string& name, OpenDone done) {
-    SavedGameClient& client = SavedGameClient::Instance();
+    SavedGameStore& client = GameServices::Current().SavedGames();
     if (!resolveConflictsManually) {
         client.OpenWithAutomaticConflictResolution(name, std::move(done));
         return;
@@ -243,7 +244,7 @@ void SavedGameManager::WriteSavedGame() {
 
 void SavedGameManager::CommitBytes(std::string bytes) {
     Ref<SavedGameManager> self(this);
-    SavedGameClient::Instance().CommitUpdate(
+    GameServices::Current().SavedGames().CommitUpdate(
         selectedSavedGame, std::move(bytes), [self](const std::string& error, SavedGameHandle) {
             SavedGameManager* m = self.Get();
             if (!m) return;
@@ -290,7 +291,7 @@ void SavedGameManager::ReadSavedGame() {
 
 void SavedGameManager::ReadBytes() {
     Ref<SavedGameManager> self(this);
-    SavedGameClient::Instance().ReadBinaryData(
+    GameServices::Current().SavedGames().ReadBinaryData(
         selectedSavedGame, [self](const std::string& error, std::optional<SavedGameBytes> data) {
             if (SavedGameManager* m = self.Get()) m->OnSavedGameRead(error, data);
         });
@@ -325,7 +326,7 @@ void SavedGameManager::OnSavedGameRead(const std::string& error, const std::opti
 void SavedGameManager::DeleteSavedGame() {
     DeleteAll();
     if (!selectedSavedGame) return;
-    SavedGameClient::Instance().Delete(selectedSavedGame);
+    GameServices::Current().SavedGames().Delete(selectedSavedGame);
     selectedSavedGame.reset();
     if (CoinManager* coins = CoinManager::Instance()) coins->Restore();
     if (ScoreManager* score = ScoreManager::Instance()) score->Restore();

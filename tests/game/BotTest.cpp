@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
 #include "MainSceneFixture.h"
 #include "flow/Bot.h"
+#include "platform/services/GameServices.h"
 #include "platform/services/Reachability.h"
 
 using namespace zorvik;
@@ -45,7 +48,8 @@ TEST_F(BotTest, ReachesThirtyRowsInTheMedianRunOnGlassAndEveryRunEndsWithACause)
 TEST(BotOutput, TheSameSeedGivesTheSameLines) {
     auto play = [](std::uint64_t seed) {
         Engine engine{EngineConfig{seed}};
-        auto dir = std::filesystem::temp_directory_path() / "zorvik-bot-seed";
+        // The process id keeps apart the same test run at once from two checkouts.
+        auto dir = std::filesystem::temp_directory_path() / ("zorvik-bot-seed-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         Application::SetPersistentDataPath(dir.string());
@@ -62,6 +66,7 @@ TEST(BotOutput, TheSameSeedGivesTheSameLines) {
         bot.PrintSummary();
         std::fclose(out);
         Reachability::SetOffline(false);
+        GameServices::Current().WaitForIdle();
         PlayerPrefs::ResetForTests();
         std::filesystem::remove_all(dir);
         return std::string(buffer);

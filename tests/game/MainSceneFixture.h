@@ -29,6 +29,7 @@
 #include "platform/kit/CoinManager.h"
 #include "platform/kit/ScoreManager.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/services/GameServices.h"
 #include "platform/services/SavedGames.h"
 #include "progression/SavedGameManager.h"
 
@@ -53,6 +54,7 @@ protected:
     }
     void TearDown() override {
         SavedGameClient::Instance().WaitForIdle();  // no cloud write may outlive the folder
+        GameServices::Current().WaitForIdle();     // nor a leaderboard write
         PlayerPrefs::ResetForTests();
         std::filesystem::remove_all(dataDir);
     }

@@ -28,13 +28,12 @@
 namespace zorvik {
 namespace {
 
+using namespace palette;
+
 // Units of the 1080x1920 reference canvas. The pad's buttons are 240 units
 // square, well above the 130-unit smallest touch target.
 constexpr float kButton = 240;
 const Color kPadFace{0.07f, 0.09f, 0.15f, 0.72f};
-const Color kJumpFace = Color::Hex(0xF2A93B);
-const Color kBadge = Color::Hex(0xFFD54A);
-const Color kInk = Color::Hex(0x141A26);
 // Where the jump-up button waits, out of sight to the left, while levels have no bullets.
 const Vector3 kJumpAway{-460, 0, 0};
 
@@ -87,7 +86,7 @@ Button& ItemButton(Transform* pad, std::string name, std::string_view caption, c
     Transform* bt = &b.transform();
     iconOut = Picture(bt, "Icon", icon, {0.5f, 0.5f}, {0, 22}, {140, 140});
     Label(bt, "Label", caption, 36, {0.5f, 0}, {0, 32}, {kButton, 50});
-    Image& badge = UIFactory::CreateImage(bt, "Badge", kBadge, {86, 86});
+    Image& badge = UIFactory::CreateImage(bt, "Badge", kGold, {86, 86});
     Place(RT(badge), {1, 1}, {-10, -10}, {86, 86}, {1, 1});
     badge.SetCornerRadius(43);
     badge.SetRaycastTarget(false);
@@ -117,7 +116,7 @@ void BuildPad(Transform* root, HudScreen& hud, const Sprite& shield, const Sprit
     Place(RT(slot), {0, 0.5f}, {50 + kButton / 2, 0}, {kButton, kButton});
     Button& jump = UIFactory::CreateButton(&slot.transform(), "JumpUpButton", "", {kButton, kButton});
     Place(RT(jump), {0.5f, 0.5f}, {0, 0}, {kButton, kButton});
-    jump.GetComponent<Image>()->SetColor(kJumpFace);
+    jump.GetComponent<Image>()->SetColor(kAction);
     jump.GetComponent<Image>()->SetCornerRadius(kButton / 2);
     if (Transform* t = jump.transform().Find("Text")) t->gameObject().SetActive(false);
     Label(&jump.transform(), "Arrow", "\u25B2", 96, {0.5f, 0.5f}, {0, 24}, {200, 130}, kInk, false);
@@ -151,7 +150,7 @@ GameObject& BuffIcon(const char* name, const Sprite& sprite) {
     Picture(&tile.transform(), "Icon", sprite, {0.5f, 0.5f}, {0, 0}, {110, 110});
     Text& seconds = Label(&root.transform(), "Countdown", "0", 40, {0.5f, 0}, {0, 26}, {150, 52});
     seconds.gameObject().AddComponent<CountdownTimer>();
-    Image& fill = UIFactory::CreateImage(&seconds.transform(), "Fill", kBadge, {130, 8});
+    Image& fill = UIFactory::CreateImage(&seconds.transform(), "Fill", kGold, {130, 8});
     Place(RT(fill), {0.5f, 1}, {0, 10}, {130, 8});
     fill.SetType(Image::Type::Filled);
     fill.SetFillMethod(Image::FillMethod::Horizontal);
@@ -184,7 +183,7 @@ void BuildNextLevelInfo(HudScreen& hud, Transform& templates) {
     GameObject& info = UIFactory::CreateUIObject("NextLevelInfoObj", &hud.header->transform());
     Place(RT(info), {0.5f, 1}, {0, -280}, {1020, 72});
     Transform* i = &info.transform();
-    Text& title = Label(i, "Maptitle", "Need Score :", 40, {0, 0.5f}, {20, 0}, {300, 64}, kBadge);
+    Text& title = Label(i, "Maptitle", "Need Score :", 40, {0, 0.5f}, {20, 0}, {300, 64}, kGold);
     RT(title).SetPivot({0, 0.5f});
     title.SetAlignment(TextAnchor::MiddleLeft);
     Text& score = Label(i, "ConditionScore", "", 44, {0, 0.5f}, {330, 0}, {200, 64});

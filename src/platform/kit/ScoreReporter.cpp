@@ -1,10 +1,5 @@
 #include "platform/kit/ScoreReporter.h"
 
-#include <filesystem>
-#include <fstream>
-#include <random>
-
-#include "platform/core/Application.h"
 #include "platform/core/World.h"
 
 namespace zorvik {
@@ -24,28 +19,27 @@ void ScoreReporter::SignIn() {
 
 Routine ScoreReporter::CRSignIn() {
     co_await WaitForSecondsRealtime(signInDelay);
-    LoadProfile();
-    signedIn_ = !userId_.empty();
+    const int attempt = ++signInAttempt_;
+    Ref<ScoreReporter> self(this);
+    GameServices::Current().SignIn([self, attempt](const std::string& error, const SignedInPlayer& player) {
+        if (ScoreReporter* reporter = self.Get(); reporter && reporter->signInAttempt_ == attempt)
+            reporter->OnSignedIn(error, player);
+    });
+}
+
+void ScoreReporter::OnSignedIn(const std::string& error, const SignedInPlayer& player) {
+    signedIn_ = error.empty() && !player.id.empty();
+    if (signedIn_) {
+        userId_ = player.id;
+        userName_ = player.name;
+    }
     loginEventComplete_ = true;
     SignInCompleted.Invoke(signedIn_);
 }
 
-void ScoreReporter::LoadProfile() {
-    // The local profile: one line "<id> <name>" under the data folder, made on first use.
-    std::filesystem::path path = std::filesystem::path(Application::persistentDataPath()) / "profile.txt";
-    std::ifstream in(path);
-    if (in >> userId_) {
-        std::getline(in >> std::ws, userName_);
-        if (userName_.empty()) userName_ = "Player";
-        return;
-    }
-    std::random_device device;
-    userId_ = "local-" + std::to_string(device() % 100000000u);
-    userName_ = "Player";
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::trunc);
-    out << userId_ << ' ' << userName_ << '\n';
+void ScoreReporter::ReportScore(long long score) {
+    if (!signedIn_ || score < 0) return;
+    GameServices::Current().SubmitScore(leaderboardName, score, nullptr);
 }
 
 }  // namespace zorvik

@@ -1,14 +1,16 @@
 #pragma once
-// The score reporter: the game services' sign-in state and user id. In this
-// build the game services are a local profile, and the sign-in that starts with
-// the app completes by itself a moment later, on a later frame, as the phone's
-// would. One instance, kept across scene loads.
+// The score reporter: the game services' sign-in state and user id, and the
+// leaderboard the game reports to. The sign-in starts with the app and
+// completes a moment later, on a later frame, through whichever game services
+// are in use (the local profile, or the services server). One instance, kept
+// across scene loads.
 
 #include <string>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/services/GameServices.h"
 #include "platform/core/SingleInstance.h"
 
 namespace zorvik {
@@ -16,7 +18,8 @@ namespace zorvik {
 class ScoreReporter : public Behaviour {
     ZV_COMPONENT(ScoreReporter)
 public:
-    float signInDelay = 0.4f;  // seconds of real time the sign-in takes
+    float signInDelay = 0.4f;  // seconds of real time before the sign-in starts
+    std::string leaderboardName = "ranking";
 
     // Raised once per completed sign-in attempt, with its success.
     static inline Event<bool> SignInCompleted;
@@ -29,6 +32,8 @@ public:
     const std::string& UserName() const { return userName_; }
     // Starts another sign-in attempt (the settings screen's sign-in button).
     void SignIn();
+    // Reports a run's score to the leaderboard (it keeps the best); nothing while signed out.
+    void ReportScore(long long score);
 
 protected:
     void Awake() override;
@@ -36,8 +41,9 @@ protected:
 
 private:
     Routine CRSignIn();
-    void LoadProfile();
+    void OnSignedIn(const std::string& error, const SignedInPlayer& player);
 
+    int signInAttempt_ = 0;  // answers of older attempts are dropped
     bool loginEventComplete_ = false;
     bool signedIn_ = false;
     std::string userId_;

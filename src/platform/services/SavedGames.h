@@ -1,5 +1,5 @@
 #pragma once
-// The phone's cloud saved games, served from a folder. Each saved game is the file
+// The phone's cloud saved games, served from a folder (the on-disk backend). Each saved game is the file
 // "<name>.save" in the cloud folder (by default <data folder>/cloud; point it at a
 // synced folder and it is a real cloud). Files and conflict copies are handled on a
 // background thread; every completion is delivered on the main thread at the start
@@ -31,6 +31,7 @@ public:
 
 private:
     friend class SavedGameClient;
+    friend class RemoteSavedGames;
     std::string name_;
     bool open_ = false;
     std::string revision_;  // the file's digest when opened ("" when it did not exist)
@@ -42,7 +43,9 @@ using SavedGameBytes = std::string;  // raw bytes
 
 enum class ConflictChoice { UseBase, UseRemote };
 
-class SavedGameClient {
+// The saved-game operations the game uses, whichever backend keeps the games
+// (a folder here, or the services server; see GameServices).
+class SavedGameStore {
 public:
     // `error` is empty on success.
     using OpenCallback = std::function<void(const std::string& error, SavedGameHandle game)>;
@@ -54,22 +57,34 @@ public:
                                                           const SavedGameHandle& remote,
                                                           const SavedGameBytes& remoteData)>;
 
+    virtual ~SavedGameStore() = default;
+    virtual void OpenWithAutomaticConflictResolution(std::string_view name, OpenCallback done) = 0;
+    virtual void OpenWithManualConflictResolution(std::string_view name, bool prefetchDataOnConflict,
+                                                  ConflictResolver resolver, OpenCallback done) = 0;
+    virtual void ReadBinaryData(const SavedGameHandle& game, ReadCallback done) = 0;
+    virtual void CommitUpdate(const SavedGameHandle& game, SavedGameBytes data, CommitCallback done) = 0;
+    virtual void Delete(const SavedGameHandle& game) = 0;
+    // Blocks until the background work queued so far is finished; its completions
+    // are then waiting for the next frame (tests, benchmarks, exit).
+    virtual void WaitForIdle() = 0;
+};
+
+// Saved games in the cloud folder.
+class SavedGameClient final : public SavedGameStore {
+public:
     static SavedGameClient& Instance();
 
     // The folder saved games live in; empty restores the default.
     static void SetCloudFolder(std::string folder);
     static std::string cloudFolder();
 
-    void OpenWithAutomaticConflictResolution(std::string_view name, OpenCallback done);
+    void OpenWithAutomaticConflictResolution(std::string_view name, OpenCallback done) override;
     void OpenWithManualConflictResolution(std::string_view name, bool prefetchDataOnConflict,
-                                          ConflictResolver resolver, OpenCallback done);
-    void ReadBinaryData(const SavedGameHandle& game, ReadCallback done);
-    void CommitUpdate(const SavedGameHandle& game, SavedGameBytes data, CommitCallback done);
-    void Delete(const SavedGameHandle& game);
-
-    // Blocks until the background work queued so far is finished; its completions
-    // are then waiting for the next frame (tests, benchmarks).
-    void WaitForIdle() { worker_.Drain(); }
+                                          ConflictResolver resolver, OpenCallback done) override;
+    void ReadBinaryData(const SavedGameHandle& game, ReadCallback done) override;
+    void CommitUpdate(const SavedGameHandle& game, SavedGameBytes data, CommitCallback done) override;
+    void Delete(const SavedGameHandle& game) override;
+    void WaitForIdle() override { worker_.Drain(); }
 
     // Names are file names in the cloud folder: letters, digits, '_', '-', '.' and
     // spaces, not starting with '.', at most 100 bytes.

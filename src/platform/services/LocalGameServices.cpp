@@ -1,0 +1,168 @@
+#include "platform/services/LocalGameServices.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/core/Application.h"
+#include "platform/core/FileIO.h"
+#include "platform/runtime/MainThreadQueue.h"
+#include "platform/services/Avatar.h"
+
+namespace zorvik {
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+std::string DataFile(const char* name) { return (fs::path(Application::persistentDataPath()) / name).string(); }
+
+// The local profile, made on first use.
+SignedInPlayer LoadProfile(const std::string& path) {
+    SignedInPlayer player;
+    std::ifstream in(path);
+    if (in >> player.id) {
+        std::getline(in >> std::ws, player.name);
+        if (player.name.empty()) player.name = "Player";
+        return player;
+    }
+    std::random_device device;
+    player.id = "local-" + std::to_string(device() % 100000000u);
+    player.name = "Player";
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    std::ofstream out(path, std::ios::trunc);
+    out << player.id << ' ' << player.name << '\n';
+    return player;
+}
+
+// One board's scores, best first (ties: who got there first).
+std::vector<LeaderboardScore> ReadBoard(const std::string& board) {
+    std::vector<LeaderboardScore> out;
+    const auto text = ReadWholeFile(DataFile("leaderboards.json"));
+    if (!text) return out;
+    const json all = json::parse(*text, nullptr, false);
+    if (!all.is_object() || !all.contains(board) || !all[board].is_array()) return out;
+    for (const json& e : all[board]) {
+        if (!e.is_object() || !e.value("id", json()).is_string() || !e.value("score", json()).is_number_integer())
+            continue;
+        out.push_back({0, e["id"].get<std::string>(), e.value("name", std::string()), e["score"].get<long long>()});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
+    for (std::size_t i = 0; i < out.size(); ++i) out[i].rank = static_cast<long long>(i) + 1;
+    return out;
+}
+
+bool WriteBoard(const std::string& board, const std::vector<LeaderboardScore>& scores) {
+    const std::string path = DataFile("leaderboards.json");
+    json all = json::object();
+    if (const auto text = ReadWholeFile(path)) {
+        json read = json::parse(*text, nullptr, false);
+        if (read.is_object()) all = std::move(read);
+    }
+    json list = json::array();
+    for (const auto& s : scores) list.push_back({{"id", s.playerId}, {"name", s.playerName}, {"score", s.score}});
+    all[board] = std::move(list);
+    std::string error;
+    return WriteFileAtomically(path, all.dump(1), error);
+}
+
+std::optional<LeaderboardScore> Find(const std::vector<LeaderboardScore>& scores, const std::string& id) {
+    for (const auto& s : scores)
+        if (s.playerId == id) return s;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Texture2DRef AvatarTexture(const std::string& name) {
+    const AvatarPixels pixels = DrawAvatar(name);
+    auto texture = std::make_shared<Texture2D>(AvatarPixels::kSize, AvatarPixels::kSize);
+    texture->pixels() = pixels.rgba;
+    texture->Apply();
+    return texture;
+}
+
+void LocalGameServices::WaitForIdle() {
+    worker_.Drain();
+    SavedGameClient::Instance().WaitForIdle();
+}
+
+// Read at once (a line of text, once a launch) and answered on the next frame,
+// so a headless run's sign-in lands on the same frame every time.
+void LocalGameServices::SignIn(SignInCallback done) {
+    worker_.Drain();  // a profile being made by a queued job is seen whole
+    SignedInPlayer player = LoadProfile(DataFile("profile.txt"));
+    MainThreadQueue::Post([done, player] { if (done) done({}, player); });
+}
+
+void LocalGameServices::SubmitScore(const std::string& board, long long score, SubmitCallback done) {
+    worker_.Enqueue([done, board, score, profile = DataFile("profile.txt")] {
+        const SignedInPlayer me = LoadProfile(profile);
+        auto scores = ReadBoard(board);
+        auto mine = std::find_if(scores.begin(), scores.end(), [&](const auto& s) { return s.playerId == me.id; });
+        bool ok = true;
+        if (mine == scores.end() || mine->score < score || mine->playerName != me.name) {
+            if (mine == scores.end())
+                scores.push_back({0, me.id, me.name, score});
+            else
+                *mine = {0, me.id, me.name, std::max(mine->score, score)};
+            ok = WriteBoard(board, scores);
+            scores = ReadBoard(board);
+        }
+        auto best = Find(scores, me.id);
+        MainThreadQueue::Post([done, ok, best] {
+            if (done) done(ok ? std::string() : std::string("Cannot write the leaderboard"), best);
+        });
+    });
+}
+
+void LocalGameServices::LoadPlayerScore(const std::string& board, ScoreCallback done) {
+    worker_.Enqueue([done, board, profile = DataFile("profile.txt")] {
+        auto mine = Find(ReadBoard(board), LoadProfile(profile).id);
+        MainThreadQueue::Post([done, mine] { if (done) done({}, mine); });
+    });
+}
+
+void LocalGameServices::LoadScoresAround(const std::string& board, long long rank, int before, int after,
+                                         ScoresCallback done) {
+    worker_.Enqueue([done, board, rank, before, after] {
+        std::vector<LeaderboardScore> window;
+        for (const auto& s : ReadBoard(board))
+            if (s.rank >= rank - before && s.rank <= rank + after) window.push_back(s);
+        MainThreadQueue::Post([done, window = std::move(window)]() mutable {
+            if (done) done({}, std::move(window));
+        });
+    });
+}
+
+void LocalGameServices::LoadProfiles(const std::vector<std::string>& ids, ProfilesCallback done) {
+    worker_.Enqueue([done, ids, profile = DataFile("profile.txt")] {
+        // A local player's profile is whatever name the boards last recorded for it.
+        const SignedInPlayer me = LoadProfile(profile);
+        std::vector<std::pair<std::string, std::string>> found;
+        const auto text = ReadWholeFile(DataFile("leaderboards.json"));
+        const json all = text ? json::parse(*text, nullptr, false) : json();
+        for (const std::string& id : ids) {
+            if (std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.first == id; })) continue;
+            std::optional<std::string> name;
+            if (id == me.id) name = me.name;
+            if (all.is_object())
+                for (const auto& [board, list] : all.items())
+                    if (!name && list.is_array())
+                        for (const json& e : list)
+                            if (e.is_object() && e.value("id", std::string()) == id) name = e.value("name", std::string());
+            if (name) found.emplace_back(id, *name);
+        }
+        MainThreadQueue::Post([done, found] {
+            std::vector<PlayerProfile> profiles;
+            for (const auto& [id, name] : found) profiles.push_back({id, name, AvatarTexture(name)});
+            if (done) done({}, std::move(profiles));
+        });
+    });
+}
+
+}  // namespace zorvik

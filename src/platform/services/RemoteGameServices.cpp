@@ -1,0 +1,397 @@
+#include "platform/services/RemoteGameServices.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+#include <cctype>
+#include <regex>
+
+#include "platform/runtime/MainThreadQueue.h"
+#include "platform/services/Avatar.h"
+#include "platform/services/Reachability.h"
+
+namespace zorvik {
+using json = nlohmann::json;
+
+struct RemoteGameServices::Answer {
+    int status = 0;  // 0: down, cut off, or not a JSON object
+    json body;
+    bool ok() const { return status >= 200 && status < 300; }
+    // What a caller is told: the offline text for anything but a refusal the server explained.
+    std::string error() const {
+        if (ok()) return {};
+        if (status >= 400 && status < 500 && status != 429 && body.contains("error") && body["error"].is_string())
+            return body["error"].get<std::string>();
+        return kUnreachable;
+    }
+};
+
+namespace {
+
+std::string Base64(const std::string& bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+std::optional<std::string> FromBase64(const std::string& text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::string out(text.size() / 4 * 3, '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (n < 0) return std::nullopt;
+    // DecodeBlock counts padding as zero bytes.
+    std::size_t size = static_cast<std::size_t>(n);
+    if (!text.empty() && text.back() == '=') --size;
+    if (text.size() > 1 && text[text.size() - 2] == '=') --size;
+    out.resize(size);
+    return out;
+}
+
+// One path segment, percent-encoded but for the unreserved characters.
+std::string PathPart(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::optional<LeaderboardScore> ScoreFrom(const json& j) {
+    if (!j.is_object()) return std::nullopt;
+    auto rank = j.find("rank");
+    auto score = j.find("score");
+    if (rank == j.end() || !rank->is_number_integer() || score == j.end() || !score->is_number_integer())
+        return std::nullopt;
+    LeaderboardScore s;
+    s.rank = rank->get<long long>();
+    s.score = score->get<long long>();
+    if (auto id = j.find("player_id"); id != j.end() && id->is_string()) s.playerId = id->get<std::string>();
+    if (auto name = j.find("name"); name != j.end() && name->is_string()) s.playerName = name->get<std::string>();
+    return s;
+}
+
+template <typename Done, typename... Args>
+void Complete(const Done& done, Args... args) {
+    MainThreadQueue::Post([done, args...]() mutable {
+        if (done) done(std::move(args)...);
+    });
+}
+
+}  // namespace
+
+RemoteGameServices::RemoteGameServices(std::string url, std::string player, std::string secret, Timeouts timeouts)
+    : url_(std::move(url)), player_(std::move(player)), secret_(std::move(secret)), timeouts_(timeouts) {
+    std::string host = "127.0.0.1";
+    int port = 80;
+    std::smatch m;
+    static const std::regex form(R"(http://([A-Za-z0-9.\-]+)(?::([0-9]{1,5}))?/?)");
+    if (std::regex_match(url_, m, form)) {
+        host = m[1];
+        if (m[2].matched) port = std::stoi(m[2]);
+    }
+    client_ = std::make_unique<httplib::Client>(host, port);
+    client_->set_connection_timeout(std::chrono::milliseconds(timeouts_.connectMs));
+    client_->set_read_timeout(std::chrono::milliseconds(timeouts_.totalMs));
+    client_->set_write_timeout(std::chrono::milliseconds(timeouts_.totalMs));
+    client_->set_keep_alive(true);
+    watchdog_ = std::thread([this] { WatchDeadlines(); });
+}
+
+RemoteGameServices::~RemoteGameServices() {
+    worker_.Drain();
+    {
+        std::lock_guard lock(deadlineMutex_);
+        stopping_ = true;
+    }
+    deadlineWake_.notify_all();
+    watchdog_.join();
+}
+
+void RemoteGameServices::WatchDeadlines() {
+    std::unique_lock lock(deadlineMutex_);
+    while (!stopping_) {
+        if (!deadline_) {
+            deadlineWake_.wait(lock);
+            continue;
+        }
+        const auto due = *deadline_;
+        if (deadlineWake_.wait_until(lock, due) == std::cv_status::timeout && deadline_ == due) {
+            deadline_.reset();
+            client_->stop();  // the request in flight fails at once
+        }
+    }
+}
+
+RemoteGameServices::Answer RemoteGameServices::Send(const std::string& method, const std::string& path,
+                                                    const std::string* body) {
+    httplib::Headers headers;
+    if (!token_.empty()) headers.emplace("Authorization", "Bearer " + token_);
+    {
+        std::lock_guard lock(deadlineMutex_);
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeouts_.totalMs);
+    }
+    deadlineWake_.notify_all();
+    httplib::Result result = method == "GET"      ? client_->Get(path.c_str(), headers)
+                             : method == "DELETE" ? client_->Delete(path.c_str(), headers)
+                             : method == "PUT"    ? client_->Put(path.c_str(), headers, *body, "application/json")
+                                                  : client_->Post(path.c_str(), headers, *body, "application/json");
+    {
+        std::lock_guard lock(deadlineMutex_);
+        deadline_.reset();
+    }
+    deadlineWake_.notify_all();
+    Answer answer;
+    if (!result) return answer;
+    json parsed = json::parse(result->body, nullptr, false);
+    if (!parsed.is_object()) return answer;  // garbage counts as no answer
+    answer.status = result->status;
+    answer.body = std::move(parsed);
+    return answer;
+}
+
+bool RemoteGameServices::SignInNow(SignedInPlayer* player) {
+    token_.clear();
+    if (!Reachability::isOnline()) return false;
+    const std::string body = json{{"name", player_}, {"secret", secret_}}.dump();
+    Answer a = Send("POST", "/v1/signin", &body);
+    if (!a.ok() || !a.body.value("token", json()).is_string()) return false;
+    token_ = a.body["token"].get<std::string>();
+    if (player) {
+        player->id = a.body.value("player_id", std::string());
+        player->name = a.body.value("name", player_);
+    }
+    return true;
+}
+
+RemoteGameServices::Answer RemoteGameServices::Call(const std::string& method, const std::string& path,
+                                                    const std::string* body, bool signedIn) {
+    if (!Reachability::isOnline()) return {};
+    if (signedIn && token_.empty() && !SignInNow(nullptr)) return {};
+    Answer a = Send(method, path, body);
+    if (signedIn && a.status == 401 && SignInNow(nullptr)) a = Send(method, path, body);
+    return a;
+}
+
+void RemoteGameServices::SignIn(SignInCallback done) {
+    Enqueue([this, done] {
+        SignedInPlayer player;
+        const bool ok = SignInNow(&player);
+        Complete(done, ok ? std::string() : std::string(kUnreachable), player);
+    });
+}
+
+void RemoteGameServices::SubmitScore(const std::string& board, long long score, SubmitCallback done) {
+    Enqueue([this, done, board, score] {
+        const std::string body = json{{"score", score}}.dump();
+        Answer a = Call("POST", "/v1/leaderboards/" + PathPart(board) + "/scores", &body, true);
+        auto best = a.ok() ? ScoreFrom(a.body) : std::nullopt;
+        Complete(done, best || !a.ok() ? a.error() : std::string(kUnreachable), best);
+    });
+}
+
+void RemoteGameServices::LoadPlayerScore(const std::string& board, ScoreCallback done) {
+    Enqueue([this, done, board] {
+        Answer a = Call("GET", "/v1/leaderboards/" + PathPart(board) + "/me", nullptr, true);
+        if (a.status == 404) return Complete(done, std::string(), std::optional<LeaderboardScore>());
+        auto mine = a.ok() ? ScoreFrom(a.body) : std::nullopt;
+        Complete(done, mine ? std::string() : std::string(kUnreachable), mine);
+    });
+}
+
+void RemoteGameServices::LoadScoresAround(const std::string& board, long long rank, int before, int after,
+                                          ScoresCallback done) {
+    Enqueue([this, done, board, rank, before, after] {
+        const std::string path = "/v1/leaderboards/" + PathPart(board) + "/around?rank=" + std::to_string(rank) +
+                                 "&before=" + std::to_string(before) + "&after=" + std::to_string(after);
+        Answer a = Call("GET", path, nullptr, true);
+        std::vector<LeaderboardScore> scores;
+        bool good = a.ok() && a.body.value("scores", json()).is_array();
+        if (good)
+            for (const json& e : a.body["scores"]) {
+                auto s = ScoreFrom(e);
+                if (!s) {
+                    good = false;
+                    break;
+                }
+                scores.push_back(std::move(*s));
+            }
+        if (!good) scores.clear();
+        Complete(done, good ? std::string() : a.ok() ? std::string(kUnreachable) : a.error(), std::move(scores));
+    });
+}
+
+void RemoteGameServices::LoadProfiles(const std::vector<std::string>& ids, ProfilesCallback done) {
+    Enqueue([this, done, ids] {
+        std::string list;
+        for (const std::string& id : ids) {
+            if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
+            if (!list.empty()) list += ',';
+            list += id;
+        }
+        struct Found {
+            std::string id, name, rgba;
+        };
+        std::vector<Found> found;
+        bool good = true;
+        if (!list.empty()) {
+            Answer a = Call("GET", "/v1/profiles?ids=" + list, nullptr, true);
+            good = a.ok() && a.body.value("profiles", json()).is_array();
+            if (good)
+                for (const json& p : a.body["profiles"]) {
+                    if (!p.is_object() || !p.value("player_id", json()).is_string()) continue;
+                    Found f{p["player_id"].get<std::string>(), p.value("name", std::string()), {}};
+                    if (auto pixels = FromBase64(p.value("avatar", std::string()));
+                        pixels && pixels->size() == AvatarPixels::kBytes)
+                        f.rgba = std::move(*pixels);
+                    found.push_back(std::move(f));
+                }
+        }
+        MainThreadQueue::Post([done, good, found = std::move(found)] {
+            std::vector<PlayerProfile> profiles;
+            for (const Found& f : found) {
+                Texture2DRef avatar;
+                if (!f.rgba.empty()) {
+                    avatar = std::make_shared<Texture2D>(AvatarPixels::kSize, AvatarPixels::kSize);
+                    avatar->pixels().assign(f.rgba.begin(), f.rgba.end());
+                    avatar->Apply();
+                } else {
+                    avatar = AvatarTexture(f.name);
+                }
+                profiles.push_back({f.id, f.name, std::move(avatar)});
+            }
+            if (done) done(good ? std::string() : std::string(kUnreachable), std::move(profiles));
+        });
+    });
+}
+
+// ---- Saved games ----
+
+void RemoteSavedGames::WaitForIdle() { services_.WaitForIdle(); }
+
+void RemoteSavedGames::OpenWithAutomaticConflictResolution(std::string_view name, OpenCallback done) {
+    resolvers_.erase(std::string(name));
+    Open(std::string(name), nullptr, std::move(done));
+}
+
+void RemoteSavedGames::OpenWithManualConflictResolution(std::string_view name, bool, ConflictResolver resolver,
+                                                        OpenCallback done) {
+    // Conflicts show up at commit here, with both versions' data at hand.
+    resolvers_[std::string(name)] = resolver;
+    Open(std::string(name), std::move(resolver), std::move(done));
+}
+
+void RemoteSavedGames::Open(std::string name, ConflictResolver, OpenCallback done) {
+    if (!SavedGameClient::IsValidName(name)) {
+        MainThreadQueue::Post([done, name] { if (done) done("Invalid saved game name: " + name, nullptr); });
+        return;
+    }
+    services_.Enqueue([this, name, done] {
+        auto a = services_.Call("GET", "/v1/savedgames/" + PathPart(name), nullptr, true);
+        const bool good = a.ok() && a.body.value("version", json()).is_number_integer();
+        const long long version = good ? a.body["version"].get<long long>() : 0;
+        MainThreadQueue::Post([done, name, good, version, error = a.error()] {
+            if (!good) {
+                if (done) done(error.empty() ? std::string(GameServices::kUnreachable) : error, nullptr);
+                return;
+            }
+            auto game = std::make_shared<SavedGameMetadata>(name);
+            game->open_ = true;
+            game->revision_ = std::to_string(version);
+            if (done) done({}, game);
+        });
+    });
+}
+
+void RemoteSavedGames::ReadBinaryData(const SavedGameHandle& game, ReadCallback done) {
+    if (!game || !game->isOpen()) {
+        MainThreadQueue::Post([done] { if (done) done("Saved game is not open", std::nullopt); });
+        return;
+    }
+    services_.Enqueue([this, name = game->name(), done] {
+        auto a = services_.Call("GET", "/v1/savedgames/" + PathPart(name), nullptr, true);
+        std::string error = a.error();
+        std::optional<std::string> bytes;
+        if (error.empty()) {
+            const json data = a.body.value("data", json());
+            if (data.is_string()) {
+                bytes = FromBase64(data.get<std::string>());
+                if (!bytes) error = GameServices::kUnreachable;
+            } else if (!data.is_null()) {
+                error = GameServices::kUnreachable;
+            }
+        }
+        MainThreadQueue::Post([done, error, bytes = std::move(bytes)] { if (done) done(error, bytes); });
+    });
+}
+
+void RemoteSavedGames::CommitUpdate(const SavedGameHandle& game, SavedGameBytes data, CommitCallback done) {
+    if (!game || !game->isOpen()) {
+        MainThreadQueue::Post([done, game] { if (done) done("Saved game is not open", game); });
+        return;
+    }
+    Write(game, std::move(data), std::stoll(game->revision_.empty() ? "0" : game->revision_), false,
+          std::move(done));
+}
+
+// `settled`: a conflict was already resolved once; a second one is not chased.
+void RemoteSavedGames::Write(SavedGameHandle game, SavedGameBytes data, long long baseVersion, bool settled,
+                             CommitCallback done) {
+    services_.Enqueue([this, game, data, baseVersion, settled, done] {
+        const std::string path = "/v1/savedgames/" + PathPart(game->name());
+        const std::string body = json{{"base_version", baseVersion}, {"data", Base64(data)}}.dump();
+        auto a = services_.Call("PUT", path, &body, true);
+        if (a.status == 409 && !settled && a.body.value("version", json()).is_number_integer()) {
+            const long long theirs = a.body["version"].get<long long>();
+            auto remote = services_.Call("GET", path, nullptr, true);
+            std::string remoteBytes;
+            if (remote.ok() && remote.body.value("data", json()).is_string())
+                remoteBytes = FromBase64(remote.body["data"].get<std::string>()).value_or("");
+            MainThreadQueue::Post([this, game, data, theirs, remoteBytes, done] {
+                auto it = resolvers_.find(game->name());
+                ConflictChoice choice = ConflictChoice::UseBase;  // automatic: the newest commit, this one, wins
+                if (it != resolvers_.end() && it->second) {
+                    auto other = std::make_shared<SavedGameMetadata>(game->name());
+                    choice = it->second(game, data, other, remoteBytes);
+                }
+                if (choice == ConflictChoice::UseRemote) {
+                    game->open_ = false;
+                    game->revision_ = std::to_string(theirs);
+                    if (done) done({}, game);
+                    return;
+                }
+                Write(game, data, theirs, true, done);
+            });
+            return;
+        }
+        const bool good = a.ok() && a.body.value("version", json()).is_number_integer();
+        const long long version = good ? a.body["version"].get<long long>() : 0;
+        std::string error = good ? std::string() : a.error().empty() ? GameServices::kUnreachable : a.error();
+        MainThreadQueue::Post([game, good, version, error, done] {
+            // A commit ends the open session, as on the phone.
+            game->open_ = false;
+            if (good) game->revision_ = std::to_string(version);
+            if (done) done(good ? std::string() : "Cannot write saved game: " + error, game);
+        });
+    });
+}
+
+void RemoteSavedGames::Delete(const SavedGameHandle& game) {
+    if (!game) return;
+    game->open_ = false;
+    services_.Enqueue([this, name = game->name()] {
+        services_.Call("DELETE", "/v1/savedgames/" + PathPart(name), nullptr, true);
+    });
+}
+
+}  // namespace zorvik

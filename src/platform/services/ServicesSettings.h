@@ -1,0 +1,36 @@
+#pragma once
+// Which game services the game uses, remembered in "services.json" in the data
+// folder: the server's address (empty: the on-disk services), the player's name
+// there and the secret the game signs in with. The secret is made once, at
+// random, and the file is readable by its owner only; copy the file to take
+// the account to another machine.
+
+#include <optional>
+#include <string>
+
+namespace zorvik {
+
+struct ServicesSettings {
+    std::string url;
+    std::string player;
+    std::string secret;
+
+    // The remembered settings (a missing or damaged file gives empty ones).
+    static ServicesSettings Load();
+    // Writes them atomically; false with `error` when the file cannot be written.
+    [[nodiscard]] bool Save(std::string& error) const;
+    static std::string NewSecret();
+    // http://HOST:PORT with an optional trailing slash; the only form the client speaks.
+    static bool IsValidUrl(const std::string& url);
+
+    // Changes what is given (an empty address: the on-disk services), makes a
+    // name and a secret when there are none yet, remembers the result and
+    // installs the matching GameServices backend. False, changing nothing, with
+    // `error` when the address or name cannot be used or the file not written.
+    [[nodiscard]] static bool Apply(const std::optional<std::string>& url, const std::optional<std::string>& player,
+                                    std::string& error);
+    // Short checks the server would refuse anyway: 1 to 32 printable characters.
+    static bool IsValidPlayerName(const std::string& name);
+};
+
+}  // namespace zorvik

@@ -1,0 +1,52 @@
+#pragma once
+// The game-services server's JSON API over HTTP, on top of a ServicesStore.
+//
+//   POST   /v1/signin                            {"name","secret"} -> {"token","player_id","name"}
+//          (a name not seen before is registered with that secret)
+//   POST   /v1/leaderboards/B/scores             {"score"}         -> {"rank","score"}
+//   GET    /v1/leaderboards/B/me                                   -> {"rank","score"}, 404 without one
+//   GET    /v1/leaderboards/B/around?rank=R&before=N&after=N       -> {"scores":[{"rank","player_id","name","score"}]}
+//   GET    /v1/profiles?ids=1,2,3                                  -> {"profiles":[{"player_id","name","avatar"}]}
+//   GET    /v1/savedgames/NAME                                     -> {"version","data"} (data Base64 or null)
+//   PUT    /v1/savedgames/NAME                   {"base_version","data"} -> {"version"}, 409 {"version"} when stale
+//   DELETE /v1/savedgames/NAME                                     -> {}
+//
+// Everything but sign-in needs "Authorization: Bearer TOKEN"; a token reaches
+// only its own account's saved games. Every refusal is a 4xx with {"error": why}.
+
+#include <string>
+#include <vector>
+
+#include "server/RateLimiter.h"
+#include "server/ServicesStore.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace zorvik::server {
+
+struct ApiOptions {
+    std::vector<std::string> boards{"ranking"};  // leaderboards that exist
+    long long sessionSeconds = 30LL * 24 * 3600;
+    double requestsPerSecond = 10;  // per account, on average
+    double requestBurst = 40;
+    double signInsPerSecond = 0.5;  // per name, so secrets cannot be guessed quickly
+    double signInBurst = 5;
+};
+
+class ServicesApi {
+public:
+    ServicesApi(ServicesStore& store, ApiOptions options = {});
+    // Adds the routes, the size and time limits and the error answers to `server`.
+    void Register(httplib::Server& server);
+
+private:
+    struct Handlers;
+    ServicesStore& store_;
+    ApiOptions options_;
+    RateLimiter accountRate_;
+    RateLimiter signInRate_;
+};
+
+}  // namespace zorvik::server

@@ -1,0 +1,449 @@
+#include "server/SqliteServicesStore.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <future>
+#include <stdexcept>
+
+namespace zorvik::server {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kReaders = 4;
+constexpr std::size_t kMaxBatch = 512;   // changes committed together at most
+constexpr int kSessionsKept = 8;         // newest sign-ins kept per account
+
+std::int64_t NowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+const char* const kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts(
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  secret_hash TEXT NOT NULL,
+  created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS sessions(
+  token_hash TEXT PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  expires_at INTEGER NOT NULL) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS sessions_by_account ON sessions(account_id, expires_at);
+CREATE TABLE IF NOT EXISTS scores(
+  board TEXT NOT NULL,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  score INTEGER NOT NULL,
+  seq INTEGER NOT NULL,
+  PRIMARY KEY(board, account_id)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS scores_by_place ON scores(board, score DESC, seq);
+CREATE TABLE IF NOT EXISTS saved_games(
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  name TEXT NOT NULL,
+  version INTEGER NOT NULL,
+  data BLOB NOT NULL,
+  updated_at INTEGER NOT NULL,
+  PRIMARY KEY(account_id, name)) WITHOUT ROWID;
+)sql";
+
+}  // namespace
+
+struct SqliteServicesStore::Pending {
+    WriteJob job;
+    std::promise<void> done;
+};
+
+class SqliteServicesStore::ReadLease {
+public:
+    ReadLease(SqliteServicesStore& store, std::unique_ptr<SQLite::Database> db) : store_(store), db_(std::move(db)) {}
+    ReadLease(ReadLease&& other) noexcept : store_(other.store_), db_(std::move(other.db_)) {}
+    ~ReadLease() {
+        if (!db_) return;
+        std::lock_guard lock(store_.readMutex_);
+        store_.readers_.push_back(std::move(db_));
+        store_.readFree_.notify_one();
+    }
+    SQLite::Database& operator*() { return *db_; }
+
+private:
+    SqliteServicesStore& store_;
+    std::unique_ptr<SQLite::Database> db_;
+};
+
+SqliteServicesStore::SqliteServicesStore(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    path_ = (fs::path(folder) / "services.db").string();
+    try {
+        writer_ = std::make_unique<SQLite::Database>(path_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        writer_->setBusyTimeout(5000);
+        writer_->exec("PRAGMA journal_mode=WAL");
+        // FULL: a commit is on disk before the request that made it is answered.
+        writer_->exec("PRAGMA synchronous=FULL");
+        writer_->exec("PRAGMA foreign_keys=ON");
+        writer_->exec(kSchema);
+        SQLite::Statement seq(*writer_, "SELECT COALESCE(MAX(seq), 0) FROM scores");
+        if (seq.executeStep()) nextSeq_ = seq.getColumn(0).getInt64() + 1;
+        SQLite::Statement all(*writer_, "SELECT board, score FROM scores");
+        while (all.executeStep()) IndexOf(all.getColumn(0).getString()).Add(all.getColumn(1).getInt64(), 1);
+        for (int i = 0; i < kReaders; ++i) {
+            auto db = std::make_unique<SQLite::Database>(path_, SQLite::OPEN_READONLY);
+            db->setBusyTimeout(5000);
+            readers_.push_back(std::move(db));
+        }
+    } catch (const std::exception& e) {
+        throw std::runtime_error("cannot open the database " + path_ + ": " + e.what());
+    }
+    writerThread_ = std::thread([this] { WriterLoop(); });
+}
+
+SqliteServicesStore::~SqliteServicesStore() {
+    {
+        std::lock_guard lock(writeMutex_);
+        stopping_ = true;
+    }
+    writeWake_.notify_all();
+    if (writerThread_.joinable()) writerThread_.join();
+}
+
+SqliteServicesStore::ReadLease SqliteServicesStore::Read() {
+    std::unique_lock lock(readMutex_);
+    readFree_.wait(lock, [this] { return !readers_.empty(); });
+    auto db = std::move(readers_.back());
+    readers_.pop_back();
+    return ReadLease(*this, std::move(db));
+}
+
+void SqliteServicesStore::Write(WriteJob job) {
+    auto pending = std::make_shared<Pending>();
+    pending->job = std::move(job);
+    auto done = pending->done.get_future();
+    {
+        std::lock_guard lock(writeMutex_);
+        if (stopping_) throw std::runtime_error("the store is closing");
+        writes_.push_back(pending);
+    }
+    writeWake_.notify_one();
+    done.get();  // rethrows what the job or the commit threw
+}
+
+// Takes every change waiting, runs each in its own savepoint of one transaction,
+// commits once, and only then updates the rank indexes and answers the callers.
+void SqliteServicesStore::WriterLoop() {
+    for (;;) {
+        std::vector<std::shared_ptr<Pending>> batch;
+        {
+            std::unique_lock lock(writeMutex_);
+            writeWake_.wait(lock, [this] { return stopping_ || !writes_.empty(); });
+            if (writes_.empty()) return;  // stopping, and nothing left
+            while (!writes_.empty() && batch.size() < kMaxBatch) {
+                batch.push_back(std::move(writes_.front()));
+                writes_.pop_front();
+            }
+        }
+        std::vector<std::exception_ptr> errors(batch.size());
+        std::vector<IndexChange> changes;
+        try {
+            SQLite::Transaction transaction(*writer_, SQLite::TransactionBehavior::IMMEDIATE);
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                const std::size_t kept = changes.size();
+                writer_->exec("SAVEPOINT change");
+                try {
+                    batch[i]->job(*writer_, changes);
+                    writer_->exec("RELEASE change");
+                } catch (...) {
+                    errors[i] = std::current_exception();
+                    changes.resize(kept);
+                    writer_->exec("ROLLBACK TO change");
+                    writer_->exec("RELEASE change");
+                }
+            }
+            transaction.commit();
+        } catch (...) {
+            auto failed = std::current_exception();
+            for (auto& e : errors)
+                if (!e) e = failed;
+            changes.clear();
+        }
+        if (!changes.empty()) {
+            std::unique_lock lock(indexMutex_);
+            for (const IndexChange& c : changes) {
+                RankIndex& index = IndexOf(c.board);
+                if (c.oldScore >= 0) index.Add(c.oldScore, -1);
+                if (c.newScore >= 0) index.Add(c.newScore, 1);
+            }
+        }
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (errors[i])
+                batch[i]->done.set_exception(errors[i]);
+            else
+                batch[i]->done.set_value();
+        }
+    }
+}
+
+RankIndex& SqliteServicesStore::IndexOf(const std::string& board) {
+    auto& slot = indexes_[board];
+    if (!slot) slot = std::make_unique<RankIndex>();
+    return *slot;
+}
+
+// ---- Accounts and sessions ----
+
+std::optional<AccountSecret> SqliteServicesStore::FindAccount(const std::string& name) {
+    auto db = Read();
+    SQLite::Statement q(*db, "SELECT id, name, secret_hash FROM accounts WHERE name = ?");
+    q.bind(1, name);
+    if (!q.executeStep()) return std::nullopt;
+    return AccountSecret{{q.getColumn(0).getInt64(), q.getColumn(1).getString()}, q.getColumn(2).getString()};
+}
+
+std::optional<Account> SqliteServicesStore::CreateAccount(const std::string& name, const std::string& secretHash) {
+    std::optional<Account> made;
+    Write([&](SQLite::Database& db, std::vector<IndexChange>&) {
+        SQLite::Statement q(db, "INSERT INTO accounts(name, secret_hash, created_at) VALUES(?, ?, ?) "
+                                "ON CONFLICT(name) DO NOTHING");
+        q.bind(1, name);
+        q.bind(2, secretHash);
+        q.bind(3, static_cast<std::int64_t>(NowSeconds()));
+        if (q.exec() == 1) made = Account{db.getLastInsertRowid(), name};
+    });
+    return made;
+}
+
+void SqliteServicesStore::AddSession(const std::string& tokenHash, AccountId account, std::int64_t expiresAt) {
+    Write([&](SQLite::Database& db, std::vector<IndexChange>&) {
+        SQLite::Statement add(db, "INSERT INTO sessions(token_hash, account_id, expires_at) VALUES(?, ?, ?)");
+        add.bind(1, tokenHash);
+        add.bind(2, static_cast<std::int64_t>(account));
+        add.bind(3, static_cast<std::int64_t>(expiresAt));
+        add.exec();
+        SQLite::Statement trim(db, "DELETE FROM sessions WHERE account_id = ?1 AND (expires_at <= ?2 OR token_hash "
+                                   "NOT IN (SELECT token_hash FROM sessions WHERE account_id = ?1 "
+                                   "ORDER BY expires_at DESC LIMIT ?3))");
+        trim.bind(1, static_cast<std::int64_t>(account));
+        trim.bind(2, static_cast<std::int64_t>(NowSeconds()));
+        trim.bind(3, kSessionsKept);
+        trim.exec();
+    });
+}
+
+std::optional<Account> SqliteServicesStore::SessionAccount(const std::string& tokenHash, std::int64_t now) {
+    auto db = Read();
+    SQLite::Statement q(*db, "SELECT a.id, a.name FROM sessions s JOIN accounts a ON a.id = s.account_id "
+                             "WHERE s.token_hash = ? AND s.expires_at > ?");
+    q.bind(1, tokenHash);
+    q.bind(2, static_cast<std::int64_t>(now));
+    if (!q.executeStep()) return std::nullopt;
+    return Account{q.getColumn(0).getInt64(), q.getColumn(1).getString()};
+}
+
+std::vector<Account> SqliteServicesStore::Accounts(const std::vector<AccountId>& ids) {
+    std::vector<Account> out;
+    auto db = Read();
+    SQLite::Statement q(*db, "SELECT id, name FROM accounts WHERE id = ?");
+    for (AccountId id : ids) {
+        q.bind(1, static_cast<std::int64_t>(id));
+        if (q.executeStep()) out.push_back({q.getColumn(0).getInt64(), q.getColumn(1).getString()});
+        q.reset();
+    }
+    return out;
+}
+
+// ---- Scores ----
+
+long long SqliteServicesStore::PlaceOf(SQLite::Database& db, const std::string& board, long long score,
+                                       long long seq) {
+    long long above = 0;
+    {
+        std::shared_lock lock(indexMutex_);
+        auto it = indexes_.find(board);
+        if (it != indexes_.end()) above = it->second->CountAbove(score);
+    }
+    // Ties are few next to a million scores: the index walks only this score's run.
+    SQLite::Statement q(db, "SELECT COUNT(*) FROM scores WHERE board = ? AND score = ? AND seq < ?");
+    q.bind(1, board);
+    q.bind(2, static_cast<std::int64_t>(score));
+    q.bind(3, static_cast<std::int64_t>(seq));
+    q.executeStep();
+    return above + q.getColumn(0).getInt64() + 1;
+}
+
+RankedScore SqliteServicesStore::SubmitScore(const std::string& board, AccountId account, long long score) {
+    Write([&](SQLite::Database& db, std::vector<IndexChange>& changes) {
+        SQLite::Statement old(db, "SELECT score FROM scores WHERE board = ? AND account_id = ?");
+        old.bind(1, board);
+        old.bind(2, static_cast<std::int64_t>(account));
+        const bool had = old.executeStep();
+        const long long previous = had ? old.getColumn(0).getInt64() : -1;
+        if (had && previous >= score) return;  // the board keeps the best
+        SQLite::Statement put(db, "INSERT INTO scores(board, account_id, score, seq) VALUES(?, ?, ?, ?) "
+                                  "ON CONFLICT(board, account_id) DO UPDATE SET score = excluded.score, "
+                                  "seq = excluded.seq");
+        put.bind(1, board);
+        put.bind(2, static_cast<std::int64_t>(account));
+        put.bind(3, static_cast<std::int64_t>(score));
+        put.bind(4, static_cast<std::int64_t>(nextSeq_++));
+        put.exec();
+        changes.push_back({board, previous, score});
+    });
+    auto mine = PlayerScore(board, account);
+    return mine ? *mine : RankedScore{0, account, {}, score};
+}
+
+std::optional<RankedScore> SqliteServicesStore::PlayerScore(const std::string& board, AccountId account) {
+    auto db = Read();
+    SQLite::Statement q(*db, "SELECT s.score, s.seq, a.name FROM scores s JOIN accounts a ON a.id = s.account_id "
+                             "WHERE s.board = ? AND s.account_id = ?");
+    q.bind(1, board);
+    q.bind(2, static_cast<std::int64_t>(account));
+    if (!q.executeStep()) return std::nullopt;
+    const long long score = q.getColumn(0).getInt64();
+    const long long seq = q.getColumn(1).getInt64();
+    std::string name = q.getColumn(2).getString();
+    return RankedScore{PlaceOf(*db, board, score, seq), account, std::move(name), score};
+}
+
+std::vector<RankedScore> SqliteServicesStore::ScoresAt(const std::string& board, long long first, long long last) {
+    // Which score each place holds, and how far into that score's run of ties it is.
+    struct Run {
+        long long score, offset, count, firstPlace;
+    };
+    std::vector<Run> runs;
+    {
+        std::shared_lock lock(indexMutex_);
+        auto it = indexes_.find(board);
+        if (it == indexes_.end()) return {};
+        const RankIndex& index = *it->second;
+        first = std::max(first, 1LL);
+        last = std::min(last, index.total());
+        for (long long place = first; place <= last; ++place) {
+            const auto score = index.ScoreAtPlace(place);
+            if (!score) break;
+            if (!runs.empty() && runs.back().score == *score) {
+                ++runs.back().count;
+                continue;
+            }
+            runs.push_back({*score, place - index.CountAbove(*score) - 1, 1, place});
+        }
+    }
+    std::vector<RankedScore> out;
+    auto db = Read();
+    SQLite::Statement q(*db, "SELECT s.account_id, a.name FROM scores s JOIN accounts a ON a.id = s.account_id "
+                             "WHERE s.board = ? AND s.score = ? ORDER BY s.seq LIMIT ? OFFSET ?");
+    for (const Run& run : runs) {
+        q.bind(1, board);
+        q.bind(2, static_cast<std::int64_t>(run.score));
+        q.bind(3, static_cast<std::int64_t>(run.count));
+        q.bind(4, static_cast<std::int64_t>(run.offset));
+        long long place = run.firstPlace;
+        while (q.executeStep())
+            out.push_back({place++, q.getColumn(0).getInt64(), q.getColumn(1).getString(), run.score});
+        q.reset();
+    }
+    return out;
+}
+
+long long SqliteServicesStore::ScoreCount(const std::string& board) {
+    std::shared_lock lock(indexMutex_);
+    auto it = indexes_.find(board);
+    return it == indexes_.end() ? 0 : it->second->total();
+}
+
+// ---- Saved games ----
+
+SavedGameRecord SqliteServicesStore::ReadSavedGame(AccountId account, const std::string& name) {
+    auto db = Read();
+    SQLite::Statement q(*db, "SELECT version, data FROM saved_games WHERE account_id = ? AND name = ?");
+    q.bind(1, static_cast<std::int64_t>(account));
+    q.bind(2, name);
+    if (!q.executeStep()) return {};
+    const SQLite::Column data = q.getColumn(1);
+    return {q.getColumn(0).getInt64(),
+            std::string(static_cast<const char*>(data.getBlob()), static_cast<std::size_t>(data.getBytes()))};
+}
+
+SavedGameWrite SqliteServicesStore::WriteSavedGame(AccountId account, const std::string& name, long long baseVersion,
+                                                   const std::string& data) {
+    SavedGameWrite result;
+    Write([&](SQLite::Database& db, std::vector<IndexChange>&) {
+        SQLite::Statement cur(db, "SELECT version FROM saved_games WHERE account_id = ? AND name = ?");
+        cur.bind(1, static_cast<std::int64_t>(account));
+        cur.bind(2, name);
+        const long long current = cur.executeStep() ? cur.getColumn(0).getInt64() : 0;
+        if (current != baseVersion) {
+            result = {true, current};
+            return;
+        }
+        SQLite::Statement put(db, "INSERT INTO saved_games(account_id, name, version, data, updated_at) "
+                                  "VALUES(?, ?, ?, ?, ?) ON CONFLICT(account_id, name) DO UPDATE SET "
+                                  "version = excluded.version, data = excluded.data, updated_at = excluded.updated_at");
+        put.bind(1, static_cast<std::int64_t>(account));
+        put.bind(2, name);
+        put.bind(3, static_cast<std::int64_t>(current + 1));
+        put.bind(4, data.data(), static_cast<int>(data.size()));
+        put.bind(5, static_cast<std::int64_t>(NowSeconds()));
+        put.exec();
+        result = {false, current + 1};
+    });
+    return result;
+}
+
+void SqliteServicesStore::DeleteSavedGame(AccountId account, const std::string& name) {
+    Write([&](SQLite::Database& db, std::vector<IndexChange>&) {
+        SQLite::Statement q(db, "DELETE FROM saved_games WHERE account_id = ? AND name = ?");
+        q.bind(1, static_cast<std::int64_t>(account));
+        q.bind(2, name);
+        q.exec();
+    });
+}
+
+std::uint64_t SqliteServicesStore::SizeOnDisk() {
+    std::uint64_t total = 0;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::error_code ec;
+        const auto size = fs::file_size(path_ + suffix, ec);
+        if (!ec) total += size;
+    }
+    return total;
+}
+
+// ---- Bulk loads ----
+
+std::vector<AccountId> SqliteServicesStore::BulkCreateAccounts(const std::string& prefix, int count,
+                                                               const std::string& secretHash) {
+    std::vector<AccountId> ids;
+    Write([&](SQLite::Database& db, std::vector<IndexChange>&) {
+        SQLite::Statement q(db, "INSERT INTO accounts(name, secret_hash, created_at) VALUES(?, ?, ?)");
+        const long long now = NowSeconds();
+        for (int i = 0; i < count; ++i) {
+            q.bind(1, prefix + std::to_string(i));
+            q.bind(2, secretHash);
+            q.bind(3, static_cast<std::int64_t>(now));
+            q.exec();
+            ids.push_back(db.getLastInsertRowid());
+            q.reset();
+        }
+    });
+    return ids;
+}
+
+void SqliteServicesStore::BulkInsertScores(const std::string& board, const std::vector<BulkScore>& scores) {
+    Write([&](SQLite::Database& db, std::vector<IndexChange>& changes) {
+        SQLite::Statement q(db, "INSERT INTO scores(board, account_id, score, seq) VALUES(?, ?, ?, ?)");
+        for (const BulkScore& s : scores) {
+            q.bind(1, board);
+            q.bind(2, static_cast<std::int64_t>(s.account));
+            q.bind(3, static_cast<std::int64_t>(s.score));
+            q.bind(4, static_cast<std::int64_t>(nextSeq_++));
+            q.exec();
+            q.reset();
+            changes.push_back({board, -1, s.score});
+        }
+    });
+}
+
+}  // namespace zorvik::server

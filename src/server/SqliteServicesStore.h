@@ -1,0 +1,99 @@
+#pragma once
+// The services store in one SQLite database file (WAL journal, a synchronous
+// commit before any change is acknowledged). One writer thread commits the
+// changes of concurrent requests together, so many submissions share one disk
+// flush; readers use their own connections and never wait for the writer. The
+// rank of a score comes from a RankIndex per board kept in step with commits.
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/RankIndex.h"
+#include "server/ServicesStore.h"
+
+namespace SQLite {
+class Database;
+}
+
+namespace zorvik::server {
+
+class SqliteServicesStore final : public ServicesStore {
+public:
+    // Opens (or makes) "services.db" in `folder`. Throws std::runtime_error with a
+    // readable message when the database cannot be opened.
+    explicit SqliteServicesStore(const std::string& folder);
+    ~SqliteServicesStore() override;
+
+    std::optional<AccountSecret> FindAccount(const std::string& name) override;
+    std::optional<Account> CreateAccount(const std::string& name, const std::string& secretHash) override;
+    void AddSession(const std::string& tokenHash, AccountId account, std::int64_t expiresAt) override;
+    std::optional<Account> SessionAccount(const std::string& tokenHash, std::int64_t now) override;
+    std::vector<Account> Accounts(const std::vector<AccountId>& ids) override;
+
+    RankedScore SubmitScore(const std::string& board, AccountId account, long long score) override;
+    std::optional<RankedScore> PlayerScore(const std::string& board, AccountId account) override;
+    std::vector<RankedScore> ScoresAt(const std::string& board, long long first, long long last) override;
+    long long ScoreCount(const std::string& board) override;
+
+    SavedGameRecord ReadSavedGame(AccountId account, const std::string& name) override;
+    SavedGameWrite WriteSavedGame(AccountId account, const std::string& name, long long baseVersion,
+                                  const std::string& data) override;
+    void DeleteSavedGame(AccountId account, const std::string& name) override;
+
+    std::uint64_t SizeOnDisk() override;
+
+    // Bulk load for benchmarks and imports: many best scores in one transaction.
+    struct BulkScore {
+        AccountId account;
+        long long score;
+    };
+    void BulkInsertScores(const std::string& board, const std::vector<BulkScore>& scores);
+    // Makes accounts "<prefix><n>" for n in [0, count) with one shared secret hash; returns their ids.
+    std::vector<AccountId> BulkCreateAccounts(const std::string& prefix, int count, const std::string& secretHash);
+
+private:
+    // A change run by the writer inside a shared transaction; it may leave an
+    // index update to apply once the transaction is committed.
+    struct IndexChange {
+        std::string board;
+        long long oldScore = -1;  // -1: the player had none
+        long long newScore = -1;
+    };
+    using WriteJob = std::function<void(SQLite::Database&, std::vector<IndexChange>&)>;
+    void Write(WriteJob job);
+    void WriterLoop();
+
+    class ReadLease;
+    ReadLease Read();
+
+    RankIndex& IndexOf(const std::string& board);  // callers hold indexMutex_
+    long long PlaceOf(SQLite::Database& db, const std::string& board, long long score, long long seq);
+
+    std::string path_;
+    std::unique_ptr<SQLite::Database> writer_;
+    long long nextSeq_ = 1;  // writer thread only
+
+    struct Pending;
+    std::mutex writeMutex_;
+    std::condition_variable writeWake_;
+    std::deque<std::shared_ptr<Pending>> writes_;
+    bool stopping_ = false;
+    std::thread writerThread_;
+
+    std::mutex readMutex_;
+    std::condition_variable readFree_;
+    std::vector<std::unique_ptr<SQLite::Database>> readers_;
+
+    std::shared_mutex indexMutex_;
+    std::map<std::string, std::unique_ptr<RankIndex>> indexes_;
+};
+
+}  // namespace zorvik::server

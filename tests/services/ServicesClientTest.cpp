@@ -1,0 +1,243 @@
+// The game's services client against a real server started by the test, and
+// against servers that are down, silent or answer garbage.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "platform/runtime/MainThreadQueue.h"
+#include "platform/services/LocalGameServices.h"
+#include "platform/services/RemoteGameServices.h"
+#include "platform/services/Reachability.h"
+#include "support/LocalHttpServer.h"
+#include "support/ServicesServer.h"
+#include "support/TempFolder.h"
+
+using namespace zorvik;
+using zorvik::test::ServicesServer;
+using zorvik::test::TempFolder;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Runs "frames" (the main-thread queue) until `done`; fails after `limit`.
+// Returns the longest frame seen.
+std::chrono::milliseconds PumpUntil(const std::function<bool()>& done,
+                                    std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+    const auto start = Clock::now();
+    std::chrono::milliseconds longest{0};
+    while (!done()) {
+        const auto frame = Clock::now();
+        MainThreadQueue::RunPending();
+        longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - frame));
+        if (Clock::now() - start > limit) {
+            ADD_FAILURE() << "no completion in time";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return longest;
+}
+
+// A port that accepts connections (the kernel's backlog) but never answers.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 16);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~SilentServer() { ::close(fd_); }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+struct ScoreResult {
+    bool done = false;
+    std::string error;
+    std::optional<LeaderboardScore> score;
+};
+
+ScoreResult LoadMine(GameServices& services) {
+    ScoreResult r;
+    services.LoadPlayerScore("ranking", [&](const std::string& error, std::optional<LeaderboardScore> s) {
+        r = {true, error, s};
+    });
+    PumpUntil([&] { return r.done; });
+    return r;
+}
+
+class ServicesClientTest : public ::testing::Test {
+protected:
+    void TearDown() override { MainThreadQueue::Clear(); }
+    TempFolder dir;
+};
+
+TEST_F(ServicesClientTest, TwoPlayersShareTheBoardAndAnAccountFollowsItsPlayer) {
+    ServicesServer server(dir.str());
+    RemoteGameServices ann(server.url(), "Ann", "ann-secret-0123456789");
+    RemoteGameServices bob(server.url(), "Bob", "bob-secret-0123456789");
+
+    int submitted = 0;
+    ann.SubmitScore("ranking", 40, [&](const std::string& e, auto) { submitted += e.empty(); });
+    bob.SubmitScore("ranking", 25, [&](const std::string& e, auto) { submitted += e.empty(); });
+    PumpUntil([&] { return submitted == 2; });
+
+    ScoreResult mine = LoadMine(bob);
+    ASSERT_TRUE(mine.score);
+    EXPECT_EQ(mine.score->rank, 2);
+
+    std::vector<LeaderboardScore> around;
+    bool loaded = false;
+    bob.LoadScoresAround("ranking", 2, 1, 1, [&](const std::string&, std::vector<LeaderboardScore> s) {
+        around = std::move(s);
+        loaded = true;
+    });
+    PumpUntil([&] { return loaded; });
+    ASSERT_EQ(around.size(), 2u);
+    EXPECT_EQ(around[0].playerName, "Ann");
+    EXPECT_EQ(around[1].playerName, "Bob");
+
+    std::vector<PlayerProfile> profiles;
+    loaded = false;
+    bob.LoadProfiles({around[0].playerId}, [&](const std::string&, std::vector<PlayerProfile> p) {
+        profiles = std::move(p);
+        loaded = true;
+    });
+    PumpUntil([&] { return loaded; });
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0].name, "Ann");
+    ASSERT_TRUE(profiles[0].avatar);
+    EXPECT_EQ(profiles[0].avatar->pixels(), AvatarTexture("Ann")->pixels());
+
+    // Ann writes her saved game; Ann on another machine (same name and secret) reads it.
+    SavedGameHandle game;
+    auto open = [&](GameServices& services) {
+        game = nullptr;
+        bool opened = false;
+        services.SavedGames().OpenWithAutomaticConflictResolution("Zorvik", [&](const std::string& e, SavedGameHandle g) {
+            EXPECT_TRUE(e.empty()) << e;
+            game = g;
+            opened = true;
+        });
+        PumpUntil([&] { return opened; });
+    };
+    open(ann);
+    ASSERT_TRUE(game && game->isOpen());
+    bool committed = false;
+    ann.SavedGames().CommitUpdate(game, "{\"version\":1}", [&](const std::string& e, SavedGameHandle) {
+        EXPECT_TRUE(e.empty()) << e;
+        committed = true;
+    });
+    PumpUntil([&] { return committed; });
+
+    auto read = [&](GameServices& services) {
+        open(services);
+        std::optional<SavedGameBytes> bytes;
+        bool done = false;
+        services.SavedGames().ReadBinaryData(game, [&](const std::string&, std::optional<SavedGameBytes> b) {
+            bytes = std::move(b);
+            done = true;
+        });
+        PumpUntil([&] { return done; });
+        return bytes;
+    };
+    RemoteGameServices annElsewhere(server.url(), "Ann", "ann-secret-0123456789");
+    EXPECT_EQ(read(annElsewhere), std::optional<SavedGameBytes>("{\"version\":1}"));
+    EXPECT_EQ(read(bob), std::nullopt);  // Bob's account has none
+
+    // Someone else with Ann's name but not her secret gets nothing at all.
+    RemoteGameServices impostor(server.url(), "Ann", "not-anns-secret-000000");
+    bool signedIn = true;
+    bool answered = false;
+    impostor.SignIn([&](const std::string& e, const SignedInPlayer&) {
+        signedIn = e.empty();
+        answered = true;
+    });
+    PumpUntil([&] { return answered; });
+    EXPECT_FALSE(signedIn);
+}
+
+TEST_F(ServicesClientTest, AStaleCommitLetsTheResolverChooseBetweenBothVersions) {
+    ServicesServer server(dir.str());
+    RemoteGameServices first(server.url(), "Ann", "ann-secret-0123456789");
+    RemoteGameServices second(server.url(), "Ann", "ann-secret-0123456789");
+    SavedGameHandle a, b;
+    int opened = 0;
+    std::string seenRemote;
+    auto resolver = [&](const SavedGameHandle&, const SavedGameBytes&, const SavedGameHandle&,
+                        const SavedGameBytes& remote) {
+        seenRemote = remote;
+        return ConflictChoice::UseRemote;
+    };
+    first.SavedGames().OpenWithAutomaticConflictResolution("Zorvik", [&](auto, SavedGameHandle g) { a = g; ++opened; });
+    second.SavedGames().OpenWithManualConflictResolution("Zorvik", true, resolver,
+                                                         [&](auto, SavedGameHandle g) { b = g; ++opened; });
+    PumpUntil([&] { return opened == 2; });
+    int committed = 0;
+    first.SavedGames().CommitUpdate(a, "first", [&](const std::string& e, auto) { committed += e.empty(); });
+    PumpUntil([&] { return committed == 1; });
+    second.SavedGames().CommitUpdate(b, "second", [&](const std::string& e, auto) { committed += e.empty(); });
+    PumpUntil([&] { return committed == 2; });
+    EXPECT_EQ(seenRemote, "first");
+    EXPECT_EQ(server.store().ReadSavedGame(1, "Zorvik").data, std::optional<std::string>("first"));
+}
+
+TEST_F(ServicesClientTest, AServerThatNeverAnswersNeverHoldsUpAFrame) {
+    SilentServer silent;
+    RemoteGameServices services(silent.url(), "Ann", "ann-secret-0123456789");
+    const auto start = Clock::now();
+    ScoreResult r;
+    services.LoadPlayerScore("ranking", [&](const std::string& e, auto s) { r = {true, e, s}; });
+    const auto longest = PumpUntil([&] { return r.done; });
+    const auto waited = Clock::now() - start;
+    EXPECT_LT(longest.count(), 20);
+    EXPECT_EQ(r.error, GameServices::kUnreachable);
+    EXPECT_GE(waited, std::chrono::milliseconds(4500));  // it waited for the time-out, not longer
+    EXPECT_LT(waited, std::chrono::milliseconds(8000));
+}
+
+TEST_F(ServicesClientTest, DownGarbageAndOfflineAllReadAsUnreachable) {
+    test::LocalHttpServer garbage;
+    garbage.Serve("/v1/signin", "<html>not json</html>", 200, "text/html");
+    garbage.Start();
+    for (const std::string& url : {zorvik::test::RefusingUrl().substr(0, zorvik::test::RefusingUrl().find("/versions")),
+                                   "http://127.0.0.1:" + std::to_string(garbage.port())}) {
+        RemoteGameServices services(url, "Ann", "ann-secret-0123456789");
+        EXPECT_EQ(LoadMine(services).error, GameServices::kUnreachable) << url;
+        bool opened = false;
+        std::string error;
+        services.SavedGames().OpenWithAutomaticConflictResolution("Zorvik", [&](const std::string& e, auto) {
+            error = e;
+            opened = true;
+        });
+        PumpUntil([&] { return opened; });
+        EXPECT_EQ(error, GameServices::kUnreachable) << url;
+    }
+    ServicesServer server(dir.str());
+    RemoteGameServices services(server.url(), "Ann", "ann-secret-0123456789");
+    Reachability::SetOffline(true);
+    EXPECT_EQ(LoadMine(services).error, GameServices::kUnreachable);
+    Reachability::SetOffline(false);
+    EXPECT_TRUE(LoadMine(services).error.empty());
+}
+
+}  // namespace
