@@ -27,6 +27,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/RenderModule.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/MainThreadQueue.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/GameServices.h"
@@ -165,6 +166,9 @@ int main(int argc, char** argv) {
     Application::SetDataPath(ZORVIK_CONTENT_DIR);
     Application::SetHeadless(o.headless);
     Reachability::SetOffline(o.offline);
+    // Headless, a service's answer lands a fixed number of frames after its request,
+    // so a seeded run repeats whatever the disk and the network take.
+    MainThreadQueue::SetMode(o.headless ? DeliveryMode::Lockstep : DeliveryMode::Free);
 
     std::string servicesError;
     if (!ServicesSettings::Apply(o.services, o.player, servicesError)) {

@@ -5,9 +5,12 @@
 #include "content/screens/CloudSaveContent.h"
 #include "content/screens/GameOverScreenContent.h"
 #include "content/screens/HudScreenContent.h"
+#include "content/screens/LeaderboardPanelContent.h"
 #include "content/screens/MapOpenedDialogContent.h"
 #include "content/screens/PausePanelContent.h"
+#include "content/screens/ServicesPanelContent.h"
 #include "content/screens/SettingsPanelContent.h"
+#include "content/screens/SharePanelContent.h"
 #include "content/screens/StartScreenContent.h"
 #include "content/screens/StorePanelContent.h"
 #include "content/screens/VersionPopupContent.h"
@@ -44,6 +47,9 @@ UIManager& BuildMainScreens(GameManager& game) {
     BuildStartScreen(root, ui);
     BuildGameOverScreen(root, ui);
     BuildSettingsPanel(root, ui);
+    BuildServicesPanel(root, ui);
+    BuildSharePanel(root, ui);
+    BuildLeaderboardPanel(root, ui);
     BuildStorePanel(root, ui);
     BuildMapOpenedDialog(root, ui);
     BuildVersionPopup(root, ui);

@@ -8,14 +8,7 @@
 
 namespace zorvik {
 
-void UserProfileManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    DontDestroyOnLoad(gameObject());
-}
+void UserProfileManager::Awake() { instance_.Claim(*this); }
 
 void UserProfileManager::OnEnable() { GameManager::GameStateChanged.Add(this, &UserProfileManager::OnGameStateChanged); }
 
@@ -25,7 +18,7 @@ void UserProfileManager::OnDisable() {
 
 // The leaderboard hears of every run as it ends, before the game-over screen asks for the rank.
 void UserProfileManager::OnGameStateChanged(GameState newState, GameState) {
-    if (instance_.Get() != this || newState != GameState::GameOver) return;
+    if (!instance_.Is(*this) || newState != GameState::GameOver) return;
     ScoreReporter* reporter = ScoreReporter::Instance();
     const ScoreManager* score = ScoreManager::Instance();
     if (reporter && score) reporter->ReportScore(score->Score());

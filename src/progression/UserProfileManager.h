@@ -14,6 +14,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/services/GameServices.h"
 
 namespace zorvik {
@@ -77,7 +78,7 @@ private:
                     bool raise);
     std::string BoardName() const;
 
-    static inline Ref<UserProfileManager> instance_;
+    static inline SingleInstance<UserProfileManager> instance_;
 };
 
 }  // namespace zorvik

@@ -2,8 +2,10 @@
 
 #include "flow/GameManager.h"
 #include "platform/kit/CoinManager.h"
+#include "platform/kit/ScoreReporter.h"
 #include "platform/ui/Text.h"
 #include "player/InRunButton.h"
+#include "progression/AchievenmentListIngame.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
 #include "ui/Pause.h"
@@ -12,10 +14,13 @@
 #include "ui/screens/CloudSaveDialogs.h"
 #include "ui/screens/GameOverScreen.h"
 #include "ui/screens/HudScreen.h"
+#include "ui/screens/LeaderboardPanel.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/MapOpenedDialog.h"
 #include "ui/screens/MessageBox.h"
+#include "ui/screens/ServicesPanel.h"
 #include "ui/screens/SettingsPanel.h"
+#include "ui/screens/SharePanel.h"
 #include "ui/screens/ShopMessages.h"
 #include "ui/screens/StartScreen.h"
 #include "ui/screens/StorePanel.h"
@@ -65,6 +70,8 @@ void UIManager::Reset(bool bShowLoading) {
     HideStoreUI();
     HideShareUI();
     OnHideAcheivementUI();
+    HideLeaderboardUI();
+    if (servicesPanel) servicesPanel->Hide();
 }
 
 void UIManager::ShowStartUI() {
@@ -97,6 +104,7 @@ void UIManager::ShowGameOverUI() {
     if (startScreen) startScreen->ShowForGameOver();
     if (settings) settings->Hide();
     if (gameOverScreen) gameOverScreen->ShowForGameOver();
+    if (IsPremiumFeaturesEnabled()) ShowShareUI();
 }
 
 void UIManager::ShowLoadingUI() {
@@ -141,6 +149,43 @@ void UIManager::ErrorMsgInShop(int coin) {
 
 void UIManager::SuccessMsgInShop() {
     if (shopMessages) shopMessages->SuccessMsgInShop();
+}
+
+void UIManager::ShowShareUI() {
+    if (sharePanel && IsPremiumFeaturesEnabled()) sharePanel->ShowShareUI();
+}
+
+void UIManager::HideShareUI() {
+    if (sharePanel) sharePanel->HideShareUI();
+}
+
+void UIManager::ShowSharing() {
+    if (sharePanel) sharePanel->ShowSharing();
+}
+
+// Signed out, the services' screens are not there yet: the press signs in instead.
+static bool SignedInOrSigningIn() {
+    ScoreReporter* reporter = ScoreReporter::Instance();
+    if (!reporter || reporter->IsSignedIn()) return reporter != nullptr;
+    reporter->SignIn();
+    return false;
+}
+
+void UIManager::ShowLeaderboardUI() {
+    if (SignedInOrSigningIn() && leaderboardPanel) leaderboardPanel->Show();
+}
+
+void UIManager::HideLeaderboardUI() {
+    if (leaderboardPanel) leaderboardPanel->Hide();
+}
+
+void UIManager::ShowAchievementsUI() {
+    if (!SignedInOrSigningIn()) return;
+    if (AchievenmentListIngame* list = AchievenmentListIngame::Current()) list->OpenWindow();
+}
+
+void UIManager::ShowServicesUI() {
+    if (servicesPanel) servicesPanel->Show();
 }
 
 void UIManager::HideOpenMapUI() {

@@ -43,11 +43,14 @@ class CloudSaveDialogs;
 class GameManager;
 class GameOverScreen;
 class HudScreen;
+class LeaderboardPanel;
 class LoadingScreen;
 class MapOpenedDialog;
 class MessageBox;
 class Pause;
+class ServicesPanel;
 class SettingsPanel;
+class SharePanel;
 class ShopMessages;
 class StartScreen;
 class StorePanel;
@@ -81,6 +84,9 @@ public:
     Ref<AchievenmentListIngame> achievementUI;
     Ref<AchievenmentStack> achievementStack;
     Ref<AchieveCompleteUI> achievementReward;
+    Ref<SharePanel> sharePanel;
+    Ref<ServicesPanel> servicesPanel;
+    Ref<LeaderboardPanel> leaderboardPanel;
     bool premiumFeatures = false;  // no store, leaderboard or coupons in this build
 
     // ---- Screens ----
@@ -100,7 +106,15 @@ public:
     void ErrorMsgInShop(int coin);
     void SuccessMsgInShop();
     void HideOpenMapUI();
-    void HideShareUI() {}
+    void ShowShareUI();
+    void HideShareUI();
+    void ShowSharing();
+    // The game services' own screens; while signed out they start the sign-in instead.
+    void ShowLeaderboardUI();
+    void ShowAchievementsUI();
+    void HideLeaderboardUI();
+    // The online-services dialog of the settings panel.
+    void ShowServicesUI();
     void HideVersionPopupUI();
     void OnHideVersionPopupUI();
     void GotoUpgradeGooglePlayStore();

@@ -21,6 +21,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameWindow.h"
+#include "platform/services/Sharing.h"
 
 using namespace zorvik;
 
@@ -135,6 +136,27 @@ TEST_F(WindowRender, GalleryShowsEachPrimitiveInItsColour) {
     EXPECT_EQ(w, width);
     EXPECT_EQ(h, height);
     EXPECT_EQ(read, pixels) << "the PNG holds the frame, top row first";
+}
+
+TEST_F(WindowRender, ASharedScreenshotIsAPngOfTheFrameInThePicturesFolder) {
+    engine.world().RegisterScene(kGallerySceneName, BuildGalleryScene);
+    engine.world().LoadSceneImmediate(kGallerySceneName);
+    Frames(3);
+    const char* dir = std::getenv("ZORVIK_TEST_TMP");
+    const std::filesystem::path pictures = std::filesystem::path(dir ? dir : "/tmp") / "runtime-pictures";
+    std::filesystem::remove_all(pictures);
+    std::filesystem::create_directories(pictures);
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    const ShareResult shared = Sharing::ShareScreenshot("QuarnStudio_ZorvikScreenshot", "Have a Nice Day!", "");
+    unsetenv("XDG_PICTURES_DIR");
+    EXPECT_EQ(shared.error, "");
+    EXPECT_EQ(shared.folder, (pictures / "Zorvik").string());
+    EXPECT_EQ(shared.path, (pictures / "Zorvik" / "QuarnStudio_ZorvikScreenshot.png").string());
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> read;
+    ASSERT_TRUE(ReadPng(shared.path, w, h, read));
+    EXPECT_EQ(read, pixels);
+    std::filesystem::remove_all(pictures);
 }
 
 TEST_F(WindowRender, MirroredPivotStillShowsItsFrontFaces) {

@@ -6,6 +6,7 @@
 #include "platform/ui/UIFactory.h"
 #include "ui/UIManager.h"
 #include "ui/WaitContinueText.h"
+#include "content/screens/RankBlockContent.h"
 #include "ui/screens/GameOverScreen.h"
 
 namespace zorvik {
@@ -95,6 +96,7 @@ GameOverScreen& BuildGameOverScreen(Transform* root, UIManager& ui) {
     GameOverScreen& over = ScreenHolder(ui, "GameOverScreen").AddComponent<GameOverScreen>();
     over.gameManager = ui.gameManager;
     BuildBadge(root, over);
+    BuildRankBlock(root, ui, over);
     BuildMenu(root, ui, over);
     BuildCountdown(root, over);
     ui.gameOverScreen = over;

@@ -41,21 +41,28 @@ SettingsPanel& BuildSettingsPanel(Transform* root, UIManager& ui) {
     settings.googlePlayLoginObj = Action(p, "LoginButton", "SIGN IN", kCentre, {0, 20}, {700, 140}, kAction, ui,
                                          &UIManager::OnGooglePlayLogin).gameObject();
     settings.login_googleid = Label(p, "LoginId", "", 36, kCentre, {0, -100}, {820, 60});
-    Button& load = Action(p, "LoadButton", "LOAD", kCentre, {-180, -240}, {330, 150}, kPlain, ui, &UIManager::OnLoadedGame);
+    Button& load = Action(p, "LoadButton", "LOAD", kCentre, {-180, -230}, {330, 150}, kPlain, ui, &UIManager::OnLoadedGame);
     Image& loadLock = Lock(load, "LockLoadImg");
     Text& lockText = UIFactory::CreateText(&loadLock.transform(), "Text", "LOAD (locked)", 36, Color::white());
     RT(lockText).Stretch();
     lockText.SetRaycastTarget(false);
     settings.LoadBtn = load;
     settings.LockLoadImg = loadLock;
-    Button& save = Action(p, "SaveButton", "SAVE", kCentre, {180, -240}, {330, 150}, kPlain, ui, &UIManager::OnSavedGame);
+    Button& save = Action(p, "SaveButton", "SAVE", kCentre, {180, -230}, {330, 150}, kPlain, ui, &UIManager::OnSavedGame);
     // The Save button is never locked (a save without the cloud still saves on the
     // device), so its lock image stays hidden.
     Image& saveLock = Lock(save, "LockSaveImg");
     saveLock.gameObject().SetActive(false);
     settings.SaveBtn = save;
     settings.LockSaveImg = saveLock;
-    Action(p, "CloseButton", "CLOSE", kCentre, {0, -480}, {480, 140}, kPlain, settings, &SettingsPanel::Hide);
+    // Which game services: this device's, or a server shared with other players.
+    Button& online = Action(p, "OnlineButton", "ONLINE", kCentre, {0, -375}, {700, 130}, kPlain, ui,
+                            &UIManager::ShowServicesUI);
+    if (Text* caption = online.GetComponentInChildren<Text>()) {
+        caption->SetFontSize(38);
+        settings.servicesText = caption;
+    }
+    Action(p, "CloseButton", "CLOSE", kCentre, {0, -510}, {480, 130}, kPlain, settings, &SettingsPanel::Hide);
     ui.settings = settings;
     return settings;
 }

@@ -13,6 +13,7 @@ void ScoreReporter::Start() {
 }
 
 void ScoreReporter::SignIn() {
+    signingIn_ = true;
     StopCoroutine("CRSignIn");
     StartCoroutine(CRSignIn(), "CRSignIn");
 }
@@ -28,6 +29,7 @@ Routine ScoreReporter::CRSignIn() {
 }
 
 void ScoreReporter::OnSignedIn(const std::string& error, const SignedInPlayer& player) {
+    signingIn_ = false;
     signedIn_ = error.empty() && !player.id.empty();
     if (signedIn_) {
         userId_ = player.id;

@@ -28,6 +28,8 @@ public:
     // The sign-in attempt started at launch has completed (successfully or not).
     bool IsGoogleLoginEventComplete() const { return loginEventComplete_; }
     bool IsSignedIn() const { return signedIn_; }
+    // An attempt has started and not yet completed.
+    bool IsSigningIn() const { return signingIn_; }
     const std::string& UserId() const { return userId_; }
     const std::string& UserName() const { return userName_; }
     // Starts another sign-in attempt (the settings screen's sign-in button).
@@ -44,6 +46,7 @@ private:
     void OnSignedIn(const std::string& error, const SignedInPlayer& player);
 
     int signInAttempt_ = 0;  // answers of older attempts are dropped
+    bool signingIn_ = false;
     bool loginEventComplete_ = false;
     bool signedIn_ = false;
     std::string userId_;

@@ -1,9 +1,12 @@
 #pragma once
 // One background thread that runs jobs in the order given. Used for file and
 // network work that must not stall a frame. The destructor finishes the jobs
-// already queued and joins the thread.
+// already queued and joins the thread. Each worker is a numbered source of
+// main-thread completions (see MainThreadQueue), numbered in the order the
+// workers were made, which the game's own start-up fixes.
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -15,7 +18,7 @@ class BackgroundWorker {
 public:
     using Job = std::function<void()>;
 
-    BackgroundWorker() = default;
+    BackgroundWorker();
     ~BackgroundWorker();
     BackgroundWorker(const BackgroundWorker&) = delete;
     BackgroundWorker& operator=(const BackgroundWorker&) = delete;
@@ -23,6 +26,9 @@ public:
     void Enqueue(Job job);
     // Blocks until every job queued so far has run (tests, shutdown).
     void Drain();
+    // Drains every worker there is, in the order they were made.
+    static void DrainAll();
+    std::uint8_t source() const { return source_; }
 
 private:
     void Run();
@@ -34,6 +40,7 @@ private:
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;
+    std::uint8_t source_ = 0;
 };
 
 }  // namespace zorvik

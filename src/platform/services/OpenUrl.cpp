@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -25,11 +27,37 @@ bool OpenUrl::Open(std::string_view url) {
         Debug::LogWarning("Not opening an address of an unknown kind: " + std::string(url));
         return false;
     }
-    opened_.emplace_back(url);
+    return Launch(std::string(url));
+}
+
+bool OpenUrl::OpenFolder(const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(folder, ec);
+    if (ec || !std::filesystem::is_directory(path, ec)) {
+        Debug::LogWarning("Not opening a folder that does not exist: " + folder);
+        return false;
+    }
+    // Percent-encoded but for the characters a path keeps as they are.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 15];
+        }
+    }
+    return Launch(url);
+}
+
+bool OpenUrl::Launch(const std::string& target) {
+    opened_.push_back(target);
     if (Application::isHeadless()) return true;
     // Children are reaped by the system, so nothing waits on the browser.
     std::signal(SIGCHLD, SIG_IGN);
-    std::string arg(url);
+    std::string arg(target);
     char program[] = "xdg-open";
     char* argv[] = {program, arg.data(), nullptr};
     pid_t pid = 0;

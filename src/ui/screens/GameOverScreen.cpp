@@ -13,8 +13,10 @@
 #include "progression/AchievementKeys.h"
 #include "progression/AchievementManager.h"
 #include "progression/SavedGameManager.h"
+#include "progression/UserProfileManager.h"
 #include "ui/AppInfo.h"
 #include "ui/WaitContinueText.h"
+#include "ui/screens/RankBlock.h"
 #include "ui/screens/ScreenToggles.h"
 
 namespace zorvik {
@@ -26,24 +28,35 @@ void GameOverScreen::OnEnable() { AppInfo::OnRewardTimer.Add(this, &GameOverScre
 void GameOverScreen::OnDisable() { AppInfo::OnRewardTimer.Remove(this, &GameOverScreen::UpdateContinueType); }
 
 void GameOverScreen::Reset() {
-    for (const Ref<GameObject>* o : {&blockingUI, &menuButtons, &newBestScore, &bestPlayer, &MyRank}) Show(*o, false);
+    for (const Ref<GameObject>* o : {&blockingUI, &menuButtons, &newBestScore, &rankPanel}) Show(*o, false);
+    if (RankBlock* rank = rankBlock.Get()) rank->Hide();
 }
 
 void GameOverScreen::ShowForStart() {
-    IsShowRankProfile = false;
     Show(blockingUI, false);
+    Show(rankPanel, false);
+    if (RankBlock* rank = rankBlock.Get()) {
+        rank->IsShowRankProfile = false;
+        rank->UpdateBestPlayer();
+    }
+    if (UserProfileManager* profiles = UserProfileManager::Instance()) profiles->ClearCoroutineAvatarImage();
 }
 
 void GameOverScreen::ShowForRun() {
-    Show(bestPlayer, false);
-    Show(MyRank, false);
+    Show(rankPanel, false);
+    if (RankBlock* rank = rankBlock.Get()) rank->Hide();
+    if (UserProfileManager* profiles = UserProfileManager::Instance()) profiles->ClearCoroutineAvatarImage();
 }
 
 void GameOverScreen::ShowForGameOver() {
     Show(adsType, false);
     Show(blockingUI, false);
     Show(menuButtons, true);
-    IsShowRankProfile = true;
+    Show(rankPanel, true);
+    if (RankBlock* rank = rankBlock.Get()) {
+        rank->IsShowRankProfile = true;
+        rank->UpdateBestPlayer();
+    }
     if (isAdsPlaying)
         if (AppInfo* app = AppInfo::Instance()) app->StartRewardTimer();
     ScoreManager* scores = ScoreManager::Instance();

@@ -12,6 +12,7 @@ namespace zorvik {
 
 class Button;
 class GameManager;
+class RankBlock;
 class GameObject;
 class Text;
 class WaitContinueText;
@@ -26,7 +27,8 @@ public:
     Ref<Button> continuBtn;
     Ref<GameObject> quarnType, adsType, waitType;
     Ref<Text> quarnTypeCoinCount, continueCntText, remainText;
-    Ref<GameObject> MyRank, bestPlayer;
+    Ref<RankBlock> rankBlock;  // the place on the leaderboard and the neighbours
+    Ref<GameObject> rankPanel;   // the block's card, shown with the game-over menu
 
     // ---- What the switchboard asks of it ----
     void Reset();
@@ -53,7 +55,6 @@ protected:
 
 private:
     bool isAdsPlaying = false;
-    bool IsShowRankProfile = false;
 };
 
 }  // namespace zorvik

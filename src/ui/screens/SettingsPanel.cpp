@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/kit/ScoreReporter.h"
 #include "platform/kit/SoundManager.h"
+#include "platform/services/GameServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -53,6 +54,10 @@ void SettingsPanel::Update() {
                 now.compare(prefix.size(), std::string::npos, user) != 0)
                 id->SetText(std::string(prefix) + user);
         }
+    }
+    if (Text* online = servicesText.Get()) {
+        const std::string caption = "ONLINE: " + GameServices::Current().Describe();
+        if (online->text() != caption) online->SetText(caption);
     }
     if (SaveBtn && LoadBtn && googlePlayLoginObj) {
         SavedGameManager* store = SavedGameManager::Instance();

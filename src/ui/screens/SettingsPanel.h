@@ -22,6 +22,7 @@ public:
     Ref<Text> login_googleid;
     Ref<Button> SaveBtn, LoadBtn;
     Ref<Image> LockSaveImg, LockLoadImg;
+    Ref<Text> servicesText;  // the online button's caption: where the game services are
 
     // Saves the stored values on the device first, so the panel's cloud save has them.
     void Show();

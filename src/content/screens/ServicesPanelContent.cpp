@@ -1,0 +1,43 @@
+#include "content/screens/ServicesPanelContent.h"
+
+#include "content/ScreenBlocks.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/UIFactory.h"
+#include "ui/UIManager.h"
+#include "ui/screens/ServicesPanel.h"
+
+namespace zorvik {
+namespace {
+
+using namespace palette;
+
+InputField& Field(Transform* panel, const char* name, const char* caption, const char* placeholder, float y,
+                  int limit) {
+    Label(panel, std::string(name) + "Caption", caption, 40, kCentre, {0, y + 95}, {760, 56}, kGold);
+    InputField& field = UIFactory::CreateInputField(panel, name, placeholder, {760, 130});
+    Place(RT(field), kCentre, {0, y}, {760, 130});
+    field.SetCharacterLimit(limit);
+    return field;
+}
+
+}  // namespace
+
+ServicesPanel& BuildServicesPanel(Transform* root, UIManager& ui) {
+    ServicesPanel& panel = ScreenHolder(ui, "ServicesPanel").AddComponent<ServicesPanel>();
+    Transform* p = nullptr;
+    panel.servicesUI = Dialog(root, "ServicesUI", {880, 1260}, p);
+    Label(p, "Caption", "ONLINE", 70, kCentre, {0, 530}, {800, 100});
+    Label(p, "Hint", "Share a leaderboard and a cloud save\nwith friends on a Zorvik server", 34, kCentre,
+          {0, 420}, {800, 100});
+    panel.addressInput = Field(p, "AddressInput", "SERVER", "http://host:8420 (empty: this device)", 190, 120);
+    panel.nameInput = Field(p, "NameInput", "YOUR NAME", "Player", -60, 32);
+    panel.statusText = Label(p, "Status", "", 34, kCentre, {0, -200}, {820, 110});
+    Action(p, "ConnectButton", "CONNECT", kCentre, {-185, -340}, {330, 140}, kGo, panel, &ServicesPanel::Connect);
+    Action(p, "ThisDeviceButton", "THIS DEVICE", kCentre, {185, -340}, {330, 140}, kPlain, panel,
+           &ServicesPanel::UseThisDevice);
+    Action(p, "CloseButton", "CLOSE", kCentre, {0, -500}, {480, 130}, kPlain, panel, &ServicesPanel::Hide);
+    ui.servicesPanel = panel;
+    return panel;
+}
+
+}  // namespace zorvik
