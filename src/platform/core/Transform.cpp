@@ -13,9 +13,18 @@ Transform::Transform(const Transform& other)
       localScale_(other.localScale_) {}
 
 void Transform::MarkDirty() {
-    worldDirty_ = true;
+    localDirty_ = true;
     ++version_;
-    for (Transform* c : children_) c->MarkDirty();
+    if (worldDirty_ && rotationDirty_) return;
+    worldDirty_ = rotationDirty_ = true;
+    for (Transform* c : children_) c->MarkWorldStale();
+}
+
+void Transform::MarkWorldStale() {
+    if (worldDirty_ && rotationDirty_) return;
+    worldDirty_ = rotationDirty_ = true;
+    ++version_;
+    for (Transform* c : children_) c->MarkWorldStale();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -31,13 +40,38 @@ void Transform::SetLocalScale(Vector3 s) {
     MarkDirty();
 }
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
-    if (worldDirty_) {
-        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        worldDirty_ = false;
+void Transform::RefreshWorld() const {
+    if (localDirty_) {
+        local_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        localDirty_ = false;
     }
+    world_ = parent_ ? Matrix4x4::MultiplyAffine(parent_->localToWorldMatrix(), local_) : local_;
+    worldDirty_ = false;
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    if (worldDirty_) RefreshWorld();
     return world_;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    // The offset from this transform's own world position first, as a matrix inverse
+    // would: a point on the object stays exact however far its ancestors sit.
+    return InverseTransformVector(p - position());
+}
+
+Vector3 Transform::InverseTransformVector(Vector3 d) const {
+    if (parent_) d = parent_->InverseTransformVector(d);
+    Vector3 v = Quaternion::Inverse(localRotation_) * d;
+    const Vector3 s = localScale_;
+    return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    const Vector3 s = localScale_;
+    Matrix4x4 inverse = Matrix4x4::Scale({s.x != 0 ? 1 / s.x : 0, s.y != 0 ? 1 / s.y : 0, s.z != 0 ? 1 / s.z : 0}) *
+                        Matrix4x4::Rotate(Quaternion::Inverse(localRotation_)) * Matrix4x4::Translate(-localPosition_);
+    return parent_ ? inverse * parent_->worldToLocalMatrix() : inverse;
 }
 
 Vector3 Transform::position() const {
@@ -46,7 +80,11 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (rotationDirty_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -64,10 +102,9 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
-    if (relativeTo == Space::World)
-        SetPosition(position() + delta);
-    else
-        SetPosition(position() + TransformDirection(delta));
+    // A move is linear: the parent's inverse takes the world delta into local units.
+    Vector3 world = relativeTo == Space::World ? delta : TransformDirection(delta);
+    SetLocalPosition(localPosition_ + (parent_ ? parent_->InverseTransformVector(world) : world));
 }
 
 void Transform::Rotate(Vector3 eulers, Space relativeTo) {

@@ -44,10 +44,13 @@ public:
     Vector3 right() const { return rotation() * Vector3::right(); }
 
     const Matrix4x4& localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+    // The inverses undo each level's translation, rotation and scale in turn, which is
+    // exact for a chain of TRS transforms and far cheaper than a general 4x4 inverse.
+    Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
-    Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const;
     Vector3 TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
+    Vector3 InverseTransformVector(Vector3 v) const;
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
 
@@ -75,21 +78,32 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
-    // Bumped whenever this transform or an ancestor moves.
+    // Bumped whenever this transform's local values change, and when a move of an
+    // ancestor makes its cached world matrix stale: a reader that saw a version after
+    // reading the world matrix knows the matrix is the same while the version is.
     std::uint64_t version() const { return version_; }
 
 private:
     friend class GameObject;
     friend class World;
+    // The local values changed: the local matrix and every world matrix below are stale.
     void MarkDirty();
+    // An ancestor moved. A transform whose matrix and rotation are both stale has a
+    // stale subtree (each is only ever computed after its parent's), so the walk stops there.
+    void MarkWorldStale();
+    void RefreshWorld() const;
 
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Matrix4x4 local_;
     mutable Matrix4x4 world_;
+    mutable Quaternion worldRotation_;
+    mutable bool localDirty_ = true;
     mutable bool worldDirty_ = true;
+    mutable bool rotationDirty_ = true;
     std::uint64_t version_ = 0;
 };
 

@@ -154,6 +154,15 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
     return r;
 }
 
+Matrix4x4 Matrix4x4::MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 r;
+    for (int c = 0; c < 3; ++c)
+        for (int rr = 0; rr < 3; ++rr) r.m[c][rr] = a.m[0][rr] * b.m[c][0] + a.m[1][rr] * b.m[c][1] + a.m[2][rr] * b.m[c][2];
+    for (int rr = 0; rr < 3; ++rr)
+        r.m[3][rr] = a.m[0][rr] * b.m[3][0] + a.m[1][rr] * b.m[3][1] + a.m[2][rr] * b.m[3][2] + a.m[3][rr];
+    return r;  // the last row stays 0 0 0 1 from the default
+}
+
 Vector4 Matrix4x4::operator*(Vector4 v) const {
     return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z + m[3][0] * v.w,
             m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z + m[3][1] * v.w,

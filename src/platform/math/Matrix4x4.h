@@ -21,6 +21,9 @@ struct Matrix4x4 {
     float& operator()(int row, int col) { return m[col][row]; }
 
     Matrix4x4 operator*(const Matrix4x4& o) const;
+    // The product of two affine matrices (last row 0 0 0 1), skipping the terms that
+    // are known zeros; the same sums in the same order as operator*.
+    static Matrix4x4 MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b);
     Vector4 operator*(Vector4 v) const;
     Vector3 MultiplyPoint(Vector3 p) const;       // with perspective divide
     Vector3 MultiplyPoint3x4(Vector3 p) const;    // affine only

@@ -14,8 +14,14 @@ public:
 
     Vector3 center() const { return center_; }
     Vector3 size() const { return size_; }
-    void SetCenter(Vector3 c) { center_ = c; }
-    void SetSize(Vector3 s) { size_ = s; }
+    void SetCenter(Vector3 c) {
+        center_ = c;
+        ShapeChanged();
+    }
+    void SetSize(Vector3 s) {
+        size_ = s;
+        ShapeChanged();
+    }
 
     Bounds bounds() const override;
 

@@ -31,6 +31,8 @@ public:
 protected:
     void OnAttached() override;
     void OnDetached() override;
+    // For shapes whose settings change: the physics world takes the bounds again.
+    void ShapeChanged() { boundsVersion_ = kNoBounds; }
 
 private:
     friend class PhysicsWorld;
@@ -44,6 +46,10 @@ private:
     std::uint64_t chainKey_ = 0;      // identity of the ancestor chain when the body was looked up
     std::uint64_t bodyVersion_ = 0;   // the world's body-set version at that time
     Rigidbody* cachedBody_ = nullptr;
+    // The transform's version when the world last took the bounds: a collider that
+    // has not moved keeps them.
+    static constexpr std::uint64_t kNoBounds = ~0ull;
+    std::uint64_t boundsVersion_ = kNoBounds;
 };
 
 }  // namespace zorvik

@@ -90,6 +90,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.cachedBody_ = nullptr;
     c.chainKey_ = 0;
     c.bodyVersion_ = 0;
+    c.boundsVersion_ = Collider::kNoBounds;
     colliders_.push_back(&c);
     proxies_.emplace_back();
     orderDirty_ = true;
@@ -244,7 +245,11 @@ void PhysicsWorld::RefreshProxies() {
         p.body = body;
         p.bodyKey = body ? Key(body->Handle()) : 0;
         p.dynamic = body && !body->isKinematic_;
-        p.box = c.bounds();
+        const Transform& t = c.transform();
+        if (t.version() != c.boundsVersion_) {
+            p.box = c.bounds();
+            c.boundsVersion_ = t.version();  // read after bounds(), which brought the matrix up to date
+        }
     }
 }
 

@@ -1,0 +1,115 @@
+// Transforms keep cached world values: they must follow every change of the object or
+// of an ancestor, however many changes come before a read, and the inverses must undo
+// rotation and non-uniform scale down a chain.
+
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+using namespace zorvik;
+using namespace zorvik::test;
+
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+struct Chain {
+    Transform* root;
+    Transform* mid;
+    Transform* leaf;
+};
+
+Chain MakeChain() {
+    GameObject& a = GameObject::Create("a");
+    GameObject& b = GameObject::Create("b", &a.transform());
+    GameObject& c = GameObject::Create("c", &b.transform());
+    a.transform().SetLocalPosition({20, -3, 7});
+    a.transform().SetLocalRotation(Quaternion::Euler(10, 35, -20));
+    a.transform().SetLocalScale({2, 0.5f, 3});
+    b.transform().SetLocalPosition({-1, 4, 2});
+    b.transform().SetLocalRotation(Quaternion::Euler(0, -60, 15));
+    b.transform().SetLocalScale({1.5f, 1.5f, -1});
+    c.transform().SetLocalPosition({0.5f, 0.25f, -2});
+    return {&a.transform(), &b.transform(), &c.transform()};
+}
+
+TEST_F(EngineTest, InversesUndoTheWholeChainLikeAMatrixInverse) {
+    Chain ch = MakeChain();
+    const Vector3 points[] = {{0, 0, 0}, {3, -2, 9}, {-40, 1, 0.5f}};
+    for (Transform* t : {ch.root, ch.mid, ch.leaf})
+        for (Vector3 p : points) {
+            Matrix4x4 inverse = t->localToWorldMatrix().Inverse();
+            ExpectNear(t->InverseTransformPoint(p), inverse.MultiplyPoint3x4(p));
+            ExpectNear(t->InverseTransformVector(p), inverse.MultiplyVector(p));
+            ExpectNear(t->worldToLocalMatrix().MultiplyPoint3x4(p), inverse.MultiplyPoint3x4(p));
+            ExpectNear(t->TransformPoint(t->InverseTransformPoint(p)), p);
+        }
+}
+
+TEST_F(EngineTest, TranslateInWorldOrSelfSpaceMovesByTheWorldDelta) {
+    Chain ch = MakeChain();
+    Vector3 before = ch.leaf->position();
+    ch.leaf->Translate({1, 2, 3}, Space::World);
+    ExpectNear(ch.leaf->position(), before + Vector3{1, 2, 3});
+    before = ch.leaf->position();
+    ch.leaf->Translate({0, 0, 2}, Space::Self);
+    ExpectNear(ch.leaf->position(), before + ch.leaf->rotation() * Vector3{0, 0, 2});
+}
+
+TEST_F(EngineTest, CachedWorldValuesFollowAncestorsMovedSeveralTimesBeforeARead) {
+    Chain ch = MakeChain();
+    (void)ch.leaf->position();  // everything clean
+    // The first move marks the subtree; the later ones find it marked and stop early.
+    ch.mid->SetLocalPosition({5, 5, 5});
+    ch.root->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    ch.root->Translate({0, 10, 0}, Space::World);
+    ch.mid->SetLocalScale({2, 2, 2});
+    Matrix4x4 expected = Matrix4x4::TRS(ch.root->localPosition(), ch.root->localRotation(), ch.root->localScale()) *
+                         Matrix4x4::TRS(ch.mid->localPosition(), ch.mid->localRotation(), ch.mid->localScale()) *
+                         Matrix4x4::TRS(ch.leaf->localPosition(), ch.leaf->localRotation(), ch.leaf->localScale());
+    ExpectNear(ch.leaf->position(), {expected.m[3][0], expected.m[3][1], expected.m[3][2]});
+    Quaternion rotation = ch.root->localRotation() * ch.mid->localRotation() * ch.leaf->localRotation();
+    EXPECT_TRUE(ch.leaf->rotation() == rotation);
+    // A rotation read alone, then another move above: the rotation follows too.
+    ch.root->SetLocalRotation(Quaternion::identity());
+    EXPECT_TRUE(ch.leaf->rotation() == ch.mid->localRotation() * ch.leaf->localRotation());
+    ch.mid->SetLocalRotation(Quaternion::identity());
+    EXPECT_TRUE(ch.leaf->rotation() == ch.leaf->localRotation());
+}
+
+TEST_F(EngineTest, ColliderBoundsFollowAMovedAncestorOrAResizeButNotAnIdleStep) {
+    GameObject& body = GameObject::Create("body");
+    body.AddComponent<Rigidbody>().SetIsKinematic(true);
+    body.AddComponent<BoxCollider>().SetIsTrigger(true);
+    GameObject& holder = GameObject::Create("holder");
+    GameObject& box = GameObject::Create("box", &holder.transform());
+    BoxCollider& wall = box.AddComponent<BoxCollider>();
+    holder.transform().SetPosition({10, 0, 0});
+    engine.Frame(0.02f);
+    EXPECT_EQ(PhysicsWorld::Current()->contactCount(), 0u);
+    // Two moves of the holder between steps: the second finds the subtree already stale.
+    holder.transform().SetPosition({5, 0, 0});
+    holder.transform().SetPosition({0.5f, 0, 0});
+    engine.Frame(0.02f);
+    EXPECT_EQ(PhysicsWorld::Current()->contactCount(), 1u);
+    wall.SetCenter({10, 0, 0});
+    engine.Frame(0.02f);
+    EXPECT_EQ(PhysicsWorld::Current()->contactCount(), 0u);
+    wall.SetCenter({0.7f, 0, 0});  // 1.2 in the world, half a unit wide: clear of the body
+    engine.Frame(0.02f);
+    engine.Frame(0.02f);  // an idle step keeps what it knew
+    EXPECT_EQ(PhysicsWorld::Current()->contactCount(), 0u);
+    wall.SetSize({2, 1, 1});
+    engine.Frame(0.02f);
+    EXPECT_EQ(PhysicsWorld::Current()->contactCount(), 1u);
+}
+
+}  // namespace
