@@ -47,27 +47,28 @@ void Bot::TapAt(Vector2 position) {
 bool Bot::PressButton(std::string_view name) {
     GameObject* go = GameObject::Find(name);
     if (!go) return false;
-    if (TryPress(*go)) return true;
+    if (PressButton(go)) return true;
     // Two dialogs open at once (a map opened and an achievement's reward) each have
     // such a button, and the one found first may lie under the other: a finger
     // presses the one on top.
-    GameObject* onTop = nullptr;
+    bool pressed = false;
     World::Current().ForEachObject([&](const GameObject& o) {
-        if (!onTop && &o != go && o.activeInHierarchy() && o.name() == name && TryPress(const_cast<GameObject&>(o)))
-            onTop = const_cast<GameObject*>(&o);
+        if (!pressed && &o != go && o.activeInHierarchy() && o.name() == name)
+            pressed = PressButton(const_cast<GameObject*>(&o));
     });
-    return onTop != nullptr;
+    return pressed;
 }
 
-bool Bot::TryPress(GameObject& go) {
-    const Button* button = go.GetComponent<Button>();
-    const RectTransform* rt = RectTransform::Of(go);
+bool Bot::PressButton(GameObject* go) {
+    if (!go) return false;
+    const Button* button = go->GetComponent<Button>();
+    const RectTransform* rt = RectTransform::Of(*go);
     if (!button || !rt || !button->IsInteractable()) return false;
     // A finger waits while a cover (loading, cloud wait) lies over the button.
     static std::vector<RaycastResult> hits;
     Vector2 centre = rt->worldRect().center();
     GraphicRaycaster::RaycastAll(centre, hits);
-    if (hits.empty() || !hits.front().gameObject->transform().IsChildOf(go.transform())) return false;
+    if (hits.empty() || !hits.front().gameObject->transform().IsChildOf(go->transform())) return false;
     TapAt(centre);
     return true;
 }
@@ -279,7 +280,18 @@ void Bot::BeginFrame() {
                 waitFrames_ = 100;  // past the retry guard, like a player reading the result
                 return;
             }
-            if (!finished() && !menusScripted_ && PressButton("RetryButton")) waitFrames_ = 30;
+            if (menusScripted_) return;
+            // An ad is skipped as soon as it lets itself be, and the share offer is declined.
+            if (PressButton("SkipButton")) {
+                waitFrames_ = 10;
+                return;
+            }
+            if (GameObject* share = GameObject::Find("ShareUI"))
+                if (Transform* close = share->transform().Find("Panel/CloseButton"); close && PressButton(&close->gameObject())) {
+                    waitFrames_ = 10;
+                    return;
+                }
+            if (!finished() && PressButton("RetryButton")) waitFrames_ = 30;
             return;
         case GameState::Playing: {
             if (!inRun_ && menusScripted_) {

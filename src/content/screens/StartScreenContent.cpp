@@ -39,7 +39,6 @@ void BuildMenu(Transform* root, UIManager& ui, StartScreen& start) {
     medal.onClick().AddListener(&ui, &UIManager::OnAcheivementUI);
     start.achievementButton = medal.gameObject();
 
-    // The character screen comes later; the button exists but stays hidden.
     Button& chars = Action(root, "CharacterButton", "CHARACTERS", kBottom, {0, 620}, {480, 140}, kPlain, start,
                            &StartScreen::ShowCharacterSelectionScene);
     start.characterSelectionBtn = chars.gameObject();
@@ -87,6 +86,20 @@ void BuildUnlockPanel(Transform* root, StartScreen& start) {
     start.unlockRewardCntText = reward;
 }
 
+// The store, the coupon and the ad removal, in a row under the best score.
+void BuildServiceButtons(Transform* root, UIManager& ui, StartScreen& start) {
+    start.CouponBtn =
+        Action(root, "CouponButton", "COUPON", kTop, {-330, -420}, {300, 130}, kPlain, ui, &UIManager::ShowCouponUI)
+            .gameObject();
+    start.bottomRemoveADS = Action(root, "RemoveAdsButton", "NO ADS", kTop, {0, -420}, {300, 130}, kPlain, start,
+                                   &StartScreen::PurchaseRemoveAds)
+                                .gameObject();
+    start.bottomRemoveADS->SetActive(false);
+    start.iapPurchaseBtn =
+        Action(root, "StoreButton", "STORE", kTop, {330, -420}, {300, 130}, kAction, ui, &UIManager::ShowStoreUI)
+            .gameObject();
+}
+
 }  // namespace
 
 StartScreen& BuildStartScreen(Transform* root, UIManager& ui) {
@@ -94,6 +107,7 @@ StartScreen& BuildStartScreen(Transform* root, UIManager& ui) {
     start.gameManager = ui.gameManager;
     BuildMenu(root, ui, start);
     BuildUnlockPanel(root, start);
+    BuildServiceButtons(root, ui, start);
     ui.startScreen = start;
     return start;
 }
