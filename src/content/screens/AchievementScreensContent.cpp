@@ -9,6 +9,8 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Model3DImage.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/UIFactory.h"
@@ -167,8 +169,15 @@ void CharacterPlate(Transform* parent, AchieveSubCompleteUI& sub, float y) {
     Place(RT(plate), kCentre, {0, y}, {520, 260});
     plate.SetCornerRadius(40);
     plate.SetRaycastTarget(false);
-    Picture(&plate.transform(), "Figure", kCentre, {0, 30}, {150, 150}).SetSprite(AchievementIcons::Achieved("person"));
-    sub.character_name = Label(&plate.transform(), "CharacterName", "", 48, kBottom, {0, 40}, {500, 64});
+    // The character's model turns slowly in the plate, its name under it.
+    GameObject& figure = UIFactory::CreateUIObject("CharacterImage", &plate.transform());
+    Place(RT(figure), kCentre, {0, 30}, {220, 220});
+    figure.AddComponent<RawImage>().SetRaycastTarget(false);
+    Model3DImage& model = figure.AddComponent<Model3DImage>();
+    model.textureWidth = model.textureHeight = 256;
+    model.turnSpeed = 40;
+    sub.characterImage = model;
+    sub.character_name = Label(&plate.transform(), "CharacterName", "", 44, kBottom, {0, 28}, {500, 60});
 }
 
 AchieveSubCompleteUI& SubPanel(Transform* parent, UIManager&, AchieveRewardSubType kind, const char* name) {
