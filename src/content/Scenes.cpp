@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/CharacterSelectionScene.h"
 #include "content/DemoScene.h"
 #include "content/GalleryScene.h"
 #include "content/GameContent.h"
@@ -16,6 +17,7 @@ bool RegisterGameScenes(World& world, std::string* contentError) {
     // The game needs its content files; without them only the other scenes exist.
     if (!GameContent::Load(Application::dataPath(), contentError)) return false;
     RegisterMainScene(world);
+    RegisterCharacterSelectionScene(world);
     return true;
 }
 
