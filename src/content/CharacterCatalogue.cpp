@@ -1,6 +1,7 @@
 #include "content/CharacterCatalogue.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,17 @@ constexpr std::array<std::pair<std::string_view, PrimitiveType>, 5> kShapes = {{
                                                                                 {"quad", PrimitiveType::Quad}}};
 
 bool Has(const OrderedJson& obj, std::string_view key) { return obj.contains(key); }
+
+// "ZombieJoe" -> "Zombie Joe": a space before each capital that follows a small letter.
+std::string SpacedWords(const std::string& name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (i > 0 && std::isupper(c) && std::islower(static_cast<unsigned char>(name[i - 1]))) out += ' ';
+        out += name[i];
+    }
+    return out;
+}
 
 // An optional member: absent keeps `out` as it is.
 template <class T>
@@ -149,6 +161,7 @@ bool ReadCharacter(const OrderedJson& j, CharacterSpec& out, JsonReadContext& ct
         JsonPathScope scope(ctx, "name");
         return ctx.Fail("a character needs a name");
     }
+    out.displayName = Character::UnlockKey(SpacedWords(out.name));
     out.name = Character::UnlockKey(out.name);
     if (out.price < 0) {
         JsonPathScope scope(ctx, "price");

@@ -275,6 +275,7 @@ GameObject& BuildCharacterTemplate(const CharacterSpec& spec) {
     root.AddComponent<Animator>().SetController(IdleController(spec.idle));
     auto& c = root.AddComponent<Character>();
     c.characterName = spec.name;
+    c.displayName = spec.displayName;
     c.jump_sound.push_back(VoiceSound(spec, spec.jump, false));
     c.upjump_sound.push_back(VoiceSound(spec, spec.upjump, true));
     c.price = spec.price;

@@ -59,9 +59,10 @@ TEST(CharacterCatalogue, BadFilesAreRefusedNamingTheMember) {
         EXPECT_FALSE(CharacterCatalogue::FromText(c.text, &error)) << c.text;
         EXPECT_NE(error.message.find(c.expected), std::string::npos) << error.message;
     }
-    auto good = CharacterCatalogue::FromText(File({One("Cube", "Solo", R"("palette": {"red": "#FF0000"}, )")}));
+    auto good = CharacterCatalogue::FromText(File({One("Cube", "IceCubeXL", R"("palette": {"red": "#FF0000"}, )")}));
     ASSERT_TRUE(good);
-    EXPECT_EQ(good->at(0).characters.at(0).name, "SOLO");
+    EXPECT_EQ(good->at(0).characters.at(0).name, "ICECUBEXL");
+    EXPECT_EQ(good->at(0).characters.at(0).displayName, "ICE CUBE XL") << "the authored words apart";
 }
 
 // The shipped catalogue: every category full, prices from cheap to dear, a few
