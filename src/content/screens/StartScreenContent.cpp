@@ -1,5 +1,6 @@
 #include "content/screens/StartScreenContent.h"
 
+#include "content/AchievementIcons.h"
 #include "content/ScreenBlocks.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
@@ -31,6 +32,15 @@ void BuildMenu(Transform* root, UIManager& ui, StartScreen& start) {
     start.priceText = price;
     Action(m, "SettingsButton", "SETTINGS", kBottom, {0, 75}, {480, 150}, kPlain, ui, &UIManager::ShowSettingsUI);
     start.retryMenuButtons = menu;
+
+    // Beside the settings: a medal that opens the achievement list.
+    Button& medal = ActionButton(root, "AchievementButton", "", kBottom, {-375, 225}, {170, 150}, kAction);
+    Image& icon = UIFactory::CreateImage(&medal.transform(), "Icon", Color::white(), {118, 118});
+    icon.SetSprite(AchievementIcons::Achieved("crown"));
+    icon.SetPreserveAspect(true);
+    icon.SetRaycastTarget(false);
+    medal.onClick().AddListener(&ui, &UIManager::OnAcheivementUI);
+    start.achievementButton = medal.gameObject();
 
     // Left of the daily reward, clear of the cloud-save lines above the start button.
     Button& chars = Action(root, "CharacterButton", "CHARACTERS", kBottom, {-250, 800}, {460, 140}, kPlain, start,
