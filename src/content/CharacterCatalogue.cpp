@@ -223,14 +223,14 @@ std::optional<std::vector<CharacterCategorySpec>> CharacterCatalogue::FromText(s
     for (std::size_t i = 0; i < list->size(); ++i) {
         JsonPathScope at(ctx, i);
         const OrderedJson& c = (*list)[i];
-        CharacterCategorySpec spec;
+        CharacterCategorySpec group;
         std::string category;
         if (!JsonExpectObject(c, ctx) || !JsonReadMember(c, "category", category, ctx)) return fail(ctx.error);
         auto type = CategoryTypeFromName(category);
         if (!type) return fail(ctx.path + ".category: unknown category \"" + category + "\"");
         if (seen[static_cast<std::size_t>(*type)]) return fail(ctx.path + ".category: \"" + category + "\" is listed twice");
         seen[static_cast<std::size_t>(*type)] = true;
-        spec.category = *type;
+        group.category = *type;
         const OrderedJson* chars = JsonMember(c, "characters", ctx);
         if (!chars) return fail(ctx.error);
         JsonPathScope charsScope(ctx, "characters");
@@ -241,9 +241,9 @@ std::optional<std::vector<CharacterCategorySpec>> CharacterCatalogue::FromText(s
             if (!ReadCharacter((*chars)[k], character, ctx)) return fail(ctx.error);
             if (!names.insert(character.name).second)
                 return fail(ctx.path + ".name: \"" + character.name + "\" is used by another character");
-            spec.characters.push_back(std::move(character));
+            group.characters.push_back(std::move(character));
         }
-        categories.push_back(std::move(spec));
+        categories.push_back(std::move(group));
     }
     return categories;
 }
