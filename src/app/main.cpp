@@ -124,8 +124,6 @@ void PrintDemoReport(const RunResult& result) {
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
-    // The music takes the longest to make; it is made while the window opens.
-    std::future<AudioClipRef> music = std::async(std::launch::async, [] { return SynthesizeSound("music"); });
     Options o;
     CLI::App app{"Zorvik: hop row by row across lanes of sliding floating planes."};
     app.set_version_flag("--version", std::string("zorvik ") + GameVersion());
@@ -153,6 +151,13 @@ int main(int argc, char** argv) {
     app.add_option("--player", o.player, "Your name on the game services server (remembered)");
     app.add_option("--script", o.script, "Play the steps of this script file (see the README)");
     CLI11_PARSE(app, argc, argv);
+    // The sounds are made on a worker while the rest starts and the window opens; a
+    // question answered by the command line alone (--version, --help) makes none.
+    std::future<std::vector<AudioClipRef>> sounds = std::async(std::launch::async, [] {
+        std::vector<AudioClipRef> clips;
+        for (const std::string& name : SynthesizedSoundNames()) clips.push_back(SynthesizeSound(name));
+        return clips;
+    });
 
     std::string dataDir = o.dataDir.empty() ? Application::DefaultPersistentDataPath() : o.dataDir;
     std::error_code ec;
@@ -189,9 +194,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvik: there is no scene called \"%s\"\n", scene.c_str());
         return 1;
     }
-    for (const std::string& name : SynthesizedSoundNames())
-        if (name != "music") SoundLibrary::Add(SynthesizeSound(name));
-
     std::optional<MapType> map;
     if (!o.map.empty()) {
         map = MapTypeFromName(o.map);
@@ -208,6 +210,9 @@ int main(int argc, char** argv) {
     }
     if (o.bot && o.headless) {
         Debug::SetQuiet(true);
+        // The headless bot never hears the music, so a run does not wait for it to be added.
+        for (AudioClipRef& clip : sounds.get())
+            if (clip && clip->name() != "music") SoundLibrary::Add(std::move(clip));
         return RunBot(engine, o, scene, map, script);
     }
     // In a window the bot plays visibly, for as long as the window is open (or --frames).
@@ -226,7 +231,7 @@ int main(int argc, char** argv) {
     run.multisample = o.msaa;
     run.started = started;
     auto ready = [&] {
-        SoundLibrary::Add(music.get());
+        for (AudioClipRef& clip : sounds.get()) SoundLibrary::Add(std::move(clip));
         LoadFirstScene(engine, scene, map);
     };
     RunResult result = o.headless ? RunHeadless(engine, run, ready) : RunWindowed(engine, run, ready);
