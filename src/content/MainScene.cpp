@@ -14,6 +14,7 @@
 #include "platform/kit/CoinManager.h"
 #include "platform/kit/DailyRewardTimer.h"
 #include "platform/kit/InAppPurchaser.h"
+#include "platform/kit/PremiumFeatures.h"
 #include "platform/kit/ScoreManager.h"
 #include "platform/kit/ScoreReporter.h"
 #include "platform/kit/SoundManager.h"
@@ -83,6 +84,7 @@ GameObject& Box(std::string name, Transform* parent, Vector3 position, Vector3 s
 // The timed rewards, coupons, ads and purchases, configured from content/. Each
 // takes its fields before it wakes, as a scene's values would be.
 void BuildEconomyObjects() {
+    GameObject::Create("PremiumFeatures").AddComponent<PremiumFeatures>();
     GameObject::Create("GameRewardController").AddComponent<GameRewardController>();
     GameObject::Create("DailyRewardTimer").AddComponent<DailyRewardTimer>();
     GameObject::Create("CouponManager").AddComponent<CouponManager>().coupons = EconomyContent::coupons();

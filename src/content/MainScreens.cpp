@@ -2,11 +2,15 @@
 
 #include "content/ScreenBlocks.h"
 #include "content/screens/CloudSaveContent.h"
+#include "content/screens/CouponDialogContent.h"
 #include "content/screens/GameOverScreenContent.h"
+#include "content/screens/HouseAdContent.h"
 #include "content/screens/HudScreenContent.h"
 #include "content/screens/LeaderboardPanelContent.h"
 #include "content/screens/MapOpenedDialogContent.h"
 #include "content/screens/PausePanelContent.h"
+#include "content/screens/PurchaseDialogContent.h"
+#include "content/screens/RewardContent.h"
 #include "content/screens/ServicesPanelContent.h"
 #include "content/screens/SettingsPanelContent.h"
 #include "content/screens/SharePanelContent.h"
@@ -14,6 +18,8 @@
 #include "content/screens/StorePanelContent.h"
 #include "content/screens/VersionPopupContent.h"
 #include "flow/GameManager.h"
+#include "platform/kit/RewardPopup.h"
+#include "ui/screens/RewardButtons.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIFactory.h"
 #include "ui/AndroidBackButtonHandler.h"
@@ -45,14 +51,21 @@ UIManager& BuildMainScreens(GameManager& game) {
     BuildHudScreen(root, ui);
     BuildStartScreen(root, ui);
     BuildGameOverScreen(root, ui);
+    RewardButtons& rewards = BuildRewards(root, ui);
     BuildSettingsPanel(root, ui);
     BuildServicesPanel(root, ui);
     BuildSharePanel(root, ui);
     BuildLeaderboardPanel(root, ui);
-    BuildStorePanel(root, ui);
     BuildMapOpenedDialog(root, ui);
     BuildVersionPopup(root, ui);
     BuildCloudSaveDialogs(root, ui);
+    // The store and the coupon dialog cover the cloud-save status lines of the start screen.
+    BuildStorePanel(root, ui);
+    BuildCouponDialog(root, ui);
+    // The reward popup shows over the store that pays it.
+    if (RewardPopup* popup = rewards.rewardUI.Get()) popup->transform().SetAsLastSibling();
+    BuildHouseAds(ui);
+    BuildPurchaseDialog(ui);
     BuildPausePanel(ui);
     BuildLoadingScreen(ui);
 

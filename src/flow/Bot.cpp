@@ -43,8 +43,9 @@ void Bot::TapAt(Vector2 position) {
     Input::PointerReleased(0, position);
 }
 
-bool Bot::PressButton(std::string_view name) {
-    GameObject* go = GameObject::Find(name);
+bool Bot::PressButton(std::string_view name) { return PressButton(GameObject::Find(name)); }
+
+bool Bot::PressButton(GameObject* go) {
     if (!go) return false;
     const Button* button = go->GetComponent<Button>();
     const RectTransform* rt = RectTransform::Of(*go);
@@ -265,7 +266,18 @@ void Bot::BeginFrame() {
                 waitFrames_ = 100;  // past the retry guard, like a player reading the result
                 return;
             }
-            if (!finished() && !menusScripted_ && PressButton("RetryButton")) waitFrames_ = 30;
+            if (menusScripted_) return;
+            // An ad is skipped as soon as it lets itself be, and the share offer is declined.
+            if (PressButton("SkipButton")) {
+                waitFrames_ = 10;
+                return;
+            }
+            if (GameObject* share = GameObject::Find("ShareUI"))
+                if (Transform* close = share->transform().Find("Panel/CloseButton"); close && PressButton(&close->gameObject())) {
+                    waitFrames_ = 10;
+                    return;
+                }
+            if (!finished() && PressButton("RetryButton")) waitFrames_ = 30;
             return;
         case GameState::Playing: {
             if (!inRun_ && menusScripted_) {

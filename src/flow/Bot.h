@@ -20,6 +20,7 @@
 namespace zorvik {
 
 class GameManager;
+class GameObject;
 class PlayerController;
 
 struct BotRun {
@@ -72,6 +73,7 @@ private:
     static void TapAt(Vector2 position);
     // Taps the centre of the shown, interactable button called `name`; false when there is none.
     static bool PressButton(std::string_view name);
+    static bool PressButton(GameObject* button);
 
     int runs_;
     int maxRows_;

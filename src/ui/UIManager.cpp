@@ -2,21 +2,27 @@
 
 #include "flow/GameManager.h"
 #include "platform/kit/CoinManager.h"
+#include "platform/kit/InAppPurchaser.h"
+#include "platform/kit/PremiumFeatures.h"
+#include "platform/services/OpenUrl.h"
 #include "platform/kit/ScoreReporter.h"
 #include "platform/ui/Text.h"
 #include "player/InRunButton.h"
 #include "progression/AchievenmentListIngame.h"
 #include "progression/SavedGameManager.h"
+#include "ui/AdDisplayer.h"
 #include "ui/AppInfo.h"
 #include "ui/Pause.h"
 #include "ui/WaitContinueText.h"
 #include "ui/screens/CloudSaveDialogs.h"
+#include "ui/screens/CouponDialog.h"
 #include "ui/screens/GameOverScreen.h"
 #include "ui/screens/HudScreen.h"
 #include "ui/screens/LeaderboardPanel.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/MapOpenedDialog.h"
 #include "ui/screens/MessageBox.h"
+#include "ui/screens/RewardButtons.h"
 #include "ui/screens/ServicesPanel.h"
 #include "ui/screens/SettingsPanel.h"
 #include "ui/screens/SharePanel.h"
@@ -66,6 +72,7 @@ void UIManager::Reset(bool bShowLoading) {
     if (gameOverScreen) gameOverScreen->Reset();
     if (cloudSave) cloudSave->Reset();
     if (versionPopup) versionPopup->Reset();
+    if (rewards) rewards->Reset();
     HideStoreUI();
     HideShareUI();
     HideLeaderboardUI();
@@ -78,6 +85,7 @@ void UIManager::ShowStartUI() {
     if (settings) settings->Hide();
     if (hud) hud->ShowForStart();
     if (versionPopup) versionPopup->ShowForStart();
+    if (GameManager::GameCount() == 0) ShowDailyRewardBtn();
 }
 
 void UIManager::ShowGameUI() {
@@ -86,6 +94,7 @@ void UIManager::ShowGameUI() {
     if (startScreen) startScreen->ShowForRun();
     if (gameOverScreen) gameOverScreen->ShowForRun();
     if (hud) hud->ShowForRun();
+    if (rewards) rewards->Reset();
 }
 
 void UIManager::ShowGameOverUI() {
@@ -93,6 +102,8 @@ void UIManager::ShowGameOverUI() {
     if (startScreen) startScreen->ShowForGameOver();
     if (settings) settings->Hide();
     if (gameOverScreen) gameOverScreen->ShowForGameOver();
+    ShowDailyRewardBtn();
+    if (rewards) rewards->ShowGameRewardBtn(true);
     if (IsPremiumFeaturesEnabled()) ShowShareUI();
 }
 
@@ -116,6 +127,7 @@ void UIManager::ShowSettingsUI() {
 
 void UIManager::HideSettingsUI() {
     if (settings) settings->Hide();
+    if (coupon) coupon->HideMessage();
 }
 
 void UIManager::ShowStoreUI() {
@@ -212,7 +224,25 @@ void UIManager::ShowUnlockConditions(MapType map) {
 Text* UIManager::NextLevelInfoText(ItemType type) const { return hud ? hud->NextLevelInfoText(type) : nullptr; }
 
 void UIManager::ShowDailyRewardBtn() {
-    if (startScreen) startScreen->ShowDailyRewardBtn();
+    if (rewards) rewards->ShowDailyRewardBtn();
+}
+
+bool UIManager::IsPremiumFeaturesEnabled() const { return PremiumFeatures::IsEnabled(); }
+
+void UIManager::ShowRewardUI(int reward) {
+    if (rewards) rewards->ShowRewardUI(reward);
+}
+
+void UIManager::HideRewardUI() {
+    if (rewards) rewards->HideRewardUI();
+}
+
+void UIManager::ShowCouponUI() {
+    if (coupon) coupon->Show();
+}
+
+void UIManager::HideCouponUI() {
+    if (coupon) coupon->Hide();
 }
 
 // ---- Buttons ------------------------------------------------------------------------
@@ -230,7 +260,15 @@ void UIManager::ContinueGame() {
     if (!gameManager || State() != GameState::GameOver) return;
     GameOverScreen* offer = gameOverScreen.Get();
     if (offer && !offer->CanContinue()) return;
-    if (offer && offer->IsAdFace()) return;  // no rewarded ads in this build: the ad face is never offered
+    if (offer && offer->IsAdFace()) {
+        AdDisplayer* ads = AdDisplayer::Instance();
+        if (!ads) return;
+        ads->ClearRewardAdToEarnCoinsDelegate();
+        AdDisplayer::CompleteRewardedAdToEarnCoins.Add(this, &UIManager::OnCompleteRewardedAdToEarnCoinsForContinue);
+        AdDisplayer::CompleteRewardedAdToSkip.Add(this, &UIManager::OnCompleteRewardedAdToSkipForContinue);
+        ads->ShowRewardedAdToEarnCoins(&UIManager::HideWatchForCoins);
+        return;
+    }
     if (!CanPay(gameManager->insertCoinForContinue)) {
         InternalShowStoreUI(gameManager->insertCoinForContinue);
         return;
@@ -246,7 +284,44 @@ void UIManager::EndGame() {
 }
 
 void UIManager::RestartGame() {
+    if (AdDisplayer* ads = AdDisplayer::Instance(); ads && ads->showBannerAd) Advertising::HideBannerAd();
     if (gameManager) gameManager->RestartGame(0.2f);
+}
+
+void UIManager::GrabDailyReward() {
+    if (rewards) rewards->GrabDailyReward();
+}
+
+void UIManager::WatchAdForCoins() {
+    if (rewards) rewards->WatchAdForCoins();
+}
+
+void UIManager::OnCoupon(std::string_view text) {
+    if (coupon) coupon->OnCoupon(text);
+}
+
+void UIManager::PurchaseRemoveAds() {
+    if (InAppPurchaser* purchaser = InAppPurchaser::Instance()) purchaser->PurchaseRemoveAds();
+}
+
+void UIManager::RestorePurchase() {
+    if (InAppPurchaser* purchaser = InAppPurchaser::Instance()) purchaser->RestorePurchase();
+}
+
+void UIManager::RateApp() {
+    if (AppInfo* app = AppInfo::Instance()) OpenUrl::Open(app->PLAYSTORE_LINK);
+}
+
+void UIManager::ContactUs() {
+    if (AppInfo* app = AppInfo::Instance()) OpenUrl::Open("mailto:" + app->SUPPORT_EMAIL);
+}
+
+void UIManager::OpenTwitterPage() {
+    if (AppInfo* app = AppInfo::Instance()) OpenUrl::Open(app->TWITTER_LINK);
+}
+
+void UIManager::OpenFacebookPage() {
+    if (AppInfo* app = AppInfo::Instance()) OpenUrl::Open(app->FACEBOOK_LINK);
 }
 
 void UIManager::ToggleMusic() {
@@ -301,11 +376,20 @@ void UIManager::UpdateContinueType(bool IsReward, int remainTime) {
 }
 
 void UIManager::OnCompleteRewardedAdToEarnCoinsForContinue() {
+    AdDisplayer::CompleteRewardedAdToEarnCoins.Remove(this, &UIManager::OnCompleteRewardedAdToEarnCoinsForContinue);
+    AdDisplayer::CompleteRewardedAdToSkip.Remove(this, &UIManager::OnCompleteRewardedAdToSkipForContinue);
     if (hud) hud->ShowScore(false);
     if (gameOverScreen) gameOverScreen->StartCountdown();
 }
 
-void UIManager::OnCompleteRewardedAdToSkipForContinue() {}
+void UIManager::OnCompleteRewardedAdToSkipForContinue() {
+    AdDisplayer::CompleteRewardedAdToEarnCoins.Remove(this, &UIManager::OnCompleteRewardedAdToEarnCoinsForContinue);
+    AdDisplayer::CompleteRewardedAdToSkip.Remove(this, &UIManager::OnCompleteRewardedAdToSkipForContinue);
+}
+
+void UIManager::HideWatchForCoins() {
+    if (UIManager* ui = FindObjectOfType<UIManager>(); ui && ui->rewards) ui->rewards->ShowWatchForCoinsBtn(false);
+}
 
 void UIManager::OnWaitContinue() {
     Reset(false);

@@ -37,14 +37,18 @@
 namespace zorvik {
 
 class CloudSaveDialogs;
+class CouponDialog;
 class GameManager;
 class GameOverScreen;
+class HouseAdScreen;
 class HudScreen;
 class LeaderboardPanel;
 class LoadingScreen;
 class MapOpenedDialog;
 class MessageBox;
 class Pause;
+class PurchaseDialog;
+class RewardButtons;
 class ServicesPanel;
 class SettingsPanel;
 class SharePanel;
@@ -78,10 +82,13 @@ public:
     Ref<MapOpenedDialog> mapOpened;
     Ref<VersionPopup> versionPopup;
     Ref<Pause> pause;
+    Ref<RewardButtons> rewards;
+    Ref<CouponDialog> coupon;
+    Ref<HouseAdScreen> houseAds;
+    Ref<PurchaseDialog> purchase;
     Ref<SharePanel> sharePanel;
     Ref<ServicesPanel> servicesPanel;
     Ref<LeaderboardPanel> leaderboardPanel;
-    bool premiumFeatures = false;  // no store, leaderboard or coupons in this build
 
     // ---- Screens ----
     void Reset(bool bShowLoading);
@@ -119,7 +126,13 @@ public:
     // The progress row's text of an item kind, if the current condition names it.
     Text* NextLevelInfoText(ItemType type) const;
     void ShowDailyRewardBtn();
-    bool IsPremiumFeaturesEnabled() const { return premiumFeatures; }
+    // The kit's premium-features flag exists and is on.
+    bool IsPremiumFeaturesEnabled() const;
+    // The reward popup: it animates a gift and credits `reward` coins.
+    void ShowRewardUI(int reward);
+    void HideRewardUI();
+    void ShowCouponUI();
+    void HideCouponUI();
 
     // ---- Buttons ----
     void StartGame();
@@ -131,6 +144,15 @@ public:
     void ShowCharacterSelectionScene();
     void AdsPlaying(bool isPlaying);
     bool adsPlaying() const;
+    void GrabDailyReward();
+    void WatchAdForCoins();
+    void OnCoupon(std::string_view text);
+    void PurchaseRemoveAds();
+    void RestorePurchase();
+    void RateApp();
+    void ContactUs();
+    void OpenTwitterPage();
+    void OpenFacebookPage();
 
     // Whether the pointer is over one of the in-run buttons the player must not take as a jump.
     bool IsJumpUpButtonInteractable();
@@ -172,6 +194,8 @@ protected:
 
 private:
     GameState State() const;
+    // The continue ad's play-start callback, a plain function.
+    static void HideWatchForCoins();
     bool CanPay(int coins) const;
 
     std::vector<RaycastResult> hits_;  // reused by every hit test

@@ -27,6 +27,7 @@
 #include "world/PlaneController.h"
 #include "world/SpawnerController.h"
 #include "platform/kit/CoinManager.h"
+#include "platform/kit/PremiumFeatures.h"
 #include "platform/kit/ScoreManager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/services/GameServices.h"
@@ -50,6 +51,7 @@ protected:
         ASSERT_TRUE(GameContent::Load(ZORVIK_CONTENT_DIR));
         RegisterMainScene(engine.world());
         engine.world().LoadSceneImmediate("Main");
+        if (PremiumFeatures* premium = PremiumFeatures::Instance()) premium->enablePremiumFeatures = premiumFeatures;
         if (!holdFirstFrame) Frame();
     }
     void TearDown() override {
@@ -120,6 +122,9 @@ protected:
 
     // Set by a test's constructor to change the scene before its first frame runs.
     bool holdFirstFrame = false;
+    // The game ships with premium features (store, rewarded ads, coupons, the share
+    // panel at game over); a test of the plain flow leaves them out unless it sets this.
+    bool premiumFeatures = false;
     Engine engine{EngineConfig{1}};
     std::filesystem::path dataDir;
 };

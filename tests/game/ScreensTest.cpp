@@ -5,6 +5,7 @@
 #include "world/MapInfo.h"
 #include "platform/kit/ScoreReporter.h"
 #include "platform/kit/SoundManager.h"
+#include "platform/services/Advertising.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/SavedGames.h"
 #include "platform/ui/Button.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/UIFactory.h"
 #include "progression/SavedGameManager.h"
 #include "player/InRunButton.h"
+#include "ui/AdDisplayer.h"
 #include "ui/UIManager.h"
 
 using namespace zorvik;
@@ -137,6 +139,7 @@ TEST_F(Screens, TheGameOverScreenComesOneAndAHalfSecondsAfterTheStateChangeWithT
 }
 
 TEST_F(Screens, TheContinueButtonWaitsOutTheRewardTimerThenOffersCoins) {
+    AdDisplayer::Instance()->watchAdToEarnCoins = false;  // no ad face: the coins are offered
     StartRun();
     ui().AdsPlaying(true);  // this run was resumed after a rewarded ad
     game().GameOver();
@@ -328,6 +331,8 @@ TEST_F(Screens, EveryShownButtonIsABigEnoughTargetInsideTheScreenAtEachPhoneShap
         SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
         Screen::SetSize(s.width, s.height);
         Prepared();
+        // Interstitials come every third game over; the screens are looked at here.
+        Advertising::RemoveAds();
         float scale = Canvas::ScaleFactorFor({static_cast<float>(s.width), static_cast<float>(s.height)}, {1080, 1920}, 0.5f);
         // `under`: only the buttons of that panel (the ones behind it are covered).
         auto check = [&](const char* screen, const char* under = nullptr) {

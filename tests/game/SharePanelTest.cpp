@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MainSceneFixture.h"
+#include "platform/kit/PremiumFeatures.h"
 #include "platform/kit/ScoreReporter.h"
 #include "platform/ui/Text.h"
 #include "ui/UIManager.h"
@@ -29,7 +30,7 @@ protected:
 }  // namespace
 
 TEST_F(SharePanelTest, WithoutPremiumFeaturesTheSharePanelNeverOpens) {
-    game().uiManager->premiumFeatures = false;
+    PremiumFeatures::Instance()->enablePremiumFeatures = false;
     GameOverScreen();
     EXPECT_FALSE(Shown("ShareUI"));
     game().uiManager->ShowShareUI();
@@ -38,7 +39,7 @@ TEST_F(SharePanelTest, WithoutPremiumFeaturesTheSharePanelNeverOpens) {
 }
 
 TEST_F(SharePanelTest, WithPremiumFeaturesTheGameOverOffersTheShareAndSaysWhereItWent) {
-    game().uiManager->premiumFeatures = true;
+    PremiumFeatures::Instance()->enablePremiumFeatures = true;
     GameOverScreen();
     ASSERT_TRUE(Shown("ShareUI"));
     EXPECT_FALSE(Shown("OpenFolderButton"));

@@ -7,6 +7,7 @@
 #include "content/GameContent.h"
 #include "content/ItemIcons.h"
 #include "content/ScreenBlocks.h"
+#include "content/screens/HouseAdContent.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
@@ -106,7 +107,7 @@ void BuildPad(Transform* root, HudScreen& hud, const Sprite& shield, const Sprit
     RectTransform& rt = RT(pad);
     rt.SetAnchors({0, 0}, {1, 0});
     rt.SetPivot({0.5f, 0});
-    rt.SetAnchoredPosition({0, 60});
+    rt.SetAnchoredPosition({0, kBannerHeight + 30});  // clear of the banner strip
     rt.SetSizeDelta({0, kButton + 40});
     auto& keys = pad.AddComponent<KeyPadController>();
     Transform* p = &pad.transform();

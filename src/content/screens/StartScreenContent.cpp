@@ -77,6 +77,20 @@ void BuildUnlockPanel(Transform* root, StartScreen& start) {
     start.unlockRewardCntText = reward;
 }
 
+// The store, the coupon and the ad removal, in a row under the best score.
+void BuildServiceButtons(Transform* root, UIManager& ui, StartScreen& start) {
+    start.CouponBtn =
+        Action(root, "CouponButton", "COUPON", kTop, {-330, -420}, {300, 130}, kPlain, ui, &UIManager::ShowCouponUI)
+            .gameObject();
+    start.bottomRemoveADS = Action(root, "RemoveAdsButton", "NO ADS", kTop, {0, -420}, {300, 130}, kPlain, start,
+                                   &StartScreen::PurchaseRemoveAds)
+                                .gameObject();
+    start.bottomRemoveADS->SetActive(false);
+    start.iapPurchaseBtn =
+        Action(root, "StoreButton", "STORE", kTop, {330, -420}, {300, 130}, kAction, ui, &UIManager::ShowStoreUI)
+            .gameObject();
+}
+
 }  // namespace
 
 StartScreen& BuildStartScreen(Transform* root, UIManager& ui) {
@@ -84,6 +98,7 @@ StartScreen& BuildStartScreen(Transform* root, UIManager& ui) {
     start.gameManager = ui.gameManager;
     BuildMenu(root, ui, start);
     BuildUnlockPanel(root, start);
+    BuildServiceButtons(root, ui, start);
     ui.startScreen = start;
     return start;
 }

@@ -6,6 +6,7 @@
 
 #include "flow/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/kit/PremiumFeatures.h"
 #include "platform/kit/ScoreManager.h"
 #include "platform/kit/SoundManager.h"
 #include "platform/ui/Button.h"
@@ -14,6 +15,7 @@
 #include "progression/AchievementManager.h"
 #include "progression/SavedGameManager.h"
 #include "progression/UserProfileManager.h"
+#include "ui/AdDisplayer.h"
 #include "ui/AppInfo.h"
 #include "ui/WaitContinueText.h"
 #include "ui/screens/RankBlock.h"
@@ -98,10 +100,15 @@ void GameOverScreen::UpdateContinueType(bool IsReward, int remainTime) {
         Write(remainText, std::to_string(remainTime));
         return;
     }
-    // The ad face needs a rewarded ad ready, which this build never has: the coin face.
-    Show(adsType, false);
-    Show(quarnType, true);
-    if (gameManager) Write(quarnTypeCoinCount, fmt::format("x {}", gameManager->insertCoinForContinue));
+    AdDisplayer* ads = AdDisplayer::Instance();
+    const bool adFace = PremiumFeatures::IsEnabled() && ads && ads->CanShowRewardedAd() && ads->watchAdToEarnCoins &&
+                        gameManager && gameManager->continueGameCnt > 0;
+    Show(adsType, adFace);
+    Show(quarnType, !adFace);
+    if (adFace)
+        Write(continueCntText, std::to_string(gameManager->continueGameCnt));
+    else if (gameManager)
+        Write(quarnTypeCoinCount, fmt::format("x {}", gameManager->insertCoinForContinue));
     if (continuBtn) continuBtn->SetInteractable(true);
     Show(waitType, false);
 }

@@ -4,6 +4,9 @@
 #include "foundation/GameUtils.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/kit/InAppPurchaser.h"
+#include "platform/kit/PremiumFeatures.h"
+#include "platform/services/Advertising.h"
 #include "platform/ui/Text.h"
 #include "ui/screens/ScreenToggles.h"
 #include "world/ConditionController.h"
@@ -19,30 +22,43 @@ void StartScreen::OnEnable() { GameManager::MapSelected.Add(this, &StartScreen::
 void StartScreen::OnDisable() { GameManager::MapSelected.Remove(this, &StartScreen::ShowUnlockConditions); }
 
 void StartScreen::Reset(bool premiumFeatures) {
-    for (const Ref<GameObject>* o :
-         {&mapSelector, &retryMenuButtons, &achievementButton, &dailyRewardBtn, &gameRewardBtn, &watchForCoinsBtn})
-        Show(*o, false);
+    for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton}) Show(*o, false);
     for (const Ref<GameObject>* o : {&leaderboardBtn, &iapPurchaseBtn, &CouponBtn, &savedGamesBtn})
         Show(*o, premiumFeatures);
 }
 
 void StartScreen::ShowForStart() {
-    Show(bottomRemoveADS, false);  // ads are never shown in this build
+    if (Advertising::IsAdRemoved()) Show(bottomRemoveADS, false);
     for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton}) Show(*o, true);
     // The character screen does not exist yet: its button stays hidden rather than dead.
     Show(characterSelectionBtn, false);
-    if (GameManager::GameCount() == 0) ShowDailyRewardBtn();
 }
 
 void StartScreen::ShowForRun() {
-    for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton, &dailyRewardBtn,
-                                     &gameRewardBtn, &watchForCoinsBtn, &bottomRemoveADS})
+    // The service buttons wait for the run's end: a tap during it is a hop.
+    for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton, &bottomRemoveADS,
+                                     &leaderboardBtn, &iapPurchaseBtn, &CouponBtn, &savedGamesBtn})
         Show(*o, false);
 }
 
 void StartScreen::ShowForGameOver() {
-    for (const Ref<GameObject>* o : {&mapSelector, &bottomRemoveADS, &watchForCoinsBtn}) Show(*o, false);
-    ShowDailyRewardBtn();
+    for (const Ref<GameObject>* o : {&mapSelector, &bottomRemoveADS}) Show(*o, false);
+    for (const Ref<GameObject>* o : {&leaderboardBtn, &iapPurchaseBtn, &CouponBtn, &savedGamesBtn})
+        Show(*o, PremiumFeatures::IsEnabled());
+}
+
+// Before a run the remove-ads button is offered until the ads are gone, once the
+// preparation is over and its loading cover down.
+void StartScreen::Update() {
+    if (!gameManager || gameManager->gameState() != GameState::Prepare) return;
+    if (Advertising::IsAdRemoved())
+        Show(bottomRemoveADS, false);
+    else if (Shown(retryMenuButtons) && gameManager->IsPrepareGame)
+        Show(bottomRemoveADS, true);
+}
+
+void StartScreen::PurchaseRemoveAds() {
+    if (InAppPurchaser* purchaser = InAppPurchaser::Instance()) purchaser->PurchaseRemoveAds();
 }
 
 void StartScreen::ShowUnlockConditions(MapType map) {
@@ -54,10 +70,6 @@ void StartScreen::ShowUnlockConditions(MapType map) {
         if (const MapInfo* info = levels->GetMap(map))
             Write(unlockRewardCntText, "x " + GameUtils::CommaText(info->reward_quarn));
     Show(unlockObj, !unlocked);
-}
-
-void StartScreen::ShowDailyRewardBtn() {
-    // The daily reward timer belongs to the rewards; without it the button stays hidden.
 }
 
 void StartScreen::ShowCharacterSelectionScene() {

@@ -1,7 +1,8 @@
 #pragma once
 // StartScreen: what the player sees before a run: the map selector, the start
-// and settings buttons, the reward, store and leaderboard buttons, and the
-// panel that tells what opens the map the selector settled on.
+// and settings buttons, the store, coupon, remove-ads and leaderboard buttons,
+// and the panel that tells what opens the map the selector settled on. The
+// reward buttons are RewardButtons'.
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -20,7 +21,6 @@ public:
     // ---- Set in the scene (any may be missing) ----
     Ref<GameManager> gameManager;
     Ref<GameObject> mapSelector, retryMenuButtons, achievementButton, characterSelectionBtn;
-    Ref<GameObject> dailyRewardBtn, gameRewardBtn, watchForCoinsBtn;
     Ref<GameObject> bottomRemoveADS, leaderboardBtn, iapPurchaseBtn, CouponBtn, savedGamesBtn;
     // The unlock panel.
     Ref<ConditionController> conditionController;
@@ -37,14 +37,15 @@ public:
     // The unlock panel for the map the selector settled on: the condition rows
     // and the reward of a locked map; hidden for an open one.
     void ShowUnlockConditions(MapType map);
-    void ShowDailyRewardBtn();
 
     // ---- Buttons ----
     void ShowCharacterSelectionScene();
+    void PurchaseRemoveAds();
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 };
 
 }  // namespace zorvik

@@ -1,0 +1,44 @@
+#pragma once
+// HouseAdScreen: how the house-ad network's ads look. While an ad runs it covers
+// the screen with a showcase of the game itself (a map the player has not opened
+// yet, in that map's colours), marked as the game's own, with the seconds left and,
+// from the skip time on, a skip button. The banner strip shows while the ad
+// services show a banner, at their position.
+
+#include <cstdint>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+namespace zorvik {
+
+class Button;
+class GameObject;
+class Image;
+class Text;
+
+class HouseAdScreen : public Behaviour {
+    ZV_COMPONENT(HouseAdScreen)
+public:
+    // ---- Set in the scene ----
+    Ref<GameObject> adUI;
+    Ref<Image> backdrop, card;
+    Ref<Text> headline, tagline, countdown;
+    Ref<Button> skipBtn;
+    Ref<GameObject> bannerTop, bannerBottom;
+    Ref<Text> bannerTopText, bannerBottomText;
+
+    // ---- Buttons ----
+    void OnSkip();
+
+protected:
+    void Update() override;
+
+private:
+    void ShowShowcase(std::uint32_t show);
+    void UpdateBanner();
+    std::uint32_t shownId_ = 0;
+    int bannerShowcase_ = -1;
+};
+
+}  // namespace zorvik
