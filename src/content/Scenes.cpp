@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/CharacterSelectionScene.h"
 #include "content/DemoScene.h"
 #include "content/GalleryScene.h"
 #include "content/GameContent.h"
@@ -14,7 +15,10 @@ void RegisterGameScenes(World& world) {
     world.RegisterScene(kWidgetGallerySceneName, BuildWidgetGalleryScene);
     world.RegisterScene(kDemoSceneName, BuildDemoScene);
     // The game needs its content files; without them only the other scenes exist.
-    if (GameContent::Load(Application::dataPath())) RegisterMainScene(world);
+    if (GameContent::Load(Application::dataPath())) {
+        RegisterMainScene(world);
+        RegisterCharacterSelectionScene(world);
+    }
 }
 
 std::string DefaultSceneName(const World& world) {

@@ -37,6 +37,8 @@ void SaveCount(const char* key, int value) {
 
 void AdDisplayer::Awake() {
     if (!instance_.Claim(*this)) return;  // a duplicate on its way out
+    // The count lives for the app's life, which starts with its live instance.
+    gameCount = 0;
     Advertising::Configure(adSettings);
 }
 

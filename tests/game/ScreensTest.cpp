@@ -64,7 +64,7 @@ TEST_F(Screens, TheStartScreenShowsTheCoinsTheBestScoreAndTheStartButton) {
     EXPECT_TRUE(Shown("Title"));
     EXPECT_FALSE(Shown("Score"));
     EXPECT_FALSE(Shown("MenuButtons"));
-    EXPECT_FALSE(Shown("CharacterButton")) << "no character screen yet: hidden, not dead";
+    EXPECT_TRUE(Shown("CharacterButton"));
     EXPECT_EQ(TextOf("CoinText"), GameUtils::CommaText(CoinManager::Instance()->Coins()));
     CoinManager::Instance()->AddCoins(1234567 - CoinManager::Instance()->Coins());
     Frame();

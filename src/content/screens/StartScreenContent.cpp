@@ -29,7 +29,6 @@ void BuildMenu(Transform* root, UIManager& ui, StartScreen& start) {
     Action(m, "SettingsButton", "SETTINGS", kBottom, {0, 75}, {480, 150}, kPlain, ui, &UIManager::ShowSettingsUI);
     start.retryMenuButtons = menu;
 
-    // The character screen comes later; the button exists but stays hidden.
     Button& chars = Action(root, "CharacterButton", "CHARACTERS", kBottom, {0, 620}, {480, 140}, kPlain, start,
                            &StartScreen::ShowCharacterSelectionScene);
     start.characterSelectionBtn = chars.gameObject();

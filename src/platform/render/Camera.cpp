@@ -25,7 +25,8 @@ Camera* Camera::main() {
 }
 
 Rect Camera::pixelRect() const {
-    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    float w = static_cast<float>(targetTexture ? targetTexture->width() : Screen::width());
+    float h = static_cast<float>(targetTexture ? targetTexture->height() : Screen::height());
     return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
 int Camera::pixelWidth() const { return static_cast<int>(pixelRect().width); }

@@ -6,11 +6,16 @@
 //
 // The view uses the camera's whole world transform, scale included, so a
 // negative x scale on an ancestor (a mirrored pivot) mirrors the picture.
+//
+// A camera with a `targetTexture` draws into that texture (before the cameras
+// that draw on the screen) and its viewport is a fraction of the texture. A camera
+// sees the objects whose layer bit is set in its `cullingMask`.
 
 #include "platform/core/Component.h"
 #include "platform/math/Geometry.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/ComponentRegistry.h"
+#include "platform/render/Texture2D.h"
 
 namespace zorvik {
 
@@ -33,7 +38,11 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor = Color::Hex(0x31476B);
     float depth = 0;               // cameras draw in increasing depth
-    Rect rect{0, 0, 1, 1};         // viewport as fractions of the screen
+    Rect rect{0, 0, 1, 1};         // viewport as fractions of the screen (or target)
+    Texture2DRef targetTexture;    // a render target, or null for the screen
+    std::uint32_t cullingMask = ~0u;  // layers seen: bit n for GameObject::layer() n
+
+    bool Sees(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value) { enabled_ = value; }

@@ -51,10 +51,12 @@ void RenderList::Build(const Camera& camera) {
     view.pixelRect = camera.pixelRect();
 
     float viewSign = Det3(view.view) < 0 ? -1.0f : 1.0f;
+    view.target = camera.targetTexture;
+    const bool everything = camera.cullingMask == ~0u;
     MeshRenderer::All().ForEach([&](MeshRenderer& r) {
-        if (r.isVisible()) AddRenderer(r, viewSign);
+        if (r.isVisible() && (everything || camera.Sees(r.gameObject().layer()))) AddRenderer(r, viewSign);
     });
-    AddParticles(viewSign);
+    AddParticles(camera, viewSign);
 
     float bestDirectional = -1;
     Light::All().ForEach([&](Light& l) {
@@ -100,10 +102,11 @@ void RenderList::AddRenderer(const MeshRenderer& r, float viewSign) {
     }
 }
 
-void RenderList::AddParticles(float viewSign) {
+void RenderList::AddParticles(const Camera& camera, float viewSign) {
     ParticleSystem::All().ForEach([&](ParticleSystem& ps) {
         const GameObject& go = ps.gameObject();
         if (!go.activeInHierarchy() || !go.scene() || !go.scene()->isLive() || ps.particleCount() == 0) return;
+        if (!camera.Sees(go.layer())) return;
         for (const Particle& p : ps.particles()) {
             float life = p.age / p.lifetime;
             float size = p.size * (1 + (ps.endSizeScale - 1) * life);

@@ -42,6 +42,7 @@ struct ViewData {
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color background;
     Rect pixelRect;
+    Texture2DRef target;  // drawn into this render target; null for the screen
 };
 
 constexpr int kMaxPointLights = 4;
@@ -75,7 +76,7 @@ private:
         bool ccw;
     };
     void AddRenderer(const MeshRenderer& r, float viewSign);
-    void AddParticles(float viewSign);
+    void AddParticles(const Camera& camera, float viewSign);
     void Batch();
 
     std::vector<Pending> opaque_, transparent_;

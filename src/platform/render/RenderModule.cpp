@@ -1,5 +1,6 @@
 #include "platform/render/RenderModule.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/Screen.h"
@@ -14,8 +15,13 @@ void RenderModule::Render() {
         if (c.isActiveAndEnabled()) cameras_.push_back(&c);
     });
     // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (there are few cameras).
+    // Cameras drawing into textures go first, so the screen's cameras and the UI show this frame's pictures.
+    auto before = [](const Camera* a, const Camera* b) {
+        bool at = static_cast<bool>(a->targetTexture), bt = static_cast<bool>(b->targetTexture);
+        return at != bt ? at : a->depth < b->depth;
+    };
     for (std::size_t i = 1; i < cameras_.size(); ++i)
-        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+        for (std::size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j) std::swap(cameras_[j], cameras_[j - 1]);
     if (lists_.size() < cameras_.size()) lists_.resize(cameras_.size());
 
     if (backend_ == &null_ && !gatherHeadless_) {
@@ -26,7 +32,8 @@ void RenderModule::Render() {
         return;
     }
     backend_->BeginFrame(Screen::width(), Screen::height());
-    if (cameras_.empty()) backend_->ClearScreen(Color::black());
+    if (std::none_of(cameras_.begin(), cameras_.end(), [](const Camera* c) { return !c->targetTexture; }))
+        backend_->ClearScreen(Color::black());
     stats_.views = static_cast<int>(cameras_.size());
     stats_.instances = stats_.batches = stats_.particles = 0;
     for (std::size_t i = 0; i < cameras_.size(); ++i) {

@@ -5,6 +5,14 @@
 
 namespace zorvik {
 
+std::shared_ptr<Texture2D> Texture2D::CreateRenderTarget(int width, int height) {
+    auto t = std::make_shared<Texture2D>(0, 0);
+    t->width_ = width;
+    t->height_ = height;
+    t->renderTarget_ = true;
+    return t;
+}
+
 Texture2D::~Texture2D() {
     if (gpuHandle_ && deleter_) deleter_(gpuHandle_);
 }
@@ -14,7 +22,7 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 }  // namespace
 
 void Texture2D::SetPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
     std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
     pixels_[i] = ToByte(c.r);
     pixels_[i + 1] = ToByte(c.g);
@@ -23,6 +31,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+    if (pixels_.empty()) return {};
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;

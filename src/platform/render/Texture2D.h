@@ -1,6 +1,10 @@
 #pragma once
 // An RGBA8 image in memory, with the GPU copy kept in step lazily: whoever
 // draws it uploads when `dirty()` and clears the flag.
+//
+// A render target is the other kind: a camera draws into its GPU copy and it
+// has no pixels in memory. Its rows lie bottom first, the way the GPU draws
+// them, so whoever shows it flips it (RawImage does).
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +19,9 @@ public:
     Texture2D(int width, int height) : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height) * 4, 0) {}
     ~Texture2D();
     Texture2D(const Texture2D&) = delete;
+    // A texture a camera renders into (Camera::targetTexture).
+    static std::shared_ptr<Texture2D> CreateRenderTarget(int width, int height);
+    bool isRenderTarget() const { return renderTarget_; }
     Texture2D& operator=(const Texture2D&) = delete;
 
     int width() const { return width_; }
@@ -42,6 +49,7 @@ private:
     int width_, height_;
     std::vector<std::uint8_t> pixels_;
     bool dirty_ = true;
+    bool renderTarget_ = false;
     std::uint32_t gpuHandle_ = 0;
     std::uint64_t uploads_ = 0;
     static inline GpuDeleter deleter_ = nullptr;

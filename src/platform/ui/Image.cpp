@@ -86,6 +86,8 @@ void RawImage::Populate(UIMesh& mesh, const GraphicContext& ctx) {
         q.texture = texture_.get();
         q.mode = QuadMode::Textured;
         q.uv = uvRect_;
+        // A render target's rows lie bottom first.
+        if (texture_->isRenderTarget()) q.uv = {uvRect_.x, uvRect_.y + uvRect_.height, uvRect_.width, -uvRect_.height};
     }
     if (q.color.a <= 0) return;
     mesh.Add(q);

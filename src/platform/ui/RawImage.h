@@ -1,5 +1,6 @@
 #pragma once
-// RawImage: a whole texture (an avatar, a render) with a chosen uv rectangle.
+// RawImage: a whole texture (an avatar, a render target a camera draws into)
+// with a chosen uv rectangle.
 
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Graphic.h"

@@ -22,22 +22,22 @@ void StartScreen::OnEnable() { GameManager::MapSelected.Add(this, &StartScreen::
 void StartScreen::OnDisable() { GameManager::MapSelected.Remove(this, &StartScreen::ShowUnlockConditions); }
 
 void StartScreen::Reset(bool premiumFeatures) {
-    for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton}) Show(*o, false);
+    for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton, &characterSelectionBtn})
+        Show(*o, false);
     for (const Ref<GameObject>* o : {&leaderboardBtn, &iapPurchaseBtn, &CouponBtn, &savedGamesBtn})
         Show(*o, premiumFeatures);
 }
 
 void StartScreen::ShowForStart() {
     if (Advertising::IsAdRemoved()) Show(bottomRemoveADS, false);
-    for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton}) Show(*o, true);
-    // The character screen does not exist yet: its button stays hidden rather than dead.
-    Show(characterSelectionBtn, false);
+    for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton, &characterSelectionBtn})
+        Show(*o, true);
 }
 
 void StartScreen::ShowForRun() {
     // The service buttons wait for the run's end: a tap during it is a hop.
-    for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton, &bottomRemoveADS,
-                                     &leaderboardBtn, &iapPurchaseBtn, &CouponBtn, &savedGamesBtn})
+    for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton, &characterSelectionBtn,
+                                     &bottomRemoveADS, &leaderboardBtn, &iapPurchaseBtn, &CouponBtn, &savedGamesBtn})
         Show(*o, false);
 }
 

@@ -152,6 +152,8 @@ bool GlRenderer::Init(bool es, std::string* error) {
 
 void GlRenderer::Shutdown() {
     if (!ready_) return;
+    for (TargetBuffers& t : targets_) ReleaseTarget(t);
+    targets_.clear();
     for (MeshBuffers& m : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vertices);
@@ -171,6 +173,7 @@ void GlRenderer::Shutdown() {
 void GlRenderer::BeginFrame(int width, int height) {
     width_ = width;
     height_ = height;
+    DropUnusedTargets();
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
@@ -183,8 +186,65 @@ void GlRenderer::ClearScreen(Color c) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void GlRenderer::ReleaseTarget(TargetBuffers& t) {
+    if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    // The colour texture belongs to the Texture2D, which deletes it when it goes.
+    t.framebuffer = t.depth = 0;
+}
+
+void GlRenderer::DropUnusedTargets() {
+    for (std::size_t i = targets_.size(); i-- > 0;)
+        if (targets_[i].texture.expired()) {
+            ReleaseTarget(targets_[i]);
+            targets_.erase(targets_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+}
+
+bool GlRenderer::BindTarget(const Texture2DRef& target) {
+    TargetBuffers* t = nullptr;
+    for (TargetBuffers& candidate : targets_)
+        if (candidate.texture.lock() == target) t = &candidate;
+    if (!t) {
+        t = &targets_.emplace_back();
+        t->texture = target;
+    }
+    GLuint color = target->gpuHandle();
+    if (!t->framebuffer || color != t->color || t->width != target->width() || t->height != target->height()) {
+        ReleaseTarget(*t);
+        if (!color) glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target->width(), target->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        target->SetGpuHandle(color);
+        glGenFramebuffers(1, &t->framebuffer);
+        glGenRenderbuffers(1, &t->depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t->depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target->width(), target->height());
+        glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t->depth);
+        t->color = color;
+        t->width = target->width();
+        t->height = target->height();
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            ReleaseTarget(*t);
+            return false;
+        }
+        return true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
+    return true;
+}
+
 void GlRenderer::DrawView(const RenderList& list) {
     if (!ready_) return;
+    if (list.view.target && !BindTarget(list.view.target)) return;
     const Rect& r = list.view.pixelRect;
     GLint x = static_cast<GLint>(r.x), y = static_cast<GLint>(r.y);
     GLsizei w = static_cast<GLsizei>(r.width), h = static_cast<GLsizei>(r.height);
@@ -199,7 +259,8 @@ void GlRenderer::DrawView(const RenderList& list) {
             break;
         case CameraClearFlags::SolidColor: {
             Color c = list.view.background;
-            glClearColor(c.r, c.g, c.b, 1);
+            // A texture keeps the colour's alpha, so a clear background lets the UI behind it show.
+            glClearColor(c.r, c.g, c.b, list.view.target ? c.a : 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }
@@ -209,6 +270,7 @@ void GlRenderer::DrawView(const RenderList& list) {
     DrawMeshes(list);
     DrawParticles(list);
     glDisable(GL_SCISSOR_TEST);
+    if (list.view.target) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     glBindVertexArray(0);
 }

@@ -5,6 +5,7 @@
 // as front is chosen per batch. Needs a current GL context.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,18 @@ private:
         int viewProjection, cameraRight, cameraUp, cameraPosition, fogColor, fog;
     };
 
+    // A framebuffer drawing into a render target's texture, made on first use and
+    // dropped once the texture is gone.
+    struct TargetBuffers {
+        std::weak_ptr<Texture2D> texture;
+        std::uint32_t framebuffer = 0, depth = 0, color = 0;
+        int width = 0, height = 0;
+    };
+    // Binds the target's framebuffer (made or remade as needed); false when it cannot be completed.
+    bool BindTarget(const Texture2DRef& target);
+    void ReleaseTarget(TargetBuffers& t);
+    void DropUnusedTargets();
+
     void DrawSky(const RenderList& list);
     void DrawMeshes(const RenderList& list);
     void DrawParticles(const RenderList& list);
@@ -62,6 +75,7 @@ private:
     std::uint32_t instanceBuffer_ = 0, particleVao_ = 0, particleBuffer_ = 0;
     std::size_t instanceCapacity_ = 0, particleCapacity_ = 0;
     std::vector<std::uint8_t> readback_;
+    std::vector<TargetBuffers> targets_;
 };
 
 }  // namespace zorvik::gl
