@@ -1,5 +1,8 @@
 #include "content/CharacterSelectionScene.h"
 
+#include <algorithm>
+
+#include "content/GameContent.h"
 #include "content/MainScene.h"
 #include "content/ScreenBlocks.h"
 #include "platform/core/World.h"
@@ -102,6 +105,7 @@ void BuildTabs(Transform* root, CharacterScroller& scroller) {
     for (CategoryType type : kAllCategories) {
         Image& tab = UIFactory::CreateImage(&templates, "Tab_" + std::string(CategoryTypeName(type)), kTab, {300, 160});
         tab.SetCornerRadius(30);
+        tab.gameObject().AddComponent<Button>().SetTargetGraphic(&tab);
         auto& category = tab.gameObject().AddComponent<CharacterCategory>();
         category.type = type;
         Label(&tab.transform(), "Name", CategoryTypeName(type), 44, kTop, {0, -52}, {290, 64});
@@ -169,10 +173,44 @@ void BuildCharacterSelection() {
     BuildTabs(root, scroller);
 }
 
+void BuildCharacterLineup() {
+    BuildAppObjects();
+    GameObject& cameraObj = GameObject::Create("Main Camera");
+    cameraObj.SetTag("MainCamera");
+    auto& camera = cameraObj.AddComponent<Camera>();
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = kBackdrop;
+    camera.fieldOfView = 30;
+    GameObject& lightObj = GameObject::Create("Directional Light");
+    lightObj.transform().SetEulerAngles({40, -25, 0});
+    auto& light = lightObj.AddComponent<Light>();
+    light.type = LightType::Directional;
+    light.intensity = 1.1f;
+    RenderSettings::SetFog(false);
+    // The templates themselves: the app objects wake only once the scene is built.
+    const std::vector<CharacterData> catalogue = GameContent::Characters();
+    float rows = static_cast<float>(catalogue.size()), columns = 0;
+    for (std::size_t row = 0; row < catalogue.size(); ++row) {
+        const auto& list = catalogue[row].characters;
+        columns = std::max(columns, static_cast<float>(list.size()));
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) continue;
+            GameObject& model = Instantiate(*list[i]);
+            model.SetActive(true);
+            // Turned a little, so fronts and sides both show.
+            model.transform().SetPosition({1.3f * static_cast<float>(i), -1.25f * static_cast<float>(row), 0});
+            model.transform().SetEulerAngles({0, 205, 0});
+        }
+    }
+    float height = 1.25f * rows + 0.5f;
+    cameraObj.transform().SetPosition({0.65f * (columns - 1), -1.25f * (rows - 1) / 2 + 0.5f, -height / 0.53f});
+}
+
 }  // namespace
 
 void RegisterCharacterSelectionScene(World& world) {
     world.RegisterScene(kCharacterSelectionSceneName, &BuildCharacterSelection);
+    world.RegisterScene(kCharacterLineupSceneName, &BuildCharacterLineup);
 }
 
 }  // namespace zorvik

@@ -3,7 +3,11 @@
 #include "foundation/GameUtils.h"
 #include "platform/core/GameObject.h"
 #include "platform/kit/SoundManager.h"
+#include "platform/ui/Model3DImage.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "progression/Character.h"
+#include "progression/CharacterManager.h"
 
 namespace zorvik {
 
@@ -16,11 +20,25 @@ AchieveRewardSubType RewardKindOf(int coins, std::string_view character) {
 void AchieveSubCompleteUI::UpdateInfo(std::string_view unlock_key, int reward, std::string_view character) {
     // The key, not the display name: the popup's line reads "UnLock <key>".
     if (Text* t = achieve_name.Get()) t->SetText("UnLock <color=yellow>" + std::string(unlock_key) + "</color>");
-    // FIXME: the character's model (GetCharacterPrefabByCharacterName, with its rotation,
-    // offset, field of view and distance) is shown in a 3D-in-UI image two frames later
-    // once characters and render-to-texture exist; until then the sub-panel names it.
     if (Text* t = character_name.Get()) t->SetText(character);
+    if (Model3DImage* image = characterImage.Get()) {
+        if (RawImage* raw = image->GetComponent<RawImage>()) raw->SetColor({1, 1, 1, 0});
+        StartCoroutine(CRShowCharacter(std::string(character)), "CRShowCharacter");
+    }
     if (Text* t = reward_coin.Get()) t->SetText(GameUtils::CommaText(reward));
+}
+
+Routine AchieveSubCompleteUI::CRShowCharacter(std::string character) {
+    co_await WaitForEndOfFrame();
+    co_await WaitForEndOfFrame();
+    Model3DImage* image = characterImage.Get();
+    CharacterManager* catalogue = CharacterManager::Instance();
+    if (!image || !catalogue) co_return;
+    if (RawImage* raw = image->GetComponent<RawImage>()) raw->SetColor(Color::white());
+    image->gameObject().SetActive(true);
+    GameObject* model = catalogue->GetCharacterPrefabByCharacterName(character);
+    if (const Character* c = CharacterOf(model))
+        image->LoadModel(*model, c->rotation, {c->targetOffsetX, c->targetOffsetY}, c->cameraFOV, c->cameraDisatance);
 }
 
 void AchieveCompleteUI::OnEnable() { current_ = this; }

@@ -13,6 +13,7 @@
 namespace zorvik {
 
 class GameObject;
+class Model3DImage;
 class Text;
 
 enum class AchieveRewardSubType : std::int32_t { CharacterAndCoin = 0, Coin = 1, Character = 2, Max = 3 };
@@ -29,8 +30,11 @@ public:
     Ref<GameObject> rewardCoinObj;
     Ref<Text> reward_coin;
     Ref<Text> character_name;  // the character given, by name
+    Ref<Model3DImage> characterImage;  // the character given, in 3D
 
     void UpdateInfo(std::string_view unlock_key, int reward, std::string_view character);
+    // Two frames after the popup opens (once its layout has settled), the model.
+    Routine CRShowCharacter(std::string character);
 };
 
 class AchieveCompleteUI : public Behaviour {

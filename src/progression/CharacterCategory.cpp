@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/SnapScrollView.h"
 #include "platform/ui/Text.h"
 #include "progression/CharacterManager.h"
@@ -13,6 +14,10 @@ namespace zorvik {
 
 CharacterCategory::CharacterCategory(const CharacterCategory& other) : Behaviour(other), type(other.type), countText(other.countText) {
     countText.NoteCopiedFrom(other.gameObject());
+}
+
+void CharacterCategory::OnClickTab() {
+    if (CharacterCategoryList* l = list.Get()) l->CentreTab(*this);
 }
 
 void CharacterCategory::Awake() { countText.Rebind(gameObject()); }
@@ -34,6 +39,8 @@ void CharacterCategoryList::Start() {
         CharacterCategory* category = tab.GetComponent<CharacterCategory>();
         if (!category) continue;
         if (category->type == current) centre = static_cast<int>(tabs_.size());
+        category->list = this;
+        if (Button* button = tab.GetComponent<Button>()) button->onClick().AddListener(category, &CharacterCategory::OnClickTab);
         // Every tab tells its count from the start, not only once it has been centred.
         if (catalogue)
             category->SetCount(catalogue->UnlockedCount(category->type, true),
@@ -50,6 +57,11 @@ void CharacterCategoryList::Start() {
 
 void CharacterCategoryList::OnTabTapped(int index, GameObject*) {
     if (SnapScrollView* view = rect.Get()) view->ScrollToIndex(index);
+}
+
+void CharacterCategoryList::CentreTab(const CharacterCategory& tab) {
+    for (std::size_t i = 0; i < tabs_.size(); ++i)
+        if (tabs_[i].Get() == &tab) OnTabTapped(static_cast<int>(i), &tab.gameObject());
 }
 
 void CharacterCategoryList::OnTabCentered(int, GameObject* tab) {

@@ -14,6 +14,7 @@
 
 namespace zorvik {
 
+class CharacterCategoryList;
 class CharacterScroller;
 class GameObject;
 class SnapScrollView;
@@ -30,6 +31,10 @@ public:
     CharacterCategory(const CharacterCategory& other);
 
     void SetCount(int count, int maxCount);
+    // The tab's button: the list glides this tab to the centre.
+    void OnClickTab();
+
+    Ref<CharacterCategoryList> list;  // set by the list that made the tab
 
 protected:
     void Awake() override;
@@ -50,6 +55,7 @@ public:
     void OnTabCentered(int index, GameObject* tab);
     // A side tab tapped glides to the centre.
     void OnTabTapped(int index, GameObject* tab);
+    void CentreTab(const CharacterCategory& tab);
 
 protected:
     void Start() override;

@@ -14,11 +14,14 @@
 //      calls up into UIManager or another screen; what crosses screens goes
 //      through a method here or through a typed event.
 //   2. src/content/screens/MyPanelContent.h/.cpp: BuildMyPanel(canvas, ui)
-//      builds the widgets, adds the component on a child of ui's object (always
-//      active, so it hears events while its panel is hidden), wires its buttons
-//      to the component's handlers (or to UIManager's forwards where a press
-//      crosses screens), and sets `ui.myPanel`; it sets no other screen's fields.
-//      Call it from BuildMainScreens (src/content/MainScreens.cpp).
+//      adds the component with ScreenHolder(ui, "MyPanel") (a child of ui's
+//      object, always active, so it hears events while its panel is hidden),
+//      builds the widgets with the blocks of src/content/ScreenBlocks.h (Dialog,
+//      Action, Label, the palette), wires its buttons to the component's
+//      handlers (or to UIManager's forwards where a press crosses screens), and
+//      sets `ui.myPanel`; it sets no other screen's fields. Call it from
+//      BuildMainScreens (src/content/MainScreens.cpp): later calls draw on top.
+//      src/content/screens/StorePanelContent.cpp is a short example.
 //   3. Here: a `Ref<MyPanel> myPanel;` and, if the panel follows the game state,
 //      a line in Reset / ShowStartUI / ShowGameUI / ShowGameOverUI.
 

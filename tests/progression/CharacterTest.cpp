@@ -10,6 +10,10 @@
 #include "platform/kit/KitStorage.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/runtime/Engine.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Model3DImage.h"
+#include "platform/ui/RawImage.h"
+#include "progression/AchieveCompleteUI.h"
 #include "progression/Character.h"
 #include "progression/CharacterManager.h"
 #include "support/TempFolder.h"
@@ -178,6 +182,35 @@ TEST_F(CharacterTest, AdditionalTransitionsRunInOrderWithTheirWaits) {
     EXPECT_FALSE(a.GetBool("Happy")) << "the unknown step still waits its time";
     for (int i = 0; i < 12; ++i) Frame();
     EXPECT_TRUE(a.GetBool("Happy"));
+}
+
+}  // namespace
+
+namespace {
+
+// The reward popup's sub-panel shows the character given in 3D, two frames after it opens,
+// framed by the character's own preview values.
+TEST_F(CharacterTest, RewardPopupShowsTheCharacterModelTwoFramesLater) {
+    CharacterManager& m = Manager();
+    Character& medal = *m.GetCharacterDataByCategory(CategoryType::People, "MEDAL");
+    medal.rotation = {0, 200, 0};
+    medal.cameraFOV = 42;
+    medal.cameraDisatance = -4;
+    World::Current().FindTemplate("Character_Medal")->AddComponent<MeshRenderer>();
+    GameObject& panel = GameObject::Create("Panel");
+    auto& sub = panel.AddComponent<AchieveSubCompleteUI>();
+    GameObject& picture = GameObject::Create("Picture", &panel.transform());
+    RawImage& raw = picture.AddComponent<RawImage>();
+    sub.characterImage = picture.AddComponent<Model3DImage>();
+    sub.UpdateInfo("Death1000", 300, "MEDAL");
+    EXPECT_FLOAT_EQ(raw.color().a, 0) << "hidden until the model is in";
+    EXPECT_EQ(sub.characterImage->model(), nullptr);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_FLOAT_EQ(raw.color().a, 1);
+    ASSERT_NE(sub.characterImage->model(), nullptr);
+    EXPECT_FLOAT_EQ(sub.characterImage->stageCamera()->fieldOfView, 42);
+    EXPECT_FLOAT_EQ(sub.characterImage->stageCamera()->transform().localPosition().z, -4);
+    EXPECT_NEAR(sub.characterImage->model()->transform().localEulerAngles().y, 200, 0.01f);
 }
 
 }  // namespace

@@ -13,11 +13,11 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Geometry.h"
 #include "platform/math/Vector.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Texture2D.h"
 
 namespace zorvik {
 
-class Camera;
 class GameObject;
 
 class Model3DImage : public Behaviour {
