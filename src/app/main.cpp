@@ -34,6 +34,9 @@
 #include "platform/services/SavedGames.h"
 #include "platform/services/ServicesSettings.h"
 #include "platform/script/ScriptFile.h"
+#include "app/Replays.h"
+#include "platform/core/Clock.h"
+#include "platform/replay/ReplayPlayer.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/core/FileIO.h"
 
@@ -63,6 +66,8 @@ struct Options {
     std::optional<std::string> services;
     std::optional<std::string> player;
     std::string script;
+    std::string record;
+    std::string replay;
 };
 
 // Reads and checks the script before anything runs; null (with the reason
@@ -150,6 +155,8 @@ int main(int argc, char** argv) {
                    "Game services server, http://HOST:PORT (remembered; \"\" goes back to this device's)");
     app.add_option("--player", o.player, "Your name on the game services server (remembered)");
     app.add_option("--script", o.script, "Play the steps of this script file (see the README)");
+    app.add_option("--record", o.record, "Also keep this launch's recording in this file (always: <data>/replays/last.zvr)");
+    app.add_option("--replay", o.replay, "Play a recording back, on a scratch copy of the data it started from");
     CLI11_PARSE(app, argc, argv);
     // The sounds are made on a worker while the rest starts and the window opens; a
     // question answered by the command line alone (--version, --help) makes none.
@@ -159,6 +166,27 @@ int main(int argc, char** argv) {
         return clips;
     });
 
+    // A replay brings its own seed, map, screen, network and data, and plays alone.
+    PreparedReplay replay;
+    if (!o.replay.empty()) {
+        if (o.bot || !o.script.empty() || !o.record.empty()) {
+            std::fprintf(stderr, "zorvik: a replay plays alone: no --bot, --script or --record with --replay\n");
+            return 2;
+        }
+        std::string why;
+        if (!replay.Load(o.replay, GameVersion(), why)) {
+            std::fprintf(stderr, "zorvik: cannot replay %s: %s\n", o.replay.c_str(), why.c_str());
+            return 2;
+        }
+        const ReplayHeader& h = replay.header();
+        o.dataDir = replay.scratch().string();
+        o.seed = h.seed;
+        o.map = h.map;
+        o.offline = !h.online;
+        o.width = h.screenWidth;
+        o.height = h.screenHeight;
+        Clock::Set(DateTime(h.clockTicks, DateTimeKind::Utc), ClockMode::Running);
+    }
     std::string dataDir = o.dataDir.empty() ? Application::DefaultPersistentDataPath() : o.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -174,6 +202,25 @@ int main(int argc, char** argv) {
     // Headless, a service's answer lands a fixed number of frames after its request,
     // so a seeded run repeats whatever the disk and the network take.
     MainThreadQueue::SetMode(o.headless ? DeliveryMode::Lockstep : DeliveryMode::Free);
+
+    // Every launch records itself, from the files it starts from; the game's clock
+    // runs from the moment it started, so a replay reads the same times again.
+    ReplayHeader recordingHeader;
+    std::vector<std::string> recordingPaths;
+    if (o.replay.empty()) {
+        recordingHeader.game = GameVersion();
+        recordingHeader.seed = o.seed;
+        recordingHeader.map = o.map;
+        recordingHeader.screenWidth = o.width;
+        recordingHeader.screenHeight = o.height;
+        recordingHeader.online = !o.offline;
+        recordingHeader.files = SnapshotDataFolder(dataDir);
+        DateTime now = Clock::UtcNow();
+        Clock::Set(now, ClockMode::Running);
+        recordingHeader.clockTicks = now.ToUniversalTime().ticks();
+        recordingPaths.push_back((std::filesystem::path(dataDir) / "replays" / "last.zvr").string());
+        if (!o.record.empty()) recordingPaths.push_back(o.record);
+    }
 
     std::string servicesError;
     if (!ServicesSettings::Apply(o.services, o.player, servicesError)) {
@@ -202,6 +249,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    LaunchRecording* recording = nullptr;
+    if (o.replay.empty())
+        recording = &engine.AddModule(
+            std::make_unique<LaunchRecording>(engine, std::move(recordingHeader), std::move(recordingPaths)));
+    ReplayPlayer* player = nullptr;
+    std::unique_ptr<RunLog> replayRuns;
+    if (!o.replay.empty()) {
+        player = &engine.AddModuleFirst(std::make_unique<ReplayPlayer>(replay.header(), replay.TakeFrames()));
+        replayRuns = std::make_unique<RunLog>();
+    }
     ScriptRunner* script = nullptr;
     if (!o.script.empty()) {
         std::unique_ptr<ScriptRunner> runner = LoadScript(o);
@@ -213,7 +270,9 @@ int main(int argc, char** argv) {
         // The headless bot never hears the music, so a run does not wait for it to be added.
         for (AudioClipRef& clip : sounds.get())
             if (clip && clip->name() != "music") SoundLibrary::Add(std::move(clip));
-        return RunBot(engine, o, scene, map, script);
+        int code = RunBot(engine, o, scene, map, script);
+        if (recording) recording->Save();
+        return code;
     }
     // In a window the bot plays visibly, for as long as the window is open (or --frames).
     if (o.bot) engine.AddModuleFirst(std::make_unique<Bot>(o.runs, stdout, o.botRows, script != nullptr));
@@ -222,7 +281,8 @@ int main(int argc, char** argv) {
     run.frames = o.frames;
     if (!o.screenshot.empty() && run.frames == 0) run.frames = 60;
     // Headless, a script runs until its end unless --frames cuts it short.
-    if (script && o.headless && run.frames == 0) run.frames = std::numeric_limits<int>::max();
+    if ((script || player) && o.headless && run.frames == 0) run.frames = std::numeric_limits<int>::max();
+    if (player && o.headless) Debug::SetQuiet(true);
     run.width = o.width;
     run.height = o.height;
     run.screenshot = o.screenshot;
@@ -235,6 +295,13 @@ int main(int argc, char** argv) {
         LoadFirstScene(engine, scene, map);
     };
     RunResult result = o.headless ? RunHeadless(engine, run, ready) : RunWindowed(engine, run, ready);
+    if (recording) recording->Save();
+    if (player) {
+        // The replay's lines, in the bot's format, and whether they are the recorded ones.
+        bool same = player->finished() && ReportReplay(replay.header(), *replayRuns, player->diverged(), stdout);
+        if (!player->finished()) std::fprintf(stderr, "zorvik: the replay was stopped before its end\n");
+        return same ? 0 : 1;
+    }
     if (!result.error.empty()) std::fprintf(stderr, "zorvik: %s\n", result.error.c_str());
     if (result.exitCode != 0) return result.exitCode;
     if (script && script->exitCode() != 0) return script->exitCode();

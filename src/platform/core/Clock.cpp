@@ -28,6 +28,10 @@ void Clock::UseSystemClock() {
     mode_ = ClockMode::Frozen;
 }
 
+void Clock::AdvanceTicks(std::int64_t ticks) {
+    if (pinned_) utcTicks_ += ticks;
+}
+
 void Clock::Tick(double unscaledSeconds) {
     if (pinned_ && mode_ == ClockMode::Running) Advance(unscaledSeconds);
 }

@@ -25,6 +25,7 @@ public:
     static void Set(DateTime moment, ClockMode mode = ClockMode::Frozen);
     // Moves a pinned clock by `seconds`, backwards too; a system clock ignores it.
     static void Advance(double seconds);
+    static void AdvanceTicks(std::int64_t ticks);
     // Back to the system clock.
     static void UseSystemClock();
     static bool IsPinned() { return pinned_; }

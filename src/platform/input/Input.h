@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/math/Vector.h"
 
@@ -34,6 +35,26 @@ enum class KeyCode : std::uint8_t {
 
 // Logical buttons of a game controller, named after the common layout.
 enum class GamepadButton : std::uint8_t { A, B, X, Y, LeftShoulder, RightShoulder, Start, Back, Count };
+
+// One thing fed to Input, as a recording keeps it. `code` is the mouse button,
+// key, gamepad button or connected flag; `text` is valid during the call only.
+enum class InputEventKind : std::uint8_t {
+    PointerMoved, PointerPressed, PointerReleased, TouchBegan, TouchEnded, KeyPressed, KeyReleased,
+    ButtonPressed, ButtonReleased, GamepadConnected, TextTyped, Reset, Count
+};
+struct InputEvent {
+    InputEventKind kind = InputEventKind::PointerMoved;
+    std::uint8_t code = 0;
+    Vector2 position;
+    std::string_view text;
+};
+
+// Sees every event fed to Input, in order (a recording).
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void OnInput(const InputEvent& event) = 0;
+};
 
 class Input {
 public:
@@ -65,10 +86,18 @@ public:
     static void KeyReleased(KeyCode key);
     static void ButtonPressed(GamepadButton button);
     static void ButtonReleased(GamepadButton button);
-    static void SetGamepadConnected(bool connected) { state_.gamepadConnected = connected; }
+    static void SetGamepadConnected(bool connected);
     static void TextTyped(const char* utf8);
     // Forgets everything (between tests, on focus loss).
     static void Reset();
+
+    // ---- Recording and replaying ----
+    static void SetObserver(InputObserver* observer) { observer_ = observer; }
+    static InputObserver* observer() { return observer_; }
+    // Feeds one event as the feeding calls above would, even while locked.
+    static void Apply(const InputEvent& event);
+    // While locked, the feeding calls are ignored: a replay owns the input.
+    static void SetLocked(bool locked) { locked_ = locked; }
 
 private:
     static constexpr int kMouseButtons = 3;
@@ -94,7 +123,10 @@ private:
         if (b.held) b.up = true;
         b.held = false;
     }
+    static void Feed(const InputEvent& event);
     static State state_;
+    static inline InputObserver* observer_ = nullptr;
+    static inline bool locked_ = false;
 };
 
 }  // namespace zorvik

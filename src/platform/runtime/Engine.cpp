@@ -28,6 +28,7 @@ Engine::~Engine() {
 Engine& Engine::Current() { return *current_; }
 
 void Engine::Frame(float unscaledDelta) {
+    for (auto& m : modules_) m->AdjustFrameTime(unscaledDelta);
     Time::BeginFrame(unscaledDelta);
     Clock::Tick(Time::unscaledDeltaTime());
     for (auto& m : modules_) m->BeginFrame();
@@ -69,8 +70,12 @@ void Engine::RunFrames(int frames, float step) {
 void Engine::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
+    if (pauseHeld_) return;
+    for (auto& m : modules_) m->ApplicationPaused(paused);
     world_.SendApplicationPause(paused);
 }
+
+void Engine::ReplayApplicationPause(bool paused) { world_.SendApplicationPause(paused); }
 
 void Engine::Quit() {
     if (quitRequested_) return;

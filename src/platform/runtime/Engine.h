@@ -63,6 +63,10 @@ public:
 
     void SetPaused(bool paused);   // the application-pause callback
     bool paused() const { return paused_; }
+    // While held, SetPaused keeps the window's state but tells the world nothing:
+    // a replay sends the recorded pauses instead, with ReplayApplicationPause.
+    void HoldApplicationPause(bool hold) { pauseHeld_ = hold; }
+    void ReplayApplicationPause(bool paused);
     void Quit();                   // sends the quit callback and ends the loop
     bool quitRequested() const { return quitRequested_; }
 
@@ -71,6 +75,7 @@ private:
     std::vector<std::unique_ptr<EngineModule>> modules_;
     double fixedAccumulator_ = 0;
     bool paused_ = false;
+    bool pauseHeld_ = false;
     bool quitRequested_ = false;
 
     static Engine* current_;

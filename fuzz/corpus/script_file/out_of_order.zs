@@ -1,0 +1,2 @@
+at 5 tap
+at 4 tap

@@ -1,0 +1,1 @@
+at 1 expect X text "open

@@ -1,0 +1,65 @@
+#pragma once
+// The game's side of replays: every launch records itself and keeps the file as
+// <data>/replays/last.zvr (and at --record FILE), written again each time a run
+// ends and when the game quits; --replay plays a file back on a scratch copy of
+// the data folder it started from, then prints its runs in the bot's line format
+// and whether they ended as recorded.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/RunLog.h"
+#include "platform/replay/ReplayFormat.h"
+#include "platform/replay/ReplayRecorder.h"
+#include "platform/runtime/EngineModule.h"
+
+namespace zorvik {
+
+class Engine;
+
+// The files of a data folder a launch starts from, by relative path: everything but
+// old replays, leftovers of interrupted writes and files too large to carry.
+std::map<std::string, std::string> SnapshotDataFolder(const std::filesystem::path& folder);
+
+// Records the launch and saves the recording to each of `paths` whenever a run ends
+// and when the game is done. Add with Engine::AddModule, after the recorder is in.
+class LaunchRecording final : public EngineModule {
+public:
+    LaunchRecording(Engine& engine, ReplayHeader header, std::vector<std::string> paths);
+    void EndFrame() override;
+    // Writes the recording out; false (with the reason printed) when a file could not be written.
+    bool Save();
+    const ReplayRecorder& recorder() const { return *recorder_; }
+
+private:
+    ReplayRecorder* recorder_;
+    RunLog runs_;
+    std::vector<std::string> paths_;
+    std::size_t saved_ = 0;
+};
+
+// A replay ready to run: its header, its frames and the scratch data folder
+// holding the files it started from (removed again on destruction).
+class PreparedReplay {
+public:
+    ~PreparedReplay();
+    // Reads and checks `path`; false with `error` saying why it is refused.
+    [[nodiscard]] bool Load(const std::string& path, const std::string& gameVersion, std::string& error);
+    const ReplayHeader& header() const { return header_; }
+    const std::filesystem::path& scratch() const { return scratch_; }
+    std::vector<ReplayFrame> TakeFrames() { return std::move(frames_); }
+
+private:
+    ReplayHeader header_;
+    std::vector<ReplayFrame> frames_;
+    std::filesystem::path scratch_;
+};
+
+// Prints the runs a replay played, one line each, then whether they are the ones
+// recorded; true when they are.
+bool ReportReplay(const ReplayHeader& recorded, const RunLog& played, bool diverged, std::FILE* out);
+
+}  // namespace zorvik

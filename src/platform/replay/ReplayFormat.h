@@ -1,0 +1,123 @@
+#pragma once
+// The replay file (".zvr"): one line naming the format, one line of JSON header,
+// then the body, one record a frame.
+//
+//   zorvik-replay 1
+//   {"game":"0.1.0","seed":1,"map":"Volcano","screen":[540,960],"dpi":96,
+//    "online":true,"clock":<UTC ticks at the start>,"frames":N,
+//    "bodyBytes":B,"bodyChecksum":"<FNV-1a 64, hex>","files":{path: base64},
+//    "runs":[{"score":S,"rows":R,"death":"Fall","frames":F}, ...]}
+//   <B bytes of body>
+//
+// Each frame record starts with a flags byte: the frame time changed (then the
+// XOR of its float bits with the previous frame's, as a varint), input events
+// (a count, then each event), completions delivered (a count, then each source).
+// An event is a kind byte and its payload: a button or key code byte, float
+// positions as 4 little-endian bytes each, text as a varint length and its bytes,
+// a screen size as two varints, a clock jump as a zigzag varint of ticks. A file of another format or game version, or
+// whose body does not match its length and checksum, is refused whole.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/runtime/MainThreadQueue.h"
+
+namespace zorvik {
+
+struct ReplayRun {
+    int score = 0;
+    int rows = 0;
+    std::string death;
+    std::uint64_t frames = 0;
+};
+
+struct ReplayHeader {
+    std::string game;                             // the game's version
+    std::uint64_t seed = 0;
+    std::string map;                              // "" for the stored start map
+    int screenWidth = 540, screenHeight = 960;
+    float dpi = 96;
+    bool online = true;
+    std::int64_t clockTicks = 0;                  // the wall clock at the start, UTC ticks
+    std::uint64_t frames = 0;
+    std::map<std::string, std::string> files;     // the data folder at the start, by relative path
+    std::vector<ReplayRun> runs;                  // as the recording saw them end
+};
+
+// Input and pauses as the recording saw them, plus the screen's size when it changed.
+struct ReplayEvent {
+    enum class Kind : std::uint8_t {
+        Input,          // `input` holds it
+        Pause,          // the application was paused (code 1) or resumed (code 0)
+        ScreenSize,     // width, height
+        ClockJump,      // the wall clock was set on by `ticks` to catch up with the real one
+    };
+    Kind kind = Kind::Input;
+    InputEvent input;
+    std::string text;   // owns an input event's text
+    int width = 0, height = 0;
+    std::int64_t ticks = 0;
+};
+
+struct ReplayFrame {
+    float deltaTime = 0;
+    std::vector<ReplayEvent> events;
+    std::vector<WorkSource> deliveries;
+};
+
+// Appends frame records to a body; allocates only when the body grows. Events
+// and deliveries given at any time go into the frame EndFrame closes.
+class ReplayBodyWriter {
+public:
+    void SetFrameTime(float deltaTime);
+    void AddInput(const InputEvent& e);
+    void AddPause(bool paused);
+    void AddScreenSize(int width, int height);
+    void AddClockJump(std::int64_t ticks);
+    void AddDelivery(WorkSource source);
+    // Closes the frame's record.
+    void EndFrame();
+
+    const std::string& bytes() const { return body_; }
+    std::uint64_t frames() const { return frames_; }
+    void Reserve(std::size_t bytes) { body_.reserve(bytes); events_.reserve(bytes / 16); }
+
+private:
+    void Event(std::uint8_t kind);
+    std::string body_;
+    std::string events_;            // this frame's events, encoded
+    std::vector<WorkSource> deliveries_;
+    std::uint32_t eventCount_ = 0;
+    std::uint32_t previousBits_ = 0;
+    std::uint32_t frameBits_ = 0;
+    std::uint64_t frames_ = 0;
+};
+
+// Reads frame records back one at a time.
+class ReplayBodyReader {
+public:
+    explicit ReplayBodyReader(std::string_view body) : body_(body) {}
+    // The next frame; false at the end or, with `error` filled, on a bad record.
+    [[nodiscard]] bool Next(ReplayFrame& frame, std::string& error);
+    bool atEnd() const { return pos_ >= body_.size(); }
+
+private:
+    std::string_view body_;
+    std::size_t pos_ = 0;
+    std::uint32_t previousBits_ = 0;
+};
+
+// The whole file for a header and a body (the body's length and checksum are filled in).
+std::string EncodeReplay(ReplayHeader header, std::string_view body);
+// Splits and checks a file. False, with `error` saying why, for a file of another
+// format or version (`expectedGame`, when not empty), a damaged header or body.
+[[nodiscard]] bool DecodeReplay(std::string_view file, std::string_view expectedGame, ReplayHeader& header,
+                                std::string& body, std::string& error);
+// Decodes every frame of a body; false with `error` on the first bad record.
+[[nodiscard]] bool DecodeReplayBody(std::string_view body, std::vector<ReplayFrame>& frames, std::string& error);
+
+}  // namespace zorvik

@@ -1,0 +1,56 @@
+#include "platform/replay/ReplayPlayer.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/MainThreadQueue.h"
+
+namespace zorvik {
+
+ReplayPlayer::ReplayPlayer(const ReplayHeader& header, std::vector<ReplayFrame> frames)
+    : frames_(std::move(frames)), width_(header.screenWidth), height_(header.screenHeight) {
+    Input::SetLocked(true);
+    MainThreadQueue::SetMode(DeliveryMode::Scripted);
+    if (Engine::HasCurrent()) Engine::Current().HoldApplicationPause(true);
+    Screen::SetSize(width_, height_);
+    Screen::SetDpi(header.dpi);
+}
+
+ReplayPlayer::~ReplayPlayer() {
+    Input::SetLocked(false);
+    MainThreadQueue::SetMode(DeliveryMode::Free);
+    if (Engine::HasCurrent()) Engine::Current().HoldApplicationPause(false);
+}
+
+void ReplayPlayer::AdjustFrameTime(float& unscaledDelta) {
+    if (!finished()) unscaledDelta = frames_[next_].deltaTime;
+}
+
+void ReplayPlayer::BeginFrame() {
+    if (finished()) return;
+    const ReplayFrame& f = frames_[next_];
+    for (const ReplayEvent& e : f.events) {
+        switch (e.kind) {
+            case ReplayEvent::Kind::Input: Input::Apply(e.input); break;
+            case ReplayEvent::Kind::Pause: Engine::Current().ReplayApplicationPause(e.input.code != 0); break;
+            case ReplayEvent::Kind::ClockJump: Clock::AdvanceTicks(e.ticks); break;
+            case ReplayEvent::Kind::ScreenSize:
+                width_ = e.width;
+                height_ = e.height;
+                break;
+        }
+    }
+    // A window keeps telling the screen its own size; the recorded one holds.
+    Screen::SetSize(width_, height_);
+    MainThreadQueue::ScriptNextDeliveries(f.deliveries);
+}
+
+void ReplayPlayer::EndFrame() {
+    if (finished()) return;
+    if (MainThreadQueue::TakeScriptMismatch()) diverged_ = true;
+    ++next_;
+    if (finished() || diverged_) Engine::Current().Quit();
+}
+
+}  // namespace zorvik
