@@ -72,15 +72,18 @@ TEST(ReplayRun, ARecordedBotRunOnVolcanoReplaysToTheSameRuns) {
         Clock::Set(DateTime(h.clockTicks, DateTimeKind::Utc), ClockMode::Running);
         LaunchRecording& recording = engine.AddModule(std::make_unique<LaunchRecording>(engine, h, std::vector{file}));
         std::FILE* sink = std::tmpfile();
-        engine.AddModuleFirst(std::make_unique<Bot>(20, sink));
+        Bot& bot = engine.AddModuleFirst(std::make_unique<Bot>(20, sink));
         LoadMain(engine);
-        for (int i = 0; i < 2000; ++i) engine.Frame(i % 3 == 0 ? 0.0181f : 1.0f / 60.0f);
+        // Free delivery lets the first start's cloud cover last as long as the disk takes,
+        // so the first run may end past frame 2,000: play on until one has.
+        for (int i = 0; i < 8000 && (i < 2000 || bot.results().empty()); ++i)
+            engine.Frame(i % 3 == 0 ? 0.0181f : 1.0f / 60.0f);
         ASSERT_TRUE(recording.Save());
         recorded = recording.recorder().header();
         std::fclose(sink);
         CloseFolder();
     }
-    ASSERT_GE(recorded.runs.size(), 1u) << "the bot ended at least one run in 2,000 frames";
+    ASSERT_GE(recorded.runs.size(), 1u) << "the bot ended a run";
     ASSERT_TRUE(recorded.files.contains("profile.txt"));
 
     PreparedReplay replay;
