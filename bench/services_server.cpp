@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
         }
         httplib::Client client("127.0.0.1", port);
         client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
         std::vector<double> me, around, both;
         const auto cap = Clock::now() + std::chrono::seconds(60);
         for (int round = 0; round < kRounds && Clock::now() < cap; ++round) {
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
             clients.emplace_back([&, c] {
                 httplib::Client client("127.0.0.1", port);
                 client.set_keep_alive(true);
+                client.set_tcp_nodelay(true);
                 for (int i = 0; i < kPerClient && Clock::now() < cap; ++i) {
                     // Rising scores, so every submission is a new best and a real write.
                     const std::string body = json{{"score", RankIndex::kMaxScore / 2 + i}}.dump();

@@ -18,14 +18,16 @@ target_link_libraries(zorvik_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::EPOXY OpenSSL::Crypto CURL::libcurl fmt::fmt
   nlohmann_json::nlohmann_json CLI11::CLI11 Threads::Threads)
 
-# The game-services server and its client: HTTP, SQLite, libsodium.
-find_library(HTTPLIB_LIBRARY cpp-httplib REQUIRED)
+# The game-services server and its client: HTTP, SQLite, libsodium. Debian builds
+# cpp-httplib as a library with TLS and compression: its pkg-config flags turn
+# the same options on for us, or the header's classes would not match the library's.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(SQLiteCpp REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 add_library(zorvik_server_deps INTERFACE)
-target_link_libraries(zorvik_server_deps INTERFACE SQLiteCpp PkgConfig::SODIUM ${HTTPLIB_LIBRARY}
+target_link_libraries(zorvik_server_deps INTERFACE SQLiteCpp PkgConfig::SODIUM PkgConfig::HTTPLIB
   nlohmann_json::nlohmann_json Threads::Threads)
-target_link_libraries(zorvik_deps INTERFACE ${HTTPLIB_LIBRARY})
+target_link_libraries(zorvik_deps INTERFACE PkgConfig::HTTPLIB)
 
 if(ZORVIK_SANITIZE)
   target_compile_options(zorvik_deps INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -16,7 +16,8 @@
 #include "flow/Bot.h"
 #include "platform/core/Log.h"
 #include "ui/AppInfo.h"
-#include "world/MapType.h"
+#include "world/MapChoice.h"
+#include "content/GameContent.h"
 #include <optional>
 #include "content/DemoScene.h"
 #include "content/GalleryScene.h"
@@ -28,6 +29,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/MainThreadQueue.h"
+#include "platform/runtime/QuitSignals.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/GameServices.h"
@@ -104,11 +106,18 @@ int RunBot(Engine& engine, const Options& o, const std::string& scene, std::opti
     // A generous cap so a stuck game cannot hang the run: an hour of play per run.
     const long long cap = static_cast<long long>(o.runs) * 60 * 60 * 60;
     long long frames = 0;
-    while ((script || !bot.finished()) && frames < cap && !engine.quitRequested()) {
+    QuitSignals::Install();
+    while ((script || !bot.finished()) && frames < cap && !engine.quitRequested() && !QuitSignals::Received()) {
         engine.Frame(1.0f / 60.0f);
         ++frames;
     }
+    // The last run, a signal or a cap all leave through the quit path, which saves.
+    engine.Quit();
     bot.PrintSummary();
+    if (!bot.finished() && QuitSignals::Received()) {
+        std::fprintf(stderr, "zorvik: stopped by a signal after %zu runs\n", bot.results().size());
+        return 0;
+    }
     if (script && script->exitCode() != 0) return script->exitCode();
     if (!script && !bot.finished()) {
         std::fprintf(stderr, "zorvik: the bot stopped after %lld frames without finishing its runs\n", frames);
@@ -187,13 +196,9 @@ int main(int argc, char** argv) {
         o.height = h.screenHeight;
         Clock::Set(DateTime(h.clockTicks, DateTimeKind::Utc), ClockMode::Running);
     }
+    // The data folder is made only once the whole command line has been accepted:
+    // a refused one leaves nothing behind.
     std::string dataDir = o.dataDir.empty() ? Application::DefaultPersistentDataPath() : o.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "zorvik: cannot create the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
-        return 1;
-    }
     Application::SetPersistentDataPath(dataDir);
     Application::SetVersion(GameVersion());
     Application::SetDataPath(ZORVIK_CONTENT_DIR);
@@ -221,12 +226,6 @@ int main(int argc, char** argv) {
         recordingPaths.push_back((std::filesystem::path(dataDir) / "replays" / "last.zvr").string());
         if (!o.record.empty()) recordingPaths.push_back(o.record);
     }
-
-    std::string servicesError;
-    if (!ServicesSettings::Apply(o.services, o.player, servicesError)) {
-        std::fprintf(stderr, "zorvik: %s\n", servicesError.c_str());
-        return 1;
-    }
     // Cloud writes still in flight at exit finish before anything they use is torn down.
     struct FinishCloudWrites {
         ~FinishCloudWrites() {
@@ -243,9 +242,10 @@ int main(int argc, char** argv) {
     }
     std::optional<MapType> map;
     if (!o.map.empty()) {
-        map = MapTypeFromName(o.map);
-        if (!map || !IsPlayableMap(*map)) {
-            std::fprintf(stderr, "zorvik: there is no playable map called \"%s\"\n", o.map.c_str());
+        map = FindPlayableMap(o.map, GameContent::catalogue());
+        if (!map) {
+            std::fprintf(stderr, "zorvik: there is no playable map called \"%s\"; the maps are: %s\n", o.map.c_str(),
+                         PlayableMapList(GameContent::catalogue()).c_str());
             return 1;
         }
     }
@@ -260,11 +260,27 @@ int main(int argc, char** argv) {
         replayRuns = std::make_unique<RunLog>();
     }
     ScriptRunner* script = nullptr;
+    std::unique_ptr<ScriptRunner> runner;
     if (!o.script.empty()) {
-        std::unique_ptr<ScriptRunner> runner = LoadScript(o);
+        runner = LoadScript(o);
         if (!runner) return ScriptRunner::kStepFailed;
-        script = &engine.AddModuleFirst(std::move(runner));
     }
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "zorvik: cannot create the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    // The services settings live in the data folder; a refused address or name
+    // changes nothing in it.
+    std::string servicesError;
+    if (!ServicesSettings::Apply(o.services, o.player, servicesError)) {
+        std::fprintf(stderr, "zorvik: %s\n", servicesError.c_str());
+        return 1;
+    }
+    for (const std::string& name : SynthesizedSoundNames())
+        if (name != "music") SoundLibrary::Add(SynthesizeSound(name));
+    if (runner) script = &engine.AddModuleFirst(std::move(runner));
     if (o.bot && o.headless) {
         Debug::SetQuiet(true);
         // The headless bot never hears the music, so a run does not wait for it to be added.

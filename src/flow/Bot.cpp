@@ -263,6 +263,8 @@ void Bot::BeginFrame() {
                 results_.push_back(run);
                 std::fprintf(out_, "run %zu: score=%d rows=%d death=%s frames=%llu\n", results_.size(), run.score,
                              run.rows, DeathTypeName(run.death), static_cast<unsigned long long>(run.frames));
+                // Each line reaches a pipe at once: a launch stopped later keeps what it printed.
+                std::fflush(out_);
                 waitFrames_ = 100;  // past the retry guard, like a player reading the result
                 return;
             }

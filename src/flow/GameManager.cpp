@@ -18,6 +18,7 @@
 #include "progression/SavedGameManager.h"
 #include "world/AppSettings.h"
 #include "ui/Pause.h"
+#include "ui/AppInfo.h"
 #include "ui/UIManager.h"
 #include "player/BulletManager.h"
 #include "player/PlayerController.h"
@@ -108,13 +109,20 @@ void GameManager::Start() {
 
 // ---- Run flow -------------------------------------------------------------------
 
+bool GameManager::IsEntryFree() const {
+    CoinManager* wallet = CoinManager::Instance();
+    return AppInfo::GameMasterOn() || (wallet && wallet->Coins() < insertCoin);
+}
+
 void GameManager::StartGame(bool bIsContinue, bool freeCoin) {
+    // Decided before the state changes: its listeners may pay or spend.
+    bool free = freeCoin || AppInfo::GameMasterOn() || (!bIsContinue && IsEntryFree());
     if (bIsContinue) {
         continueGameCnt = std::max(continueGameCnt - 1, 0);
         if (playerController) playerController->ContinueGame();
     }
     SetGameState(GameState::Playing);
-    if (!freeCoin)
+    if (!free)
         if (CoinManager* wallet = CoinManager::Instance())
             wallet->RemoveCoins(bIsContinue ? insertCoinForContinue : insertCoin);
 }
@@ -152,9 +160,11 @@ Routine GameManager::CRPrepareGame(int initialSpawners) {
 }
 
 Routine GameManager::CRWaitGooglePlay() {
-    for (;;) {
+    // A services layer that never answers must not hold the game: past the limit it
+    // goes on as signed out. Unscaled frame time, so a headless run counts its own steps.
+    for (float waited = 0;; waited += Time::unscaledDeltaTime()) {
         ScoreReporter* reporter = ScoreReporter::Instance();
-        if (!reporter || reporter->IsGoogleLoginEventComplete()) co_return;
+        if (!reporter || reporter->IsGoogleLoginEventComplete() || waited >= kSignInWaitSeconds) co_return;
         co_await NextFrame();
     }
 }
@@ -165,6 +175,9 @@ Routine GameManager::CRGameOver() {
     SetGameCount(GameCount() + 1);
     if (AchievementManager* achievements = AchievementManager::Instance())
         for (std::string_view key : AchievementKeys::GamePlay) achievements->AddAchievementProgress(key, 1, true, true);
+    // The finished run is kept the moment it ends, not when its screen comes up: a
+    // game killed in between would lose it.
+    if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
     if (playerHasFallen) {
         freezeAllMovement = true;
         co_await WaitForSeconds(2);
@@ -172,6 +185,8 @@ Routine GameManager::CRGameOver() {
         playerHasFallen = false;
     }
     if (levelManager) levelManager->CallOpenEventUI();
+    // A map opened by the run pays its reward with the announcement: kept at once too.
+    if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
 }
 
 Routine GameManager::CRRestartGame(float delay) {
@@ -179,9 +194,12 @@ Routine GameManager::CRRestartGame(float delay) {
     World::Current().LoadScene(World::Current().activeScene().name());
 }
 
-// Sent to the background mid-run, the run waits under the pause panel; coming back leaves it up.
+// Sent to the background, the game saves first: the system may end it there without
+// a word. Mid-run, the run waits under the pause panel; coming back leaves it up.
 void GameManager::OnApplicationPause(bool paused) {
-    if (!paused || _gameState != GameState::Playing || !uiManager) return;
+    if (!paused) return;
+    if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
+    if (_gameState != GameState::Playing || !uiManager) return;
     if (Pause* panel = uiManager->pause.Get()) panel->gameObject().SetActive(true);
 }
 void GameManager::OnApplicationQuit() {
@@ -353,8 +371,7 @@ void GameManager::OnMapClick(GameObject& gameObject) {
     if (!AppSettings::Current() || !AppSettings::Current()->IsUnLock(map)) return;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->button, true, 1);
     if (map == MapType::Developer) return;  // its panel comes with the developer tools
-    CoinManager* wallet = CoinManager::Instance();
-    if (gameState() == GameState::Prepare && (!wallet || wallet->Coins() >= insertCoin)) StartGame(false, false);
+    if (gameState() == GameState::Prepare) StartGame(false, false);
 }
 
 // ---- Plane search ---------------------------------------------------------------

@@ -74,12 +74,19 @@ public:
     static inline std::vector<Ref<GameObject>> freeSpawners;
     static inline int maxFreeSpawners = 10;
     static inline int maxFreePlanes = 20;
+    // How long the first start waits for the sign-in before it goes on signed out.
+    static constexpr float kSignInWaitSeconds = 10.0f;
 
     GameState gameState() const { return _gameState; }
     void SetGameState(GameState value);
 
     // ---- Run flow ----
     void StartGame(bool bIsContinue, bool freeCoin);
+    // Whether the next new run costs nothing. Nobody is ever stuck for coins: a wallet
+    // below the entry price plays for free, as the developer switch does. The store's
+    // timed reward and coin packs remain the way to pay one's way; the charge is
+    // decided here alone.
+    bool IsEntryFree() const;
     void GameOver();
     void RestartGame(float delay);
     void PlayerController_PlayerDie(DeathType deathType);

@@ -23,8 +23,9 @@ void PlayerInvisibleDetector::Update() {
     PlayerController* c = gameManager->playerController.Get();
     Camera* cam = Camera::main();
     if (!c || !cam) return;
-    if (!c->IsTouchEnabled() || gameManager->gameState() != GameState::Playing || c->IsWarp() || !c->IsJumpReady() ||
-        c->IsDead)
+    // A pending or running warp does not hold the check back: a warp that cannot
+    // start must not keep a player riding off the screen in a run that never ends.
+    if (!c->IsTouchEnabled() || gameManager->gameState() != GameState::Playing || !c->IsJumpReady() || c->IsDead)
         return;
     float x = cam->WorldToScreenPoint(transform().position()).x;
     if (!IsOutOfView(x, static_cast<float>(Screen::width()))) return;

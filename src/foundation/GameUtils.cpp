@@ -107,7 +107,9 @@ std::string GameUtils::CommaText(int data) {
     if (data == 0) return "0";
     const long long wide = data;
     const auto magnitude = static_cast<unsigned long long>(wide < 0 ? -wide : wide);
-    return (data < 0 ? "-" : "") + Grouped(magnitude, culture_.groupSeparator);
+    std::string text = Grouped(magnitude, culture_.groupSeparator);
+    if (data < 0) text.insert(text.begin(), '-');
+    return text;
 }
 
 std::string GameUtils::MilionText(int haveGold) {

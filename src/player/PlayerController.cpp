@@ -191,10 +191,24 @@ void PlayerController::OnKeypadUpJump() {
     if (!isStartJumpReady || isTouched || IsDead || State() == GameState::GameOver || IsWarp() || bInputKeyPad) return;
     if (SoundManager* sound = SoundManager::Instance()) PlayJumpSound(upjump_sound, sound->upjump);
     bInputKeyPad = true;
-    if (rigidBody) rigidBody->SetIsKinematic(false);
+    // A standing player is at rest: a velocity left from the last hop's landing
+    // (about -19) would eat the whole impulse and the hop would not rise.
+    if (rigidBody) {
+        rigidBody->SetVelocity(Vector3::zero());
+        rigidBody->SetIsKinematic(false);
+    }
     InputKeyDelay = 0.15f;
     Physics::SetGravity({0, -50, 0});
-    if (rigidBody) rigidBody->AddForce({0, 20, 0}, ForceMode::VelocityChange);
+    if (rigidBody) {
+        rigidBody->AddForce({0, 20, 0}, ForceMode::VelocityChange);
+        // This frame's physics steps have run and the next frame may have none (the
+        // steps are fewer than the frames): the first step of the hop is taken now,
+        // so the rise shows from the frame after the key at the latest.
+        float dt = Time::fixedDeltaTime();
+        Vector3 v = rigidBody->velocity() + Physics::gravity() * dt;
+        rigidBody->SetVelocity(v);
+        transform().Translate(v * dt, Space::World);
+    }
     if (playerSubAnimator) {
         playerSubAnimator->Rebind();
         playerSubAnimator->SetBool("Jump_b", true);
@@ -216,7 +230,10 @@ void PlayerController::FixedUpdate() {
 void PlayerController::OnCollisionEnter(const Collision& collision) {
     if (!isStartJumpReady || !bInputKeyPad || InputKeyDelay != 0) return;
     if (collision.collider && collision.collider->isTrigger()) return;
-    if (rigidBody) rigidBody->SetIsKinematic(true);
+    if (rigidBody) {
+        rigidBody->SetIsKinematic(true);
+        rigidBody->SetVelocity(Vector3::zero());
+    }
     Physics::SetGravity(backupGravity);
     bInputKeyPad = false;
     if (playerSubAnimator) playerSubAnimator->SetBool("Jump_b", false);
@@ -292,9 +309,10 @@ void PlayerController::OnAnimationEnd() {
                 if (auto* box = warp->GetComponent<BoxCollider>()) box->SetEnabled(false);
             DisableDamageColliders(pc->transform());
         }
-    } else if (bMagnet && CheckDamage(*plane)) {
-        if (ReciveDamage({0, 0, -7}))
-            if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->bomb, true, 1);
+    } else if (bMagnet && CheckDamage(*plane) && ReciveDamage({0, 0, -7})) {
+        // Only a hit that took effect ends the landing here; a shielded one (or the
+        // developer's) is scored below and frees the next tap like any landing.
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->bomb, true, 1);
         return;
     }
 

@@ -157,6 +157,8 @@ private:
     void StartWarpIfDue();
     // The detection box on DetectPlaneObj, or null.
     BoxCollider* DetectBox() const;
+    // Ends a warp cut short by a hit: the player keeps its size and its place.
+    void AbortWarp();
     // The buffs' effects vanish and come back with the warping player.
     void SetBuffParticleScale(Vector3 scale);
     static void DisableDamageColliders(Transform& t);

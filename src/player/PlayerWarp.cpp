@@ -59,6 +59,15 @@ void PlayerController::StartWarpIfDue() {
     StartCoroutine(CRstartWarp(), "CRstartWarp");
 }
 
+void PlayerController::AbortWarp() {
+    bWarp = false;
+    Vector3 ps = transform().parent() ? transform().parent()->lossyScale() : Vector3::one();
+    transform().SetLocalScale({startScale.x / ps.x, startScale.y / ps.y, startScale.z / ps.z});
+    SetBuffParticleScale(Vector3::one());
+    if (BoxCollider* box = DetectBox()) box->SetEnabled(false);
+    if (DetectPlane) DetectPlane->ClearPlane();
+}
+
 void PlayerController::SetBuffParticleScale(Vector3 scale) {
     for (Buff* buff : GetAllBuff())
         if (ParticleSystem* effect = buff->particleInst.Get()) effect->transform().SetLocalScale(scale);
@@ -71,6 +80,11 @@ Routine PlayerController::CRstartWarp() {
         transform().SetLocalScale(Vector3::Lerp(transform().localScale(), Vector3::zero(), elapsed / kShrinkSeconds));
         co_await NextFrame();
     } while (elapsed < kShrinkSeconds);
+    // Hit while shrinking: a dead player stays where the hit left it.
+    if (IsDead) {
+        AbortWarp();
+        co_return;
+    }
 
     // A forward move like a tap's.
     ++count;
@@ -114,8 +128,8 @@ Routine PlayerController::CRendWarp(Vector3 Scale, Ref<PlaneController> plan) {
     } while (elapsed < kGrowSeconds);
     SetBuffParticleScale(Vector3::one());
     bWarp = false;
-    // Scored as a landing on the plane would be.
-    if (plan)
+    // Scored as a landing on the plane would be, unless a hit came first.
+    if (plan && !IsDead)
         if (ScoreManager* score = ScoreManager::Instance()) score->AddScore(LandingScore(plan->type));
 }
 

@@ -19,21 +19,33 @@ double GameRewardController::IntervalSeconds() const {
 
 DateTime GameRewardController::NextRewardTime() { return Clock::Now().AddSeconds(TimeUntilReward()); }
 
-double GameRewardController::TimeUntilReward() {
-    const DateTime now = Clock::Now();
+void GameRewardController::Load() {
+    schedule_ = RewardSchedule{};
+    loaded_ = true;
     SavedGameManager* store = SavedGameManager::Instance();
-    if (!store || !store->HasPlayerPrefs(NextGameRewardTimePPK)) return 0;
-    RewardSchedule schedule;
-    schedule.next = store->GetTime(NextGameRewardTimePPK, now);
-    if (store->HasPlayerPrefs(HeldGameRewardTimePPK)) schedule.held = store->GetTime(HeldGameRewardTimePPK, now);
+    stored_ = store && store->HasPlayerPrefs(NextGameRewardTimePPK);
+    if (!stored_) return;
+    const DateTime now = Clock::Now();
+    schedule_.next = store->GetTime(NextGameRewardTimePPK, now);
+    if (store->HasPlayerPrefs(HeldGameRewardTimePPK)) schedule_.held = store->GetTime(HeldGameRewardTimePPK, now);
+}
+
+void GameRewardController::Store() {
+    SavedGameManager* store = SavedGameManager::Instance();
+    if (!store) return;
+    store->SetTime(NextGameRewardTimePPK, schedule_.next);
+    if (schedule_.held)
+        store->SetTime(HeldGameRewardTimePPK, *schedule_.held);
+    else
+        store->DeleteString(HeldGameRewardTimePPK);
+    stored_ = true;
+}
+
+double GameRewardController::TimeUntilReward() {
+    if (!loaded_) Load();
+    if (!stored_) return 0;
     double seconds = 0;
-    if (schedule.Check(now, IntervalSeconds(), seconds)) {
-        store->SetTime(NextGameRewardTimePPK, schedule.next);
-        if (schedule.held)
-            store->SetTime(HeldGameRewardTimePPK, *schedule.held);
-        else
-            store->DeleteString(HeldGameRewardTimePPK);
-    }
+    if (schedule_.Check(Clock::Now(), IntervalSeconds(), seconds)) Store();
     return seconds;
 }
 
@@ -42,10 +54,10 @@ int GameRewardController::GetRandomReward() const { return Random::Range(minRewa
 void GameRewardController::ResetNextRewardTime() { StoreNextRewardTime(Clock::Now().AddSeconds(IntervalSeconds())); }
 
 void GameRewardController::StoreNextRewardTime(DateTime time) {
-    SavedGameManager* store = SavedGameManager::Instance();
-    if (!store) return;
-    store->SetTime(NextGameRewardTimePPK, time);
-    store->DeleteString(HeldGameRewardTimePPK);
+    schedule_.next = time;
+    schedule_.held.reset();
+    loaded_ = true;
+    Store();
 }
 
 }  // namespace zorvik

@@ -11,6 +11,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/DateTime.h"
+#include "platform/kit/RewardSchedule.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SingleInstance.h"
 
@@ -38,6 +39,8 @@ public:
     void ResetNextRewardTime();
     void StoreNextRewardTime(DateTime time);
     double IntervalSeconds() const;
+    // Re-reads the stored times (after a cloud load or a wipe replaced them).
+    void Restore() { loaded_ = false; }
 
     // Random rewards are paid in multiples of 5: 47 pays 45, 4 pays 0.
     static int CutDown(int reward) { return reward / 5 * 5; }
@@ -46,7 +49,13 @@ protected:
     void Awake() override;
 
 private:
+    void Load();
+    void Store();
     static inline SingleInstance<GameRewardController> instance_;
+    // The stored times, read once: the store's row asks every frame.
+    RewardSchedule schedule_;
+    bool stored_ = false;
+    bool loaded_ = false;
 };
 
 }  // namespace zorvik

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/kit/CoinManager.h"
+#include "platform/kit/DailyRewardTimer.h"
 #include "platform/kit/KitStorage.h"
 #include "platform/kit/ScoreManager.h"
 #include "platform/services/GameServices.h"
@@ -16,6 +17,7 @@
 #include "platform/services/Reachability.h"
 #include "progression/AchievementManager.h"
 #include "progression/CharacterManager.h"
+#include "progression/GameRewardController.h"
 #include "world/ItemManager.h"
 
 namespace zorvik {
@@ -102,22 +104,25 @@ void SavedGameManager::SavePlayerPrefsString(std::string_view key, std::string_v
     if (immediatly_save) PlayerPrefs::Save();
 }
 
-// Online, a read also brings the key into the mirror, so the next cloud write carries it.
+// Online, a read also brings a stored key into the mirror, so the next cloud write
+// carries it. A key that is not stored stays absent: a default read must never make
+// it look present to HasPlayerPrefs (a coupon or a stored time would then count).
 int SavedGameManager::LoadPlayerPrefsInt(std::string_view key, int defaultValue) {
     const int value = PlayerPrefs::GetInt(key, defaultValue);
-    if (!IsOffline()) gameSave.Add(SavedPlayerPrefsData::Int(std::string(key), value));
+    if (!IsOffline() && PlayerPrefs::HasKey(key)) gameSave.Add(SavedPlayerPrefsData::Int(std::string(key), value));
     return value;
 }
 
 float SavedGameManager::LoadPlayerPrefsFloat(std::string_view key, float defaultValue) {
     const float value = PlayerPrefs::GetFloat(key, defaultValue);
-    if (!IsOffline()) gameSave.Add(SavedPlayerPrefsData::Float(std::string(key), value));
+    if (!IsOffline() && PlayerPrefs::HasKey(key)) gameSave.Add(SavedPlayerPrefsData::Float(std::string(key), value));
     return value;
 }
 
 std::string SavedGameManager::LoadPlayerPrefsString(std::string_view key, std::string_view defaultValue) {
     std::string value = PlayerPrefs::GetString(key, defaultValue);
-    if (!IsOffline()) gameSave.Add(SavedPlayerPrefsData::String(std::string(key), value));
+    if (!IsOffline() && PlayerPrefs::HasKey(key))
+        gameSave.Add(SavedPlayerPrefsData::String(std::string(key), value));
     return value;
 }
 
@@ -334,6 +339,8 @@ void SavedGameManager::DeleteSavedGame() {
     // The characters first: the achievements count their unlocks.
     if (CharacterManager* characters = CharacterManager::Instance()) characters->Restore();
     if (AchievementManager* achievements = AchievementManager::Instance()) achievements->Restore();
+    if (GameRewardController* reward = GameRewardController::Instance()) reward->Restore();
+    if (DailyRewardTimer* daily = DailyRewardTimer::Instance()) daily->Restore();
 }
 
 }  // namespace zorvik

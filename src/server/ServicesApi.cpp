@@ -19,6 +19,7 @@ namespace {
 using json = nlohmann::json;
 
 constexpr std::size_t kMaxBodyBytes = 1536 * 1024;  // a 1 MiB saved game in Base64, with room for the JSON
+constexpr std::size_t kThreads = 64;
 
 std::int64_t NowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -289,6 +290,11 @@ void ServicesApi::Register(httplib::Server& server) {
     auto route = [this](void (*handler)(ServicesApi&, const httplib::Request&, httplib::Response&)) {
         return [this, handler](const httplib::Request& req, httplib::Response& res) { handler(*this, req, res); };
     };
+    // Answers are small: sent at once, not held back waiting for more to send.
+    server.set_tcp_nodelay(true);
+    // A kept-alive connection holds its thread between requests: enough threads
+    // for many players at once, and a bound so a crowd cannot exhaust the machine.
+    server.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
     server.set_payload_max_length(kMaxBodyBytes);
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);

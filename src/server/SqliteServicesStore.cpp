@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kReaders = 4;
+constexpr int kReaders = 8;  // read connections shared by the request threads
 constexpr std::size_t kMaxBatch = 512;   // changes committed together at most
 constexpr int kSessionsKept = 8;         // newest sign-ins kept per account
 

@@ -160,13 +160,18 @@ void AppInfo::Parse(const std::string& ver) {
     vesion3 = parts[2];
 }
 
-// Only "lower" counts on each part in turn: a higher major still compares minor and patch.
+// The parts are compared in order and the first that differs decides, so a newer
+// installed build (1.3.0 against 1.2.4) is never sent to the store.
 bool AppInfo::UpgradeGooglePlay(const std::string& deviceVersion) const {
     std::string installed[3];
     SplitVersion(deviceVersion, installed);
-    if (VersionPart(installed[0]) < VersionPart(vesion1)) return true;
-    if (VersionPart(installed[1]) < VersionPart(vesion2)) return true;
-    return VersionPart(installed[2]) < VersionPart(vesion3);
+    const std::string* published[3] = {&vesion1, &vesion2, &vesion3};
+    for (int i = 0; i < 3; ++i) {
+        int mine = VersionPart(installed[i]);
+        int theirs = VersionPart(*published[i]);
+        if (mine != theirs) return mine < theirs;
+    }
+    return false;
 }
 
 Routine AppInfo::LoadTxtData(std::string url) {

@@ -109,8 +109,15 @@ void StoreUIController::RefreshAdsRow() {
     };
     GameRewardController* reward = GameRewardController::Instance();
     AdDisplayer* ads = AdDisplayer::Instance();
-    if (reward && !reward->CanRewardNow()) {
-        look(false, kGrey, kDarkOutline, WaitText(reward->TimeUntilReward()));
+    const double wait = reward ? reward->TimeUntilReward() : 0;
+    if (wait > 0) {
+        // The time left is written again only when its shown second changes.
+        const auto second = static_cast<long long>(std::floor(wait));
+        if (second != shownSecond_) {
+            shownSecond_ = second;
+            waitLabel_ = WaitText(wait);
+        }
+        look(false, kGrey, kDarkOutline, waitLabel_);
     } else if (PremiumFeatures::IsEnabled() && ads && ads->CanShowRewardedAd() && ads->watchAdToEarnCoins) {
         look(true, adsBtnColor, Color::white(), adsBtnText);
     } else {

@@ -61,6 +61,8 @@ private:
 
     Ref<Button> adsButton_;
     Ref<Text> adsLabel_;
+    long long shownSecond_ = -1;
+    std::string waitLabel_;
 };
 
 // A coin pack row's button: asks the purchaser for its product.

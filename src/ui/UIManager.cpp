@@ -249,10 +249,8 @@ void UIManager::HideCouponUI() {
 
 void UIManager::StartGame() {
     if (!gameManager || !gameManager->IsPrepareGame || State() != GameState::Prepare) return;
-    if (!CanPay(gameManager->insertCoin)) {
-        ShowStoreUI();
-        return;
-    }
+    // A wallet below the entry price plays for free (the game controller decides):
+    // the start button never leads to a dead end.
     gameManager->StartGame(false, false);
 }
 

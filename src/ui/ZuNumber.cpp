@@ -62,9 +62,13 @@ std::string ZuNumber::Format(double value, const std::string& pattern) {
     const std::size_t dot = digits.find('.');
     std::string whole = digits.substr(0, dot), fraction = dot == std::string::npos ? "" : digits.substr(dot);
     if (group)
-        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<std::size_t>(i), ",");
+        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
+            whole.insert(whole.begin() + i, ',');
     bool negative = value < 0 && std::stod(digits) != 0;
-    return (negative ? "-" : "") + whole + fraction;
+    std::string text = negative ? "-" : "";
+    text += whole;
+    text += fraction;
+    return text;
 }
 
 std::string ZuNumber::TimeText(long long seconds) {

@@ -80,6 +80,9 @@ void PlaneController::BecomeFreePlane() {
     Destroy(gameObject(), 0.2f);
 }
 
+// Hiding the plane stops its dip half-way; a pooled plane must be able to dip again.
+void PlaneController::OnDisable() { isBounce = false; }
+
 void PlaneController::DestroySelf() { Destroy(gameObject()); }
 
 void PlaneController::Bounce() { StartCoroutine(PlaneBounce(), "PlaneBounce"); }

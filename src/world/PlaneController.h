@@ -46,6 +46,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     void OnTriggerEnter(Collider& other) override;
     void OnCollisionEnter(const Collision& collision) override;
 

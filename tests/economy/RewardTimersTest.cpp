@@ -102,3 +102,22 @@ TEST_F(RewardTimers, DailyTimeIsMirroredForTheCloudRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// The timers read their stored times once; a cloud load that replaced them is read again.
+TEST_F(RewardTimers, RestoreReadsTimesThatACloudLoadReplaced) {
+    game->ResetNextRewardTime();
+    daily->ResetNextRewardTime();
+    EXPECT_FALSE(game->CanRewardNow());
+    store->SetTime(GameRewardController::NextGameRewardTimePPK, Clock::Now().AddSeconds(-1));
+    store->SavePlayerPrefsString(DailyRewardTimer::kNextRewardTimeKey,
+                                 std::to_string(Clock::Now().AddSeconds(-1).ToBinary()), false);
+    EXPECT_FALSE(game->CanRewardNow()) << "read once, not every frame";
+    game->Restore();
+    daily->Restore();
+    EXPECT_TRUE(game->CanRewardNow());
+    EXPECT_TRUE(daily->CanRewardNow());
+}
+
+}  // namespace

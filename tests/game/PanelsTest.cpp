@@ -230,7 +230,9 @@ TEST_F(Panels, ANewScorePulsesTheScoreAndAShortagePulsesTheStoreMessage) {
     WaitUntilReady();
     CoinManager& wallet = *CoinManager::Instance();
     wallet.RemoveCoins(wallet.Coins());
-    TapWidget("StartButton");
+    // START plays a short wallet's run for free; the store still tells the shortage.
+    game().uiManager->ShowStoreUI();
+    Frame();
     ASSERT_TRUE(Shown("EnoughMsg"));
     EXPECT_TRUE(GameObject::Find("EnoughMsg")->GetComponent<Animator>()->IsInState("ErrorMsg"));
 }

@@ -80,34 +80,45 @@ TEST_F(Screens, TheLoadingCoverTakesTapsUntilTheFieldIsPrepared) {
     EXPECT_EQ(TextOf("LoadingTxt"), "<hidden>");
 }
 
-TEST_F(Screens, TheStartButtonChargesTheEntryOrOpensTheStoreWithTheShortageMessage) {
+namespace {
+// What the wallet was charged: the sum of its decreases (rewards paid meanwhile do not count).
+struct Charges {
+    static inline int last = 0, charged = 0;
+    static void Record(int coins) {
+        if (coins < last) charged += last - coins;
+        last = coins;
+    }
+};
+}  // namespace
+
+TEST_F(Screens, TheStartButtonChargesTheEntryAndAWalletBelowItPlaysForFree) {
     struct Case {
         int coins;
         bool gameMaster;
-        GameState after;
-        bool store;
+        int charged;
+        const char* price;   // the start button's price line before it
     };
-    for (Case c : {Case{9, false, GameState::Prepare, true}, Case{10, false, GameState::Playing, false},
-                   Case{0, true, GameState::Playing, false}}) {
+    for (Case c : {Case{9, false, 0, "free run"}, Case{0, false, 0, "free run"}, Case{10, false, 10, "10 coins a run"},
+                   Case{25, false, 10, "10 coins a run"}, Case{25, true, 0, "free run"}}) {
         SCOPED_TRACE(testing::Message() << "coins " << c.coins << " game master " << c.gameMaster);
         Prepared();
         CoinManager& wallet = *CoinManager::Instance();
         wallet.RemoveCoins(wallet.Coins());
         wallet.AddCoins(c.coins);
         AppInfo::Instance()->GameMaster = c.gameMaster;
+        Frame();
+        EXPECT_EQ(TextOf("Price"), c.price);
+        Charges::last = wallet.Coins();
+        Charges::charged = 0;
+        CoinManager::CoinsUpdated.Add(&Charges::Record);
         TapWidget("StartButton");
-        EXPECT_EQ(game().gameState(), c.after);
-        EXPECT_EQ(Shown("StoreUI"), c.store);
-        if (c.store) {
-            EXPECT_EQ(TextOf("EnoughMsg"), "Quarn is not enough !!");
-            EXPECT_EQ(wallet.Coins(), c.coins);
-            TapWidget("CloseButton");
-            EXPECT_FALSE(Shown("StoreUI"));
-        } else {
-            EXPECT_EQ(wallet.Coins(), c.gameMaster ? c.coins : 0);
-            EXPECT_TRUE(Shown("Score"));
-            EXPECT_FALSE(Shown("StartButton"));
-        }
+        CoinManager::CoinsUpdated.Remove(&Charges::Record);
+        EXPECT_EQ(game().gameState(), GameState::Playing) << "never a dead end";
+        EXPECT_FALSE(Shown("StoreUI"));
+        EXPECT_EQ(Charges::charged, c.charged);
+        EXPECT_TRUE(Shown("Score"));
+        EXPECT_FALSE(Shown("StartButton"));
+        AppInfo::Instance()->GameMaster = false;
         game().RestartGame(0);
         Frames(2);
     }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "FieldHelpers.h"
 #include "MainSceneFixture.h"
 #include "flow/Bot.h"
 #include "platform/physics/BoxCollider.h"
@@ -49,36 +50,6 @@ protected:
     float NewestZ() { return game().SpawnerLists.back()->transform().position().z; }
     // +1 normally, -1 when the view is mirrored; the detection box follows it.
     float Flip() { return game().CameraPivot->transform().localScale().x; }
-
-    // Takes every item and decoration off the plane.
-    static void Bare(PlaneController& plane) {
-        std::vector<ItemController*> items;
-        plane.gameObject().GetComponentsInChildren(items, true);
-        std::vector<Deco*> decos;
-        plane.gameObject().GetComponentsInChildren(decos, true);
-        // By handle: a decoration may sit on another and go with it.
-        std::vector<Ref<GameObject>> doomed;
-        for (ItemController* i : items) doomed.emplace_back(i->gameObject());
-        for (Deco* d : decos) doomed.emplace_back(d->gameObject());
-        for (const Ref<GameObject>& g : doomed)
-            if (g) DestroyImmediate(*g);
-    }
-    // Places an item of `type` on the plane's first slot through the item manager.
-    static ItemController& Put(PlaneController& plane, ItemType type) {
-        DecoController* slot = plane.GetComponentInChildren<DecoController>();
-        EXPECT_NE(slot, nullptr);
-        std::vector<ItemProbability> only = {{type, 1}};
-        EXPECT_TRUE(ItemManager::Instance()->Spawn(slot->transform(), 1.0f, only));
-        ItemController* item = slot->GetComponentInChildren<ItemController>();
-        EXPECT_NE(item, nullptr);
-        EXPECT_EQ(item->type, type);
-        return *item;
-    }
-    // Out of the field: a plane past the row's end retires itself on its next frame.
-    static void SendAway(PlaneController& plane) {
-        Vector3 p = plane.transform().position();
-        plane.transform().SetPosition({100, p.y, p.z});
-    }
 
     // Stops the field. Row 0 keeps one bare plane, `landing`, lying so that the jump
     // from the start platform comes down on its warp item (or `offset` beside it);
@@ -356,4 +327,41 @@ TEST_F(WarpTest, TheBotTakesAWarpLyingOnItsWayAndNeverTapsWhileItRuns) {
     EXPECT_EQ(player().transform().parent(), &targets[0]->transform());
     EXPECT_TRUE(DeathLog::deaths.empty());
     EXPECT_EQ(watch.tapsDuringWarp, 0);
+}
+
+// ---- A warp and the end of a run ------------------------------------------------------
+
+TEST_F(WarpTest, APlayerHitWhileWarpingIsNeitherMovedOnNorScoredAndKeepsItsSize) {
+    StartRun();
+    Arrange({{-2.5f, false, {3, 1, 1}}});
+    Vector3 size = player().transform().lossyScale();
+    Tap();
+    for (int i = 0; i < 120 && !player().bWarp; ++i) Frame();
+    ASSERT_TRUE(player().bWarp) << "the warp started";
+    int score = ScoreManager::Instance()->Score();
+    int count = player().count;
+    // A bullet's hit halfway through the shrink.
+    ASSERT_TRUE(player().ReciveDamage({0, 0, -10}));
+    Seconds(1.5f);
+    ASSERT_EQ(DeathLog::deaths, std::vector<DeathType>{DeathType::Damage});
+    EXPECT_NE(player().transform().parent(), &targets.at(0)->transform()) << "a dead player stays dead";
+    EXPECT_EQ(ScoreManager::Instance()->Score(), score);
+    EXPECT_EQ(player().count, count);
+    EXPECT_FALSE(player().IsWarp());
+    Vector3 after = player().transform().lossyScale();
+    EXPECT_NEAR(after.x, size.x, 1e-3);
+    EXPECT_NEAR(after.y, size.y, 1e-3);
+}
+
+TEST_F(WarpTest, APendingWarpDoesNotHoldBackTheOutOfViewCheck) {
+    StartRun();
+    // A warp queued by a landing that never let go of the jump: the warp can never
+    // start, and the plane carries the player away.
+    player().Warp(Planes(row(0)).front());
+    player().isTouched = true;
+    player().transform().SetParent(nullptr, true);
+    player().transform().SetPosition({200, 0, player().transform().position().z});
+    Frame();
+    EXPECT_EQ(DeathLog::deaths, std::vector<DeathType>{DeathType::OutOfView});
+    EXPECT_EQ(game().gameState(), GameState::GameOver);
 }

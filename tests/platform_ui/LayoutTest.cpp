@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "UiTestSupport.h"
+#include "platform/ui/FitToScreen.h"
 #include "platform/ui/LayoutGroup.h"
 
 using namespace zorvik;
@@ -166,4 +167,20 @@ TEST_F(UiTest, VerticalGroupStacksRowsAndTheFitterSizesTheContent) {
     EXPECT_NEAR(r3.width, 1080, 1e-3f) << "stretched across";
     rows[0]->gameObject().SetActive(false);
     EXPECT_NEAR(rows[3]->worldRect().yMax(), 1920 - 20 - 2 * 80, 1e-3f) << "the column closes up";
+}
+
+TEST(FitToScreenScale, ShrinksOnlyWhatDoesNotFit) {
+    struct Case {
+        Vector2 content, visible;
+        float expected;
+    };
+    const Case cases[] = {
+        {{900, 1300}, {1080, 1920}, 1.0f},               // a portrait phone: as built
+        {{900, 1300}, {1920, 1080}, (1080 - 80) / 1300.0f},  // landscape: the height decides
+        {{900, 1300}, {700, 3000}, (700 - 80) / 900.0f},   // very narrow: the width decides
+        {{0, 0}, {100, 100}, 1.0f},                        // nothing to fit
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(zorvik::FitToScreen::ScaleFor(c.content, c.visible, 40), c.expected, 1e-5f)
+            << c.visible.x << "x" << c.visible.y;
 }

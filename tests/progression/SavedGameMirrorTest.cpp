@@ -16,12 +16,20 @@ std::vector<std::string> Keys(const SavedGameData& d) {
     return out;
 }
 
-TEST_F(MirrorTest, ReadingAnAbsentKeyOnlineBringsTheDefaultIntoTheMirror) {
+TEST_F(MirrorTest, ReadingAnAbsentKeyOnlineCreatesItNeitherInTheStoreNorInTheMirror) {
     EXPECT_EQ(manager->LoadPlayerPrefsInt("ITEM_SHIELD_CNT", 3), 3);
-    const SavedPlayerPrefsData* e = manager->gameSave.Get(PlayerPrefsType::INT, "ITEM_SHIELD_CNT");
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->value01, 3);
-    EXPECT_FALSE(PlayerPrefs::HasKey("ITEM_SHIELD_CNT")) << "a read does not create the stored key";
+    EXPECT_EQ(manager->LoadPlayerPrefsFloat("F", 1.5f), 1.5f);
+    EXPECT_EQ(manager->LoadPlayerPrefsString("QTX_NEXT_GAME_REWARD_TIME", ""), "");
+    EXPECT_TRUE(manager->gameSave.saved_gamedatas.empty());
+    for (const char* key : {"ITEM_SHIELD_CNT", "F", "QTX_NEXT_GAME_REWARD_TIME"}) {
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+        EXPECT_FALSE(manager->HasPlayerPrefs(key)) << key << ": a read never creates a key";
+    }
+    // A stored key still joins the mirror when read.
+    PlayerPrefs::SetString("COUPON", "used");
+    EXPECT_EQ(manager->LoadPlayerPrefsString("COUPON", ""), "used");
+    EXPECT_NE(manager->gameSave.Get(PlayerPrefsType::STRING, "COUPON"), nullptr);
+    EXPECT_TRUE(manager->HasPlayerPrefs("COUPON"));
 }
 
 TEST_F(MirrorTest, ReadingOfflineLeavesTheMirrorAlone) {

@@ -56,6 +56,8 @@ class AppInfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerPrefs::SetFolder(dir.str());
+        savedDataPath = Application::persistentDataPath();
+        Application::SetPersistentDataPath(dir.str());
         Reachability::SetOffline(false);
         savedVersion = Application::version();
         Application::SetVersion("1.2.3");
@@ -66,6 +68,7 @@ protected:
     void TearDown() override {
         engine.reset();
         Application::SetVersion(savedVersion);
+        Application::SetPersistentDataPath(savedDataPath);
         PlayerPrefs::ResetForTests();
     }
     AppInfo& Make(const std::string& url, const std::string& bundle = "com.quarn.zorvik") {
@@ -81,6 +84,7 @@ protected:
 
     TempFolder dir;
     std::string savedVersion;
+    std::string savedDataPath;
     std::unique_ptr<Engine> engine;
     Listener* listener = nullptr;
 };
@@ -93,7 +97,7 @@ struct VersionCase {
 
 class UpgradeTest : public ::testing::TestWithParam<VersionCase> {};
 
-TEST_P(UpgradeTest, ComparesPartByPartOnlyForLower) {
+TEST_P(UpgradeTest, ComparesThePartsInOrderAndTheFirstDifferenceDecides) {
     AppInfo info;
     info.Parse(GetParam().published);
     EXPECT_EQ(info.UpgradeGooglePlay(GetParam().installed), GetParam().upgrade)
@@ -101,8 +105,9 @@ TEST_P(UpgradeTest, ComparesPartByPartOnlyForLower) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UpgradeTest,
-                         ::testing::Values(VersionCase{"1.2.3", "1.2.4", true}, VersionCase{"1.3.0", "1.2.4", true},
-                                           VersionCase{"2.0.0", "1.5.0", true}, VersionCase{"1.2.4", "1.2.4", false},
+                         ::testing::Values(VersionCase{"1.2.3", "1.2.4", true}, VersionCase{"1.3.0", "1.2.4", false},
+                                           VersionCase{"2.0.0", "1.5.0", false}, VersionCase{"1.2.4", "1.2.4", false},
+                                           VersionCase{"1.2.9", "1.3.0", true}, VersionCase{"1.9.9", "2.0.0", true},
                                            VersionCase{"0.9.9", "1.0.0", true}, VersionCase{"1.2.10", "1.2.9", false},
                                            VersionCase{"2.5.5", "1.5.5", false}, VersionCase{"1.10.0", "1.9.0", false}));
 

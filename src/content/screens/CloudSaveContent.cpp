@@ -40,6 +40,9 @@ CloudSaveDialogs& BuildCloudSaveDialogs(Transform* root, UIManager& ui) {
     Text& display = Label(root, "SavedGameDisplay", "", 38, kBottom, {0, 1030}, {900, 60});
     display.gameObject().SetActive(false);
     cloud.savedgamedisplay = display;
+    // Start-screen lines: under every dialog built before them, not drawn across it.
+    display.transform().SetAsFirstSibling();
+    cloud.savedgameEnable_text->transform().SetAsFirstSibling();
     Transform* top = &UIFactory::CreateCanvas("CloudSaveCanvas", kDialogSortingOrder).transform();
     cloud.messageBox = BuildMessageBox(top, ui);
 

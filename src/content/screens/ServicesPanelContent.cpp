@@ -33,8 +33,9 @@ ServicesPanel& BuildServicesPanel(Transform* root, UIManager& ui) {
     panel.nameInput = Field(p, "NameInput", "YOUR NAME", "Player", -60, 32);
     panel.statusText = Label(p, "Status", "", 34, kCentre, {0, -200}, {820, 110});
     Action(p, "ConnectButton", "CONNECT", kCentre, {-185, -340}, {330, 140}, kGo, panel, &ServicesPanel::Connect);
-    Action(p, "ThisDeviceButton", "THIS DEVICE", kCentre, {185, -340}, {330, 140}, kPlain, panel,
-           &ServicesPanel::UseThisDevice);
+    Button& local = Action(p, "ThisDeviceButton", "THIS DEVICE", kCentre, {185, -340}, {330, 140}, kPlain, panel,
+                           &ServicesPanel::UseThisDevice);
+    if (Text* caption = local.GetComponentInChildren<Text>()) caption->SetFontSize(42);
     Action(p, "CloseButton", "CLOSE", kCentre, {0, -500}, {480, 130}, kPlain, panel, &ServicesPanel::Hide);
     ui.servicesPanel = panel;
     return panel;

@@ -26,6 +26,7 @@ void BuildMenu(Transform* root, UIManager& ui, StartScreen& start) {
     RT(price).SetAnchors({0, 0}, {1, 0.4f});
     RT(price).SetSizeDelta({0, 0});
     price.SetRaycastTarget(false);
+    start.priceText = price;
     Action(m, "SettingsButton", "SETTINGS", kBottom, {0, 75}, {480, 150}, kPlain, ui, &UIManager::ShowSettingsUI);
     start.retryMenuButtons = menu;
 

@@ -3,6 +3,7 @@
 #include "content/ItemIcons.h"
 #include "content/ScreenBlocks.h"
 #include "platform/anim/Animator.h"
+#include "platform/ui/FitToScreen.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Outline.h"
@@ -60,6 +61,11 @@ StorePanel& BuildStorePanel(Transform* root, UIManager& ui) {
     ShopMessages& messages = ScreenHolder(ui, "ShopMessages").AddComponent<ShopMessages>();
     Transform* p = nullptr;
     GameObject& panel = Dialog(root, "StoreUI", {900, 1300}, p);
+    // The tallest dialog: in a short or landscape window it shrinks to fit.
+    GameObject& fit = UIFactory::CreateUIObject("Fit", &panel.transform());
+    RT(fit).Stretch();
+    fit.AddComponent<FitToScreen>().content = {900, 1300};
+    p->SetParent(&fit.transform(), false);
     Label(p, "Caption", "STORE", 76, kTop, {0, -70}, {800, 100}, kGold);
 
     // What the player holds, refreshed by the magnet and shield rows.

@@ -22,26 +22,35 @@ DateTime DailyRewardTimer::NextRewardTime() {
     return now.AddSeconds(TimeUntilReward());
 }
 
-double DailyRewardTimer::TimeUntilReward() {
-    const DateTime now = Clock::Now();
-    RewardSchedule schedule;
-    if (!RewardSchedule::FromText(KitStorage::LoadString(kNextRewardTimeKey, ""), schedule.next)) return 0;
+void DailyRewardTimer::Load() {
+    schedule_ = RewardSchedule{};
+    stored_ = RewardSchedule::FromText(KitStorage::LoadString(kNextRewardTimeKey, ""), schedule_.next);
     DateTime held;
-    if (RewardSchedule::FromText(KitStorage::LoadString(kHeldRewardTimeKey, ""), held)) schedule.held = held;
+    if (RewardSchedule::FromText(KitStorage::LoadString(kHeldRewardTimeKey, ""), held)) schedule_.held = held;
+    loaded_ = true;
+}
+
+void DailyRewardTimer::Store() {
+    KitStorage::SaveString(kNextRewardTimeKey, RewardSchedule::ToText(schedule_.next), false);
+    KitStorage::SaveString(kHeldRewardTimeKey, schedule_.held ? RewardSchedule::ToText(*schedule_.held) : "", false);
+    stored_ = true;
+}
+
+double DailyRewardTimer::TimeUntilReward() {
+    if (!loaded_) Load();
+    if (!stored_) return 0;
     double seconds = 0;
-    if (schedule.Check(now, IntervalSeconds(), seconds)) {
-        KitStorage::SaveString(kNextRewardTimeKey, RewardSchedule::ToText(schedule.next), false);
-        KitStorage::SaveString(kHeldRewardTimeKey, schedule.held ? RewardSchedule::ToText(*schedule.held) : "", false);
-    }
+    if (schedule_.Check(Clock::Now(), IntervalSeconds(), seconds)) Store();
     return seconds;
 }
 
 int DailyRewardTimer::GetRandomReward() const { return Random::Range(minRewardValue, maxRewardValue + 1); }
 
 void DailyRewardTimer::ResetNextRewardTime() {
-    KitStorage::SaveString(kNextRewardTimeKey, RewardSchedule::ToText(Clock::Now().AddSeconds(IntervalSeconds())),
-                           false);
-    KitStorage::SaveString(kHeldRewardTimeKey, "", false);
+    schedule_.next = Clock::Now().AddSeconds(IntervalSeconds());
+    schedule_.held.reset();
+    loaded_ = true;
+    Store();
 }
 
 }  // namespace zorvik

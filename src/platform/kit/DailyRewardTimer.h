@@ -8,6 +8,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/DateTime.h"
+#include "platform/kit/RewardSchedule.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SingleInstance.h"
 
@@ -36,12 +37,20 @@ public:
     // The next reward waits one interval from now.
     void ResetNextRewardTime();
     double IntervalSeconds() const;
+    // Re-reads the stored times (after a cloud load or a wipe replaced them).
+    void Restore() { loaded_ = false; }
 
 protected:
     void Awake() override;
 
 private:
+    void Load();
+    void Store();
     static inline SingleInstance<DailyRewardTimer> instance_;
+    // The stored times, read once: the button asks every frame.
+    RewardSchedule schedule_;
+    bool stored_ = false;
+    bool loaded_ = false;
 };
 
 }  // namespace zorvik

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 
 #include "platform/core/FileIO.h"
@@ -36,11 +37,13 @@ ReplayRecorder::~ReplayRecorder() {
 void ReplayRecorder::BeginFrame() {
     body_.SetFrameTime(Time::unscaledDeltaTime());
     // The game's clock runs on frame times; while no frames run (a minimised window)
-    // it falls behind the real one, and is set on, as the replay will be.
-    if (Clock::IsPinned()) {
+    // it falls behind the real one, and is set on, as the replay will be. It is never
+    // pulled back: headless runs outpace the real clock, and their times must come
+    // from the frames alone to repeat.
+    if (Clock::IsPinned() && !Application::isHeadless()) {
         std::int64_t real = SystemUtcTicks();
         std::int64_t behind = real - Clock::UtcNow().ticks();
-        if (behind > DateTime::kTicksPerSecond || behind < -DateTime::kTicksPerSecond) {
+        if (behind > DateTime::kTicksPerSecond) {
             Clock::AdvanceTicks(behind);
             body_.AddClockJump(behind);
         }

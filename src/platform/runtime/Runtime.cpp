@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 
 #include <memory>
+#include "platform/runtime/QuitSignals.h"
 
 namespace zorvik {
 
@@ -42,9 +43,15 @@ RunResult RunHeadless(Engine& engine, const RunOptions& options, const std::func
         result.exitCode = 2;
         return result;
     }
+    QuitSignals::Install();
     if (ready) ready();
     int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
-    for (; result.frames < frames && !engine.quitRequested(); ++result.frames) engine.Frame(options.headlessStep);
+    for (; result.frames < frames && !engine.quitRequested(); ++result.frames) {
+        if (QuitSignals::Received()) break;
+        engine.Frame(options.headlessStep);
+    }
+    // The last frame, a signal and a quit from the game all leave through the quit path.
+    engine.Quit();
     return result;
 }
 
@@ -75,6 +82,7 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
         else Debug::LogWarning("No sound device, playing silently: " + why);
     }
     const EngineModule* fullscreenKey = &engine.AddModule(std::make_unique<FullscreenKey>(window));
+    QuitSignals::Install();
     if (ready) ready();
 
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -82,7 +90,7 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
     bool gamepadsStarted = false;
     while (!engine.quitRequested()) {
         window.PumpEvents(engine);
-        if (engine.quitRequested()) break;
+        if (engine.quitRequested() || QuitSignals::Received()) break;
         if (window.suspended() && options.screenshot.empty() && options.frames == 0) {
             window.WaitForEvent(100);
             last = SDL_GetPerformanceCounter();   // no catch-up after a pause
@@ -119,6 +127,8 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
     }
+    // Whatever ended the loop, the game hears the quit while its world is still whole.
+    engine.Quit();
     engine.RemoveModule(fullscreenKey);
     if (render) render->SetBackend(nullptr);
     if (&AudioBackend::Current() == &mixer) AudioBackend::Install(nullptr);

@@ -69,6 +69,9 @@ public:
     // The profiles of the given player ids that exist, in no particular order.
     virtual void LoadProfiles(const std::vector<std::string>& ids, ProfilesCallback done) = 0;
     virtual SavedGameStore& SavedGames() = 0;
+    // FIXME: the services keep no achievements list of their own: the achievements
+    // screen is the game's list, and the states travel to other machines inside
+    // the cloud saved game, which mirrors every stored value.
 
     // Where the services live, for the settings panel: "this device" or the server's address.
     virtual std::string Describe() const = 0;

@@ -105,6 +105,7 @@ RemoteGameServices::RemoteGameServices(std::string url, std::string player, std:
     client_->set_read_timeout(std::chrono::milliseconds(timeouts_.totalMs));
     client_->set_write_timeout(std::chrono::milliseconds(timeouts_.totalMs));
     client_->set_keep_alive(true);
+    client_->set_tcp_nodelay(true);
     watchdog_ = std::thread([this] { WatchDeadlines(); });
 }
 

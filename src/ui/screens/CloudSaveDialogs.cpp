@@ -3,6 +3,7 @@
 #include "flow/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/kit/CoinManager.h"
+#include "platform/kit/DailyRewardTimer.h"
 #include "platform/kit/ScoreManager.h"
 #include "platform/kit/ScoreReporter.h"
 #include "platform/kit/SoundManager.h"
@@ -11,6 +12,7 @@
 #include "player/PlayerController.h"
 #include "progression/AchievementManager.h"
 #include "progression/CharacterManager.h"
+#include "progression/GameRewardController.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AppInfo.h"
 #include "ui/screens/MessageBox.h"
@@ -277,6 +279,8 @@ void CloudSaveDialogs::SavedGameLoadedSuccess() {
     if (AppInfo* app = AppInfo::Instance()) app->GetAllRestoreUnLock();
     if (ScoreManager* scores = ScoreManager::Instance()) scores->Restore();
     if (SoundManager* sound = SoundManager::Instance()) sound->Restore();
+    if (GameRewardController* reward = GameRewardController::Instance()) reward->Restore();
+    if (DailyRewardTimer* daily = DailyRewardTimer::Instance()) daily->Restore();
 }
 
 }  // namespace zorvik

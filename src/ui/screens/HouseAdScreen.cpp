@@ -48,10 +48,16 @@ void HouseAdScreen::Update() {
     const AdShow* show = Advertising::CurrentShow();
     Show(adUI, show != nullptr);
     if (show) {
-        if (show->id != shownId_) ShowShowcase(show->id);
         const int left = static_cast<int>(std::ceil(show->Remaining()));
-        Write(countdown, show->kind == AdKind::Rewarded ? fmt::format("Reward in {}", left)
-                                                        : fmt::format("Closes in {}", left));
+        if (show->id != shownId_) {
+            ShowShowcase(show->id);
+            shownLeft_ = -1;
+        }
+        if (left != shownLeft_) {
+            shownLeft_ = left;
+            Write(countdown, show->kind == AdKind::Rewarded ? fmt::format("Reward in {}", left)
+                                                            : fmt::format("Closes in {}", left));
+        }
         if (Button* skip = skipBtn.Get()) skip->gameObject().SetActive(show->CanSkip());
     }
     UpdateBanner();
@@ -83,12 +89,15 @@ void HouseAdScreen::UpdateBanner() {
     const bool top = Advertising::bannerPosition() == BannerAdPosition::Top;
     Show(bannerTop, shown && top);
     Show(bannerBottom, shown && !top);
-    if (!shown) return;
+    // The banner's showcase is chosen when it comes up, not every frame it stays.
+    if (!shown || bannerUp_) {
+        bannerUp_ = shown;
+        return;
+    }
+    bannerUp_ = true;
     const std::vector<const MapInfo*> maps = Showcases();
     if (maps.empty()) return;
-    const int pick = static_cast<int>(shownId_ % maps.size());
-    if (pick == bannerShowcase_) return;
-    bannerShowcase_ = pick;
+    const std::size_t pick = (bannerShows_++) % maps.size();
     const std::string line = fmt::format("ZORVIK  \u2022  Next up: {}", maps[pick]->title);
     Write(bannerTopText, line);
     Write(bannerBottomText, line);

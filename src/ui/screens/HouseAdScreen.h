@@ -5,6 +5,7 @@
 // from the skip time on, a skip button. The banner strip shows while the ad
 // services show a banner, at their position.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/core/Behaviour.h"
@@ -38,7 +39,9 @@ private:
     void ShowShowcase(std::uint32_t show);
     void UpdateBanner();
     std::uint32_t shownId_ = 0;
-    int bannerShowcase_ = -1;
+    int shownLeft_ = -1;
+    bool bannerUp_ = false;
+    std::size_t bannerShows_ = 0;
 };
 
 }  // namespace zorvik

@@ -52,11 +52,15 @@ void RewardButtons::Update() {
     if (!daily || daily->disable || !Shown(dailyRewardBtn)) return;
     const double left = daily->TimeUntilReward();
     const bool ready = left <= 0;
-    if (ready) {
-        Write(dailyRewardBtnText, "REWARD!");
-    } else {
-        const auto s = static_cast<long long>(std::floor(left));
-        Write(dailyRewardBtnText, fmt::format("{:02}:{:02}:{:02}", s / 3600 % 24, s / 60 % 60, s % 60));
+    // The text changes once a second at most; it is written only then.
+    const long long shown = ready ? -1 : static_cast<long long>(std::floor(left));
+    if (!dailyKnown_ || shown != shownSeconds_) {
+        shownSeconds_ = shown;
+        if (ready)
+            Write(dailyRewardBtnText, "REWARD!");
+        else
+            Write(dailyRewardBtnText,
+                  fmt::format("{:02}:{:02}:{:02}", shown / 3600 % 24, shown / 60 % 60, shown % 60));
     }
     if (!dailyKnown_ || ready != dailyReady_) {
         if (Animator* a = dailyRewardAnimator.Get()) a->SetTrigger(ready ? "activate" : "deactivate");

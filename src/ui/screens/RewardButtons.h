@@ -45,6 +45,7 @@ private:
     static void HidePlayingButton();
     static inline Ref<GameObject> playingButton_;
     bool dailyReady_ = false;
+    long long shownSeconds_ = -2;
     bool dailyKnown_ = false;
 };
 

@@ -21,6 +21,7 @@ void SharePanel::ShowShareUI() {
 Routine SharePanel::CRShowShareUI() {
     co_await WaitForEndOfFrame();
     if (RawImage* image = preview.Get()) image->SetTexture(ScreenCapture::CaptureScreenshotAsTexture());
+    // FIXME: the panel is also meant to get the run's recorded clip; nothing records one yet.
     Write(whereText, kMessage);
     Show(openFolderBtn, false);
     Show(shareUI, true);

@@ -51,10 +51,19 @@ void StartScreen::ShowForGameOver() {
 // preparation is over and its loading cover down.
 void StartScreen::Update() {
     if (!gameManager || gameManager->gameState() != GameState::Prepare) return;
+    ShowPrice();
     if (Advertising::IsAdRemoved())
         Show(bottomRemoveADS, false);
     else if (Shown(retryMenuButtons) && gameManager->IsPrepareGame)
         Show(bottomRemoveADS, true);
+}
+
+// Rewritten only when the price changes: the line is read every frame before a run.
+void StartScreen::ShowPrice() {
+    int price = gameManager->IsEntryFree() ? 0 : gameManager->insertCoin;
+    if (price == shownPrice_) return;
+    shownPrice_ = price;
+    Write(priceText, price == 0 ? std::string("free run") : GameUtils::CommaText(price) + " coins a run");
 }
 
 void StartScreen::PurchaseRemoveAds() {

@@ -26,6 +26,8 @@ public:
     Ref<ConditionController> conditionController;
     Ref<GameObject> unlockObj;
     Ref<Text> unlockRewardCntText;
+    // The start button's price line: what the next run costs, "free" when it is.
+    Ref<Text> priceText;
 
     // ---- What the switchboard asks of it ----
     // The store, leaderboard, coupon and cloud buttons exist only with premium features.
@@ -46,6 +48,10 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+
+private:
+    void ShowPrice();
+    int shownPrice_ = -1;  // what the price line says: 0 free, else the coins
 };
 
 }  // namespace zorvik

@@ -1,0 +1,135 @@
+// The game's executable launched as a player or a script would: every way it ends
+// saves, a refused command line leaves nothing behind, and a bot launch ends.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+
+#include "Launch.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "support/TempFolder.h"
+#include "world/MapCatalogue.h"
+#include "world/MapChoice.h"
+
+using namespace zorvik;
+using namespace zorvik::test;
+
+namespace {
+
+// The scores of the "run N: score=S ..." lines.
+std::vector<int> Scores(const std::string& output) {
+    std::vector<int> scores;
+    static const std::regex line(R"(run \d+: score=(\d+))");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+        scores.push_back(std::stoi((*it)[1]));
+    return scores;
+}
+
+// The best score stored in the data folder, as the next launch will read it.
+int StoredBest(const std::filesystem::path& dataDir) {
+    PlayerPrefs::SetFolder(dataDir.string());
+    int best = PlayerPrefs::GetInt("HIGHSCORE", -1);
+    PlayerPrefs::ResetForTests();
+    return best;
+}
+
+std::vector<std::string> BotArgs(const TempFolder& dir, int runs, int seed) {
+    return {"--headless", "--bot", "--runs", std::to_string(runs), "--seed", std::to_string(seed), "--data-dir",
+            dir.str()};
+}
+
+}  // namespace
+
+TEST(Launch, TheLastRunOfEveryBotLaunchIsSaved) {
+    TempFolder dir;
+    std::vector<int> all;
+    // Seed 7 opens no map (whose unlock would have saved on its own); seed 2 scores more.
+    for (int seed : {7, 2}) {
+        Finished f = RunGame(BotArgs(dir, 1, seed));
+        ASSERT_EQ(f.exitCode, 0) << f.output;
+        std::vector<int> scores = Scores(f.output);
+        ASSERT_EQ(scores.size(), 1u) << f.output;
+        all.push_back(scores[0]);
+        // The launch's only run is its last: what it scored is on disk when the process is gone.
+        EXPECT_EQ(StoredBest(dir.path()), *std::max_element(all.begin(), all.end())) << f.output;
+    }
+    ASSERT_GT(*std::max_element(all.begin(), all.end()), 0) << "the seeds must score something";
+}
+
+TEST(Launch, SigtermEndsTheGameThroughTheQuitPathWhichSaves) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        TempFolder dir;
+        Launched game = Start(BotArgs(dir, 1000, 4));
+        std::string sofar = ReadUntil(game, "run 1:");
+        sofar = ReadUntil(game, "\n", sofar.substr(sofar.find("run 1:")));
+        ASSERT_NE(sofar.find("run 1:"), std::string::npos) << sofar;
+        kill(game.pid, sig);
+        Finished f = Wait(game, sofar);
+        EXPECT_EQ(f.signal, 0) << "the signal ended the process before it could save";
+        EXPECT_EQ(f.exitCode, 0) << f.output;
+        EXPECT_NE(f.output.find("summary:"), std::string::npos) << f.output;
+        std::vector<int> scores = Scores(f.output);
+        ASSERT_FALSE(scores.empty());
+        EXPECT_GE(StoredBest(dir.path()), *std::max_element(scores.begin(), scores.end()));
+    }
+}
+
+TEST(Launch, AMapIsNamedByItsNameOrTitleInAnyCaseAndAWrongOneListsTheMaps) {
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    for (Case c : {Case{"volcano", true}, Case{"Wet Glass", true}, Case{"WINDY glass", true}, Case{"GlassWet", true},
+                   Case{"Lava", false}, Case{"Developer", false}}) {
+        TempFolder scratch;
+        std::filesystem::path dataDir = scratch.path() / "data";
+        Finished f = RunGame({"--headless", "--frames", "2", "--map", c.text, "--data-dir", dataDir.string()});
+        if (c.accepted) {
+            EXPECT_EQ(f.exitCode, 0) << c.text << ": " << f.output;
+            continue;
+        }
+        EXPECT_EQ(f.exitCode, 1) << c.text;
+        for (const char* listed : {"Glass", "\"Wet Glass\"", "Volcano", "Wood"})
+            EXPECT_NE(f.output.find(listed), std::string::npos) << c.text << ": " << f.output;
+        EXPECT_FALSE(std::filesystem::exists(dataDir)) << c.text << ": a refused command line wrote the data folder";
+    }
+}
+
+TEST(Launch, ARefusedOptionWritesNothing) {
+    TempFolder scratch;
+    std::filesystem::path dataDir = scratch.path() / "data";
+    Finished f = RunGame({"--headless", "--runs", "0", "--data-dir", dataDir.string()});
+    EXPECT_NE(f.exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(dataDir));
+}
+
+TEST(MapChoice, FindsEachPlayableMapByNameAndTitle) {
+    auto catalogue = MapCatalogue::Load(std::string(ZORVIK_CONTENT_DIR) + "/level.json");
+    ASSERT_TRUE(catalogue);
+    for (const MapInfo& info : *catalogue) {
+        if (!IsPlayableMap(info.type)) {
+            EXPECT_EQ(FindPlayableMap(info.title, *catalogue), std::nullopt) << info.title;
+            continue;
+        }
+        std::string upper(MapTypeName(info.type));
+        std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+        EXPECT_EQ(FindPlayableMap(upper, *catalogue), info.type) << upper;
+        EXPECT_EQ(FindPlayableMap(" " + info.title + " ", *catalogue), info.type) << info.title;
+    }
+}
+
+// A data folder played twice, on which seed 1018 of Volcano once led to a run the bot
+// could never end: a magnet landing on a hazard under a shield left no tap accepted,
+// and a pending warp held the out-of-view check back.
+TEST(Launch, ABotLaunchOnTheFolderThatOnceLockedPlaysAllItsRuns) {
+    TempFolder dir;
+    std::filesystem::copy(std::filesystem::path(ZORVIK_TEST_FIXTURES) / "run-never-ends", dir.path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::vector<std::string> args = BotArgs(dir, 20, 1018);
+    args.insert(args.end(), {"--map", "Volcano"});
+    Finished f = RunGame(args);
+    EXPECT_EQ(f.exitCode, 0) << f.output;
+    EXPECT_EQ(Scores(f.output).size(), 20u) << f.output;
+}
