@@ -77,9 +77,9 @@ void ModelBuilds(Engine& engine) {
     std::vector<double> templates, models;
     for (int round = 0; round < 5; ++round)
         for (const CharacterCategorySpec& category : specs)
-            for (const CharacterSpec& spec : category.characters) {
+            for (const CharacterSpec& model : category.characters) {
                 auto a = Clock::now();
-                GameObject& t = BuildCharacterTemplate(spec);
+                GameObject& t = BuildCharacterTemplate(model);
                 templates.push_back(Ms(a, Clock::now()) * 1000);
                 DestroyImmediate(t);
             }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/ContentFolder.h"
 #include "app/Version.h"
 #include "flow/Bot.h"
 #include "platform/core/Log.h"
@@ -59,6 +60,7 @@ struct Options {
     int height = 960;
     std::uint64_t seed = 0;
     std::string dataDir;
+    std::string contentDir;
     std::string screenshot;
     std::string scene;
     bool bot = false;
@@ -145,6 +147,7 @@ int main(int argc, char** argv) {
     app.add_option("--frames", o.frames, "Run this many frames, then exit (headless default: 600)")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", o.seed, "Seed of the random source, for reproducible runs");
     app.add_option("--data-dir", o.dataDir, "Folder for every file the game writes");
+    app.add_option("--content-dir", o.contentDir, "Folder of the game's data files (default: the installed or built ones)");
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file and exit");
     app.add_flag("--gallery", o.gallery, "Show the rendering gallery scene");
     app.add_option("--scene", o.scene, "Start this scene by name");
@@ -167,6 +170,12 @@ int main(int argc, char** argv) {
     app.add_option("--record", o.record, "Also keep this launch's recording in this file (always: <data>/replays/last.zvr)");
     app.add_option("--replay", o.replay, "Play a recording back, on a scratch copy of the data it started from");
     CLI11_PARSE(app, argc, argv);
+    std::string contentError;
+    std::optional<std::string> contentDir = FindContentFolder(o.contentDir, contentError);
+    if (!contentDir) {
+        std::fprintf(stderr, "zorvik: %s\n", contentError.c_str());
+        return 1;
+    }
     // The sounds are made on a worker while the rest starts and the window opens; a
     // question answered by the command line alone (--version, --help) makes none.
     std::future<std::vector<AudioClipRef>> sounds = std::async(std::launch::async, [] {
@@ -201,7 +210,7 @@ int main(int argc, char** argv) {
     std::string dataDir = o.dataDir.empty() ? Application::DefaultPersistentDataPath() : o.dataDir;
     Application::SetPersistentDataPath(dataDir);
     Application::SetVersion(GameVersion());
-    Application::SetDataPath(ZORVIK_CONTENT_DIR);
+    Application::SetDataPath(*contentDir);
     Application::SetHeadless(o.headless);
     Reachability::SetOffline(o.offline);
     // Headless, a service's answer lands a fixed number of frames after its request,
@@ -234,8 +243,14 @@ int main(int argc, char** argv) {
         }
     } finishCloudWrites;
     Engine engine(EngineConfig{o.seed});
-    RegisterGameScenes(engine.world());
+    const bool contentLoaded = RegisterGameScenes(engine.world(), &contentError);
     std::string scene = !o.scene.empty() ? o.scene : (o.gallery ? kGallerySceneName : DefaultSceneName(engine.world()));
+    // A damaged content file stops the game here, naming the file and the member:
+    // started on half its content it would run and never play right.
+    if (!contentLoaded && (o.scene.empty() ? !o.gallery : o.scene == kMainSceneName)) {
+        std::fprintf(stderr, "zorvik: cannot start the game: %s\n", contentError.c_str());
+        return 1;
+    }
     if (!engine.world().HasScene(scene)) {
         std::fprintf(stderr, "zorvik: there is no scene called \"%s\"\n", scene.c_str());
         return 1;
@@ -278,8 +293,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvik: %s\n", servicesError.c_str());
         return 1;
     }
-    for (const std::string& name : SynthesizedSoundNames())
-        if (name != "music") SoundLibrary::Add(SynthesizeSound(name));
     if (runner) script = &engine.AddModuleFirst(std::move(runner));
     if (o.bot && o.headless) {
         Debug::SetQuiet(true);

@@ -32,14 +32,19 @@ bool InCircle(float x, float y, float cx, float cy, float r) { return (x - cx) *
 
 bool InBox(float x, float y, float x0, float y0, float x1, float y1) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 
+// Five points, the outline running between the tips and the inner corners.
 bool Star(float x, float y) {
-    float a = std::atan2(x, -y);
-    float r = std::sqrt(x * x + y * y);
-    // The outline runs between the outer points and the inner corners.
-    float sector = std::fmod(a + kPi * 2 + kPi / 5, kPi * 2 / 5) - kPi / 5;
-    float t = std::fabs(sector) / (kPi / 5);
-    float edge = 0.62f * (1 - t) + 0.26f * t;
-    return r <= edge;
+    constexpr float outer = 0.66f, inner = 0.27f;
+    // Fold the point into one tenth of the turn around the centre, tip at angle 0.
+    float a = std::atan2(x, -y + 0.05f);
+    float r = std::sqrt(x * x + (y - 0.05f) * (y - 0.05f));
+    float sector = std::fabs(std::remainder(a, 2 * kPi / 5));
+    // The edge from the tip (angle 0, outer) to the inner corner (angle pi/5, inner).
+    float tx = outer * std::sin(0.0f), ty = outer;
+    float cx = inner * std::sin(kPi / 5), cy = inner * std::cos(kPi / 5);
+    float px = r * std::sin(sector), py = r * std::cos(sector);
+    // Inside when the point lies on the centre's side of that edge.
+    return (cx - tx) * (py - ty) - (cy - ty) * (px - tx) <= 0;
 }
 
 const std::map<std::string, Shape, std::less<>>& Motifs() {

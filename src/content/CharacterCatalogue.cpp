@@ -1,6 +1,7 @@
 #include "content/CharacterCatalogue.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,17 @@ constexpr std::array<std::pair<std::string_view, PrimitiveType>, 5> kShapes = {{
                                                                                 {"quad", PrimitiveType::Quad}}};
 
 bool Has(const OrderedJson& obj, std::string_view key) { return obj.contains(key); }
+
+// "ZombieJoe" -> "Zombie Joe": a space before each capital that follows a small letter.
+std::string SpacedWords(const std::string& name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (i > 0 && std::isupper(c) && std::islower(static_cast<unsigned char>(name[i - 1]))) out += ' ';
+        out += name[i];
+    }
+    return out;
+}
 
 // An optional member: absent keeps `out` as it is.
 template <class T>
@@ -149,6 +161,7 @@ bool ReadCharacter(const OrderedJson& j, CharacterSpec& out, JsonReadContext& ct
         JsonPathScope scope(ctx, "name");
         return ctx.Fail("a character needs a name");
     }
+    out.displayName = Character::UnlockKey(SpacedWords(out.name));
     out.name = Character::UnlockKey(out.name);
     if (out.price < 0) {
         JsonPathScope scope(ctx, "price");
@@ -210,14 +223,14 @@ std::optional<std::vector<CharacterCategorySpec>> CharacterCatalogue::FromText(s
     for (std::size_t i = 0; i < list->size(); ++i) {
         JsonPathScope at(ctx, i);
         const OrderedJson& c = (*list)[i];
-        CharacterCategorySpec spec;
+        CharacterCategorySpec group;
         std::string category;
         if (!JsonExpectObject(c, ctx) || !JsonReadMember(c, "category", category, ctx)) return fail(ctx.error);
         auto type = CategoryTypeFromName(category);
         if (!type) return fail(ctx.path + ".category: unknown category \"" + category + "\"");
         if (seen[static_cast<std::size_t>(*type)]) return fail(ctx.path + ".category: \"" + category + "\" is listed twice");
         seen[static_cast<std::size_t>(*type)] = true;
-        spec.category = *type;
+        group.category = *type;
         const OrderedJson* chars = JsonMember(c, "characters", ctx);
         if (!chars) return fail(ctx.error);
         JsonPathScope charsScope(ctx, "characters");
@@ -228,9 +241,9 @@ std::optional<std::vector<CharacterCategorySpec>> CharacterCatalogue::FromText(s
             if (!ReadCharacter((*chars)[k], character, ctx)) return fail(ctx.error);
             if (!names.insert(character.name).second)
                 return fail(ctx.path + ".name: \"" + character.name + "\" is used by another character");
-            spec.characters.push_back(std::move(character));
+            group.characters.push_back(std::move(character));
         }
-        categories.push_back(std::move(spec));
+        categories.push_back(std::move(group));
     }
     return categories;
 }

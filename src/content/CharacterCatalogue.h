@@ -55,7 +55,8 @@ struct CharacterVoice {
 };
 
 struct CharacterSpec {
-    std::string name;  // upper-cased when read
+    std::string name;         // upper-cased when read
+    std::string displayName;  // as shown: the authored name with its words apart ("IceCube" -> "ICE CUBE")
     int price = 0;
     bool isFree = false;
     bool OnlyInAchievement = false;

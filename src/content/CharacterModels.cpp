@@ -173,7 +173,7 @@ PartGroup Mirrored(PartGroup g) {
 
 // The pivot a limb turns about: shoulders and hips at the top of their parts,
 // the neck at the bottom of the head, a rotor at its centre. Mirrored copies count.
-Vector3 Pivot(const CharacterSpec& spec, PartGroup g) {
+Vector3 Pivot(const CharacterSpec& model, PartGroup g) {
     Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
     bool any = false;
     auto take = [&](Vector3 at, Vector3 size) {
@@ -182,7 +182,7 @@ Vector3 Pivot(const CharacterSpec& spec, PartGroup g) {
         hi = {std::max(hi.x, at.x + half.x), std::max(hi.y, at.y + half.y), std::max(hi.z, at.z + half.z)};
         any = true;
     };
-    for (const CharacterPart& p : spec.parts) {
+    for (const CharacterPart& p : model.parts) {
         if (p.group == g) take(p.position, p.size);
         if (p.mirror && Mirrored(p.group) == g) take({-p.position.x, p.position.y, p.position.z}, p.size);
     }
@@ -204,14 +204,14 @@ void AddPart(Transform& parent, Vector3 pivot, const CharacterPart& p, Vector3 a
     }
 }
 
-SoundManager::Sound VoiceSound(const CharacterSpec& spec, const CharacterVoice& v, bool up) {
+SoundManager::Sound VoiceSound(const CharacterSpec& model, const CharacterVoice& v, bool up) {
     // Clips depend only on the voice, its pitch and the kind of hop: made once per process.
     static std::map<std::tuple<std::string, float, bool>, AudioClipRef> clips;
     auto key = std::make_tuple(v.voice, v.pitch, up);
     AudioClipRef& clip = clips[key];
-    if (!clip) clip = SynthesizeVoice(v, up, spec.name + (up ? "_upjump" : "_jump"));
+    if (!clip) clip = SynthesizeVoice(v, up, model.name + (up ? "_upjump" : "_jump"));
     SoundManager::Sound s;
-    s.name = spec.name + (up ? "_upjump" : "_jump");
+    s.name = model.name + (up ? "_upjump" : "_jump");
     s.clip = clip;
     s.volume = v.volume;
     return s;
@@ -227,9 +227,9 @@ const std::vector<std::string>& IdleMotionNames() {
 
 std::string CharacterTemplateName(const std::string& name) { return "Character_" + name; }
 
-GameObject& BuildCharacterTemplate(const CharacterSpec& spec) {
+GameObject& BuildCharacterTemplate(const CharacterSpec& model) {
     World& world = World::Current();
-    GameObject& root = world.CreateTemplate(CharacterTemplateName(spec.name));
+    GameObject& root = world.CreateTemplate(CharacterTemplateName(model.name));
     Transform& t = root.transform();
     GameObject& body = world.CreateTemplate("Body");
     body.transform().SetParent(&t, false);
@@ -244,13 +244,13 @@ GameObject& BuildCharacterTemplate(const CharacterSpec& spec) {
         if (!groups[i]) {
             GameObject& go = world.CreateTemplate(std::string(PartGroupName(g)));
             go.transform().SetParent(&pose.transform(), false);
-            pivots[i] = Pivot(spec, g);
+            pivots[i] = Pivot(model, g);
             go.transform().SetLocalPosition(pivots[i]);
             groups[i] = &go.transform();
         }
         return *groups[i];
     };
-    for (const CharacterPart& p : spec.parts) {
+    for (const CharacterPart& p : model.parts) {
         PartGroup g = p.group;
         Transform& parent = group(g);
         AddPart(parent, pivots[static_cast<std::size_t>(g)], p, p.position, p.rotation, p.name);
@@ -264,7 +264,7 @@ GameObject& BuildCharacterTemplate(const CharacterSpec& spec) {
 
     // The shadow is as wide as the model's footprint.
     float w = 0.3f, d = 0.3f;
-    for (const CharacterPart& p : spec.parts) {
+    for (const CharacterPart& p : model.parts) {
         w = std::max(w, 2 * (std::abs(p.position.x) + p.size.x / 2));
         d = std::max(d, 2 * (std::abs(p.position.z) + p.size.z / 2));
     }
@@ -272,21 +272,22 @@ GameObject& BuildCharacterTemplate(const CharacterSpec& spec) {
                                        Color(0, 0, 0, 0.35f));
     shadow.GetComponent<MeshRenderer>()->material().shader = ShaderKind::Unlit;
 
-    root.AddComponent<Animator>().SetController(IdleController(spec.idle));
+    root.AddComponent<Animator>().SetController(IdleController(model.idle));
     auto& c = root.AddComponent<Character>();
-    c.characterName = spec.name;
-    c.jump_sound.push_back(VoiceSound(spec, spec.jump, false));
-    c.upjump_sound.push_back(VoiceSound(spec, spec.upjump, true));
-    c.price = spec.price;
-    c.isFree = spec.isFree;
-    c.OnlyInAchievement = spec.OnlyInAchievement;
+    c.characterName = model.name;
+    c.displayName = model.displayName;
+    c.jump_sound.push_back(VoiceSound(model, model.jump, false));
+    c.upjump_sound.push_back(VoiceSound(model, model.upjump, true));
+    c.price = model.price;
+    c.isFree = model.isFree;
+    c.OnlyInAchievement = model.OnlyInAchievement;
     c.startAnimator = kCharacterCheerState;
     c.playIdleAnimator = kCharacterIdleState;
-    c.rotation = spec.rotation;
-    c.targetOffsetX = spec.targetOffsetX;
-    c.targetOffsetY = spec.targetOffsetY;
-    c.cameraFOV = spec.cameraFOV;
-    c.cameraDisatance = spec.cameraDisatance;
+    c.rotation = model.rotation;
+    c.targetOffsetX = model.targetOffsetX;
+    c.targetOffsetY = model.targetOffsetY;
+    c.cameraFOV = model.cameraFOV;
+    c.cameraDisatance = model.cameraDisatance;
     return root;
 }
 
@@ -296,9 +297,9 @@ std::vector<CharacterData> BuildCharacterTemplates(const std::vector<CharacterCa
     for (const CharacterCategorySpec& category : catalogue) {
         CharacterData d;
         d.category = category.category;
-        for (const CharacterSpec& spec : category.characters) {
-            GameObject* t = World::Current().FindTemplate(CharacterTemplateName(spec.name));
-            d.characters.emplace_back(t ? *t : BuildCharacterTemplate(spec));
+        for (const CharacterSpec& model : category.characters) {
+            GameObject* t = World::Current().FindTemplate(CharacterTemplateName(model.name));
+            d.characters.emplace_back(t ? *t : BuildCharacterTemplate(model));
         }
         data.push_back(std::move(d));
     }

@@ -28,7 +28,7 @@ inline constexpr const char* kCharacterCheerState = "Cheer";
 std::string CharacterTemplateName(const std::string& name);
 // Builds one template into the current world's library (its sounds into the
 // sound library) and answers it.
-GameObject& BuildCharacterTemplate(const CharacterSpec& spec);
+GameObject& BuildCharacterTemplate(const CharacterSpec& model);
 // Builds every template the world lacks and answers the catalogue in display order.
 std::vector<CharacterData> BuildCharacterTemplates(const std::vector<CharacterCategorySpec>& catalogue);
 

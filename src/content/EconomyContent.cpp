@@ -53,12 +53,6 @@ bool Networks(const Json& obj, const char* field, std::vector<AdNetwork>& out) {
     return true;
 }
 
-std::optional<std::string> Read(const std::string& path) {
-    auto text = ReadWholeFile(path);
-    if (!text) Debug::LogError(path + ": cannot be read");
-    return text;
-}
-
 }  // namespace
 
 std::optional<StoreProducts> EconomyContent::ParseStore(std::string_view text, std::string* error) {
@@ -122,28 +116,29 @@ std::optional<AdSchedule> EconomyContent::ParseAds(std::string_view text, std::s
     return out;
 }
 
-bool EconomyContent::Load(const std::string& contentDir) {
+bool EconomyContent::Load(const std::string& contentDir, std::string* error) {
     if (loaded_) return true;
+    auto fail = [&](const std::string& message) {
+        Debug::LogError(message);
+        if (error) *error = message;
+        return false;
+    };
     std::string why;
-    auto couponText = Read(contentDir + "/coupons.json");
-    auto storeText = Read(contentDir + "/store.json");
-    auto adsText = Read(contentDir + "/ads.json");
-    if (!couponText || !storeText || !adsText) return false;
+    const std::string couponPath = contentDir + "/coupons.json";
+    const std::string storePath = contentDir + "/store.json";
+    const std::string adsPath = contentDir + "/ads.json";
+    auto couponText = ReadWholeFile(couponPath);
+    if (!couponText) return fail(couponPath + ": cannot be read");
+    auto storeText = ReadWholeFile(storePath);
+    if (!storeText) return fail(storePath + ": cannot be read");
+    auto adsText = ReadWholeFile(adsPath);
+    if (!adsText) return fail(adsPath + ": cannot be read");
     auto coupons = CouponManager::ParseCoupons(*couponText, &why);
-    if (!coupons) {
-        Debug::LogError("content/coupons.json: " + why);
-        return false;
-    }
+    if (!coupons) return fail(couponPath + ": " + why);
     auto store = ParseStore(*storeText, &why);
-    if (!store) {
-        Debug::LogError("content/store.json: " + why);
-        return false;
-    }
+    if (!store) return fail(storePath + ": " + why);
     auto ads = ParseAds(*adsText, &why);
-    if (!ads) {
-        Debug::LogError("content/ads.json: " + why);
-        return false;
-    }
+    if (!ads) return fail(adsPath + ": " + why);
     coupons_ = std::move(*coupons);
     store_ = std::move(*store);
     ads_ = std::move(*ads);

@@ -31,7 +31,7 @@ struct AdSchedule {
 class EconomyContent {
 public:
     // False, with a logged error, when a file is missing or broken.
-    static bool Load(const std::string& contentDir);
+    static bool Load(const std::string& contentDir, std::string* error = nullptr);
     static bool loaded() { return loaded_; }
 
     static const std::vector<CouponData>& coupons() { return coupons_; }

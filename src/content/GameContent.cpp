@@ -84,33 +84,29 @@ std::string GameContent::PlaneTemplateName(MapType map, int width) {
 
 std::string GameContent::SkyMaterialName(MapType map) { return "Sky_" + std::string(MapTypeName(map)); }
 
-bool GameContent::Load(const std::string& contentDir) {
+bool GameContent::Load(const std::string& contentDir, std::string* error) {
     if (!loaded_) {
+        // The first broken file stops the load: a game built from half its content
+        // would start and then never play right.
+        auto fail = [&](const std::string& file, const std::string& why) {
+            std::string message = contentDir + "/" + file + ": " + why;
+            Debug::LogError(message);
+            if (error) *error = std::move(message);
+            return false;
+        };
         CatalogueError catalogueError;
         auto catalogue = MapCatalogue::Load(contentDir + "/level.json", &catalogueError);
-        if (!catalogue) {
-            Debug::LogError("content/level.json: " + catalogueError.message);
-            return false;
-        }
+        if (!catalogue) return fail("level.json", catalogueError.message);
         LookError lookError;
         auto looks = MapLookCatalogue::Load(contentDir + "/maps.json", &lookError);
-        if (!looks) {
-            Debug::LogError("content/maps.json: " + lookError.message);
-            return false;
-        }
+        if (!looks) return fail("maps.json", lookError.message);
         CharacterCatalogueError charactersError;
         auto characters = CharacterCatalogue::Load(contentDir + "/characters.json", &charactersError);
-        if (!characters) {
-            Debug::LogError("content/characters.json: " + charactersError.message);
-            return false;
-        }
-        if (!EconomyContent::Load(contentDir)) return false;
+        if (!characters) return fail("characters.json", charactersError.message);
+        if (!EconomyContent::Load(contentDir, error)) return false;
         std::string achievementError;
         auto achievements = AchievementCatalogue::Load(contentDir + "/achievements.json", &achievementError);
-        if (!achievements) {
-            Debug::LogError("content/achievements.json: " + achievementError);
-            return false;
-        }
+        if (!achievements) return fail("achievements.json", achievementError);
         catalogue_ = std::move(*catalogue);
         looks_ = std::move(*looks);
         characters_ = std::move(*characters);

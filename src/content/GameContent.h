@@ -17,9 +17,10 @@ namespace zorvik {
 class GameContent {
 public:
     // Loads content/ (once per process) and builds the templates into the current
-    // world's library (once per world); false, with a logged error, when a data
-    // file is missing or broken: the game cannot run without them.
-    static bool Load(const std::string& contentDir);
+    // world's library (once per world); false, with a logged error (also put in
+    // *error: the file's path and the member at fault), when a data file is
+    // missing or broken: the game cannot run without them.
+    static bool Load(const std::string& contentDir, std::string* error = nullptr);
     static bool loaded() { return loaded_; }
 
     static const std::vector<MapInfo>& catalogue() { return catalogue_; }

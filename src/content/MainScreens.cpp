@@ -1,6 +1,7 @@
 #include "content/MainScreens.h"
 
 #include "content/ScreenBlocks.h"
+#include "content/screens/AchievementScreensContent.h"
 #include "content/screens/CloudSaveContent.h"
 #include "content/screens/CouponDialogContent.h"
 #include "content/screens/GameOverScreenContent.h"
@@ -66,6 +67,9 @@ UIManager& BuildMainScreens(GameManager& game) {
     if (RewardPopup* popup = rewards.rewardUI.Get()) popup->transform().SetAsLastSibling();
     BuildHouseAds(ui);
     BuildPurchaseDialog(ui);
+    BuildAchievementList(root, ui);
+    BuildAchievementReward(root, ui);
+    BuildAchievementStack(ui);
     BuildPausePanel(ui);
     BuildLoadingScreen(ui);
 

@@ -10,15 +10,15 @@
 
 namespace zorvik {
 
-void RegisterGameScenes(World& world) {
+bool RegisterGameScenes(World& world, std::string* contentError) {
     world.RegisterScene(kGallerySceneName, BuildGalleryScene);
     world.RegisterScene(kWidgetGallerySceneName, BuildWidgetGalleryScene);
     world.RegisterScene(kDemoSceneName, BuildDemoScene);
     // The game needs its content files; without them only the other scenes exist.
-    if (GameContent::Load(Application::dataPath())) {
-        RegisterMainScene(world);
-        RegisterCharacterSelectionScene(world);
-    }
+    if (!GameContent::Load(Application::dataPath(), contentError)) return false;
+    RegisterMainScene(world);
+    RegisterCharacterSelectionScene(world);
+    return true;
 }
 
 std::string DefaultSceneName(const World& world) {

@@ -10,7 +10,9 @@ class World;
 
 inline constexpr const char* kMainSceneName = "Main";
 
-void RegisterGameScenes(World& world);
+// Registers the engine's scenes and, when the content files load, the game's;
+// false (with *contentError naming the file and the member) when they do not.
+bool RegisterGameScenes(World& world, std::string* contentError = nullptr);
 // "Main" once the game registers it, else the demo scene.
 std::string DefaultSceneName(const World& world);
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "flow/GameManager.h"
+#include "platform/core/World.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -43,7 +44,20 @@ void Bot::TapAt(Vector2 position) {
     Input::PointerReleased(0, position);
 }
 
-bool Bot::PressButton(std::string_view name) { return PressButton(GameObject::Find(name)); }
+bool Bot::PressButton(std::string_view name) {
+    GameObject* go = GameObject::Find(name);
+    if (!go) return false;
+    if (PressButton(go)) return true;
+    // Two dialogs open at once (a map opened and an achievement's reward) each have
+    // such a button, and the one found first may lie under the other: a finger
+    // presses the one on top.
+    bool pressed = false;
+    World::Current().ForEachObject([&](const GameObject& o) {
+        if (!pressed && &o != go && o.activeInHierarchy() && o.name() == name)
+            pressed = PressButton(const_cast<GameObject*>(&o));
+    });
+    return pressed;
+}
 
 bool Bot::PressButton(GameObject* go) {
     if (!go) return false;

@@ -13,10 +13,10 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "progression/AchievementCatalogue.h"
 #include "progression/AchievementKeys.h"
-#include "progression/AchievenmentListIngame.h"
-#include "progression/AchievenmentStack.h"
 #include "progression/CharacterManager.h"
 #include "progression/SavedGameManager.h"
+#include "ui/screens/AchievenmentListIngame.h"
+#include "ui/screens/AchievenmentStack.h"
 
 namespace zorvik {
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/kit/CoinManager.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "progression/AchieveCompleteUI.h"
+#include "ui/screens/AchieveCompleteUI.h"
 #include "progression/AchievementManager.h"
 #include "progression/SavedGameManager.h"
 

@@ -83,17 +83,24 @@ void AchievementTracker::OnScoreUpdated(int score) {
 void AchievementTracker::OnCoinsUpdated(int balance) {
     // Coins that come in during a run were found in it, unless an achievement paid
     // them; the entry price goes out.
-    if (playing_ && lastBalance_ >= 0 && balance > lastBalance_ && !AchievementRewardPayer::IsPaying()) {
+    if (RunIsPlaying() && lastBalance_ >= 0 && balance > lastBalance_ && !AchievementRewardPayer::IsPaying()) {
         runCoins_ += balance - lastBalance_;
         for (std::string_view key : kRunCoins) RaiseToAtLeast(key, static_cast<float>(runCoins_));
     }
     lastBalance_ = balance;
 }
 
+// Asked of the scene's game manager, not remembered: a scene reload during a run
+// starts the new scene in Prepare without telling anyone the run has gone.
+bool AchievementTracker::RunIsPlaying() {
+    GameObject* game = GameObject::FindWithTag("GameManager");
+    GameManager* manager = game ? game->GetComponent<GameManager>() : nullptr;
+    return manager && manager->gameState() == GameState::Playing;
+}
+
 void AchievementTracker::OnGameStateChanged(GameState newState, GameState oldState) {
-    playing_ = newState == GameState::Playing;
     // A continue goes on with the same run's coins.
-    if (playing_ && oldState == GameState::Prepare) runCoins_ = 0;
+    if (newState == GameState::Playing && oldState == GameState::Prepare) runCoins_ = 0;
     if (CoinManager* wallet = CoinManager::Instance()) lastBalance_ = wallet->Coins();
 }
 

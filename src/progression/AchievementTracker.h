@@ -37,8 +37,8 @@ protected:
 
 private:
     void RaiseToAtLeast(std::string_view key, float value);
+    static bool RunIsPlaying();
     bool counting_ = false;
-    bool playing_ = false;
     int runCoins_ = 0;
     int lastBalance_ = -1;
     std::array<std::string, 8> mapScoreKeys_;  // "MapScore_<Map>" by map

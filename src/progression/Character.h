@@ -48,6 +48,7 @@ public:
     std::string transitionValue;
     int transitionFactor = 0;
     std::vector<TransitionValue> additional_transitions;
+    std::string displayName;  // as the character screen shows it; the name when empty
 
     // The stored key of a character name: the name in upper case.
     static std::string UnlockKey(std::string_view name);

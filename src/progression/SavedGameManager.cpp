@@ -75,7 +75,17 @@ KitValuesThroughStore& KitValues() {
 void SavedGameManager::Awake() {
     if (!instance_.Claim(*this)) return;  // a duplicate on its way out
     KitStorage::Install(&KitValues());
+    // The cloud folder then knows a damaged record from a good one and never
+    // lets one replace the other.
+    SavedGameClient::SetRecordCheck([](std::string_view bytes, std::string& why) {
+        return SavedGameData::FromJson(bytes, &why).has_value();
+    });
     if (gameSave.version == 0) gameSave.version = CurrentTimestamp();
+}
+
+void SavedGameManager::OnDestroy() {
+    if (!instance_.Is(*this)) return;
+    SavedGameClient::SetRecordCheck(nullptr);
 }
 
 double SavedGameManager::CurrentTimestamp() { return GameUtils::GetCurrentTimestamp(); }

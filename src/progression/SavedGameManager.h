@@ -84,6 +84,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     using OpenDone = SavedGameClient::OpenCallback;

@@ -211,7 +211,7 @@ void CharacterScroller::RefreshCentred(bool force) {
             Show(*o, false);
         return;
     }
-    if (Text* t = nameText.Get()) t->SetText(c->characterName);
+    if (Text* t = nameText.Get()) t->SetText(c->displayName.empty() ? c->characterName : c->displayName);
     bool free = unlocked || c->isFree;
     Show(readyLabel, free);
     Show(achievementMarker, !free && c->OnlyInAchievement);

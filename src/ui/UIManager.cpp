@@ -8,7 +8,7 @@
 #include "platform/kit/ScoreReporter.h"
 #include "platform/ui/Text.h"
 #include "player/InRunButton.h"
-#include "progression/AchievenmentListIngame.h"
+#include "ui/screens/AchievenmentListIngame.h"
 #include "progression/SavedGameManager.h"
 #include "ui/AdDisplayer.h"
 #include "ui/AppInfo.h"
@@ -75,6 +75,7 @@ void UIManager::Reset(bool bShowLoading) {
     if (rewards) rewards->Reset();
     HideStoreUI();
     HideShareUI();
+    OnHideAcheivementUI();
     HideLeaderboardUI();
     if (servicesPanel) servicesPanel->Hide();
 }
@@ -95,6 +96,15 @@ void UIManager::ShowGameUI() {
     if (gameOverScreen) gameOverScreen->ShowForRun();
     if (hud) hud->ShowForRun();
     if (rewards) rewards->Reset();
+    OnHideAcheivementUI();
+}
+
+void UIManager::OnAcheivementUI() {
+    if (achievementUI) achievementUI->OpenWindow();
+}
+
+void UIManager::OnHideAcheivementUI() {
+    if (achievementUI) achievementUI->CloseWindow();
 }
 
 void UIManager::ShowGameOverUI() {

@@ -39,6 +39,9 @@
 
 namespace zorvik {
 
+class AchieveCompleteUI;
+class AchievenmentListIngame;
+class AchievenmentStack;
 class CloudSaveDialogs;
 class CouponDialog;
 class GameManager;
@@ -85,6 +88,9 @@ public:
     Ref<MapOpenedDialog> mapOpened;
     Ref<VersionPopup> versionPopup;
     Ref<Pause> pause;
+    Ref<AchievenmentListIngame> achievementUI;
+    Ref<AchievenmentStack> achievementStack;
+    Ref<AchieveCompleteUI> achievementReward;
     Ref<RewardButtons> rewards;
     Ref<CouponDialog> coupon;
     Ref<HouseAdScreen> houseAds;
@@ -145,6 +151,9 @@ public:
     void ToggleMusic();
     void ToggleEffect();
     void ShowCharacterSelectionScene();
+    // The achievement list window.
+    void OnAcheivementUI();
+    void OnHideAcheivementUI();
     void AdsPlaying(bool isPlaying);
     bool adsPlaying() const;
     void GrabDailyReward();

@@ -6,6 +6,7 @@
 #include "flow/Bot.h"
 #include "progression/AchievementKeys.h"
 #include "progression/AchievementManager.h"
+#include "platform/ui/Text.h"
 
 using namespace zorvik;
 using namespace zorvik::test;
@@ -44,4 +45,36 @@ TEST_F(AchievementsInPlay, ThreeBotGamesAdvanceTheGamePlayAndDeathAchievementsBy
     auto stored = AchievementState::FromJson(PlayerPrefs::GetString(key));
     ASSERT_TRUE(stored);
     EXPECT_FLOAT_EQ(stored->Progress, 3) << "the game-over screen saves after the seven";
+}
+
+namespace {
+class AchievementScreens : public MainScene {};
+}  // namespace
+
+TEST_F(AchievementScreens, TheMedalOnTheStartScreenOpensTheListAndCloseShutsIt) {
+    WaitUntilReady();
+    TapWidget("AchievementButton");
+    GameObject* window = GameObject::Find("AchievementListUI");
+    ASSERT_NE(window, nullptr);
+    const int total = static_cast<int>(AchievementManager::Instance()->States.size());
+    EXPECT_EQ(GameObject::Find("CountText")->GetComponent<Text>()->text(), "0 / " + std::to_string(total));
+    EXPECT_EQ(GameObject::Find("CompleteText")->GetComponent<Text>()->text(), "Complete (0.00%)");
+    Frames(20);  // the window has grown in
+    TapWidget("CloseButton");
+    EXPECT_EQ(GameObject::Find("AchievementListUI"), nullptr);
+}
+
+TEST_F(AchievementScreens, ACompletionInARunShowsACardAndItsRewardWaitsForTheGameOver) {
+    StartRun();
+    const int coins = CoinManager::Instance()->Coins();
+    AchievementManager::Instance()->Unlock("Purist", true, true);
+    Frame();
+    EXPECT_NE(GameObject::Find("AchievementCard"), nullptr) << "the card shows at once";
+    EXPECT_EQ(GameObject::Find("AchieveCompleteUI"), nullptr) << "no popup over the field";
+    EXPECT_EQ(CoinManager::Instance()->Coins(), coins + 100) << "paid at once";
+    game().GameOver();
+    Frames(5);
+    ASSERT_NE(GameObject::Find("AchieveCompleteUI"), nullptr);
+    Seconds(4);
+    EXPECT_EQ(GameObject::Find("AchievementCard"), nullptr) << "the card has left";
 }

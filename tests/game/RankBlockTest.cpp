@@ -70,7 +70,9 @@ TEST_F(RankScreen, AloneOnThisDeviceThePlayerIsFirstWithTheGoldMedalAndNoNeighbo
     EXPECT_TRUE(Shown("BestPlayer"));
     EXPECT_EQ(MedalsLit(), (std::vector<bool>{true, false, false}));
     ASSERT_TRUE(FramesUntil([&] { return UserProfileManager::Instance()->MyRank == 1; }));
-    Frames(3);
+    // The neighbours' places show their waiting look until the (empty) profiles
+    // arrive, which a loaded machine may take a while to deliver.
+    FramesUntil([&] { return !Shown("AheadOfRankObj") && !Shown("BehindRankObj"); });
     EXPECT_FALSE(Shown("AheadOfRankObj")) << "no one is ahead of the first";
     EXPECT_FALSE(Shown("BehindRankObj")) << "no one else plays on this device";
 }

@@ -145,6 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  b.replace(b.find("\"value\": 2"), 10, "\"value\": 9");
                                  return b;
                              }},
+                      // Whitespace keeps the text valid: only its size makes it damaged.
+                      Damage{"AboveTheSizeLimit",
+                             [](const std::string& g) { return g + std::string(PlayerPrefs::kMaxFileBytes, ' '); }},
                       Damage{"DeepNesting",
                              [](const std::string&) { return std::string(100, '[') + std::string(100, ']'); }}),
     [](const auto& info) { return std::string(info.param.name); });

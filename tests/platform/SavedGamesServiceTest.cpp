@@ -21,6 +21,7 @@ class SavedGamesService : public ::testing::Test {
 protected:
     void SetUp() override {
         SavedGameClient::SetCloudFolder(dir.str());
+        SavedGameClient::SetRecordCheck(nullptr);
         Reachability::SetOffline(false);
     }
     void TearDown() override {

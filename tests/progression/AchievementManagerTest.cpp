@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "AchievementTestSupport.h"
+#include "flow/GameManager.h"
 #include "support/LogCapture.h"
 
 using namespace zorvik;
@@ -300,4 +301,32 @@ TEST_F(AchievementTest, TheListFiltersAndKeepsItsCountAndPercentageCurrent) {
     list.ToggleWindow();
     EXPECT_FALSE(list.MenuOpen);
     EXPECT_FALSE(list.Menu->activeSelf());
+}
+
+TEST_F(AchievementTest, ARewardEarnedInARunWaitsForItsEndAndRewardsQueueBehindOk) {
+    GameObject& popupObject = GameObject::Create("Popup");
+    AchieveCompleteUI& popup = popupObject.AddComponent<AchieveCompleteUI>();
+    popup.main = GameObject::Create("Main", &popupObject.transform());
+    AchieveSubCompleteUI& coins = GameObject::Create("Coin", &popup.main->transform()).AddComponent<AchieveSubCompleteUI>();
+    coins.subtype = AchieveRewardSubType::Coin;
+    coins.achieve_name = GameObject::Create("Name", &coins.transform()).AddComponent<Text>();
+    popup.subUI.emplace_back(coins);
+    popup.main->SetActive(false);
+    std::vector<AchievementInfromation> list = {Plain("First"), Plain("Second")};
+    for (auto& a : list) a.RewardCoins = 5, a.RewardPopupShow = true;
+    AchievementManager& m = MakeManager(list);
+
+    GameManager::GameStateChanged.Invoke(GameState::Playing, GameState::Prepare);
+    m.Unlock("First", true, true);
+    m.Unlock("Second", true, true);
+    EXPECT_FALSE(popup.IsShow()) << "no popup over the field";
+    EXPECT_EQ(popup.waiting(), 2u);
+    GameManager::GameStateChanged.Invoke(GameState::GameOver, GameState::Playing);
+    ASSERT_TRUE(popup.IsShow());
+    EXPECT_EQ(coins.achieve_name->text(), "UnLock <color=yellow>First</color>");
+    popup.OnOk();
+    ASSERT_TRUE(popup.IsShow());
+    EXPECT_EQ(coins.achieve_name->text(), "UnLock <color=yellow>Second</color>");
+    popup.OnOk();
+    EXPECT_FALSE(popup.IsShow());
 }

@@ -13,12 +13,12 @@
 #include "platform/kit/CoinManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "progression/AchieveCompleteUI.h"
+#include "ui/screens/AchieveCompleteUI.h"
 #include "progression/AchievementManager.h"
 #include "progression/AchievementRewardPayer.h"
-#include "progression/AchievenmentListIngame.h"
-#include "progression/AchievenmentStack.h"
-#include "progression/UIAchievement.h"
+#include "ui/screens/AchievenmentListIngame.h"
+#include "ui/screens/AchievenmentStack.h"
+#include "ui/screens/UIAchievement.h"
 
 namespace zorvik::test {
 

@@ -59,9 +59,10 @@ TEST(CharacterCatalogue, BadFilesAreRefusedNamingTheMember) {
         EXPECT_FALSE(CharacterCatalogue::FromText(c.text, &error)) << c.text;
         EXPECT_NE(error.message.find(c.expected), std::string::npos) << error.message;
     }
-    auto good = CharacterCatalogue::FromText(File({One("Cube", "Solo", R"("palette": {"red": "#FF0000"}, )")}));
+    auto good = CharacterCatalogue::FromText(File({One("Cube", "IceCubeXL", R"("palette": {"red": "#FF0000"}, )")}));
     ASSERT_TRUE(good);
-    EXPECT_EQ(good->at(0).characters.at(0).name, "SOLO");
+    EXPECT_EQ(good->at(0).characters.at(0).name, "ICECUBEXL");
+    EXPECT_EQ(good->at(0).characters.at(0).displayName, "ICE CUBE XL") << "the authored words apart";
 }
 
 // The shipped catalogue: every category full, prices from cheap to dear, a few
@@ -107,23 +108,23 @@ TEST(CharacterCatalogue, TemplatesCarryTheCharacterAndItsVoices) {
     for (std::size_t i = 0; i < data.size(); ++i) {
         ASSERT_EQ(data[i].characters.size(), catalogue->at(i).characters.size());
         for (std::size_t k = 0; k < data[i].characters.size(); ++k) {
-            const CharacterSpec& spec = catalogue->at(i).characters[k];
+            const CharacterSpec& model = catalogue->at(i).characters[k];
             GameObject* t = data[i].characters[k].Get();
             ASSERT_NE(t, nullptr);
             const Character* c = CharacterOf(t);
             ASSERT_NE(c, nullptr);
-            EXPECT_EQ(c->characterName, spec.name);
-            EXPECT_EQ(c->price, spec.price);
+            EXPECT_EQ(c->characterName, model.name);
+            EXPECT_EQ(c->price, model.price);
             ASSERT_EQ(c->jump_sound.size(), 1u);
             ASSERT_EQ(c->upjump_sound.size(), 1u);
-            ASSERT_TRUE(c->jump_sound[0].clip && c->upjump_sound[0].clip) << spec.name;
+            ASSERT_TRUE(c->jump_sound[0].clip && c->upjump_sound[0].clip) << model.name;
             EXPECT_GT(c->jump_sound[0].clip->length(), 0.05f);
             EXPECT_NE(c->jump_sound[0].clip, c->upjump_sound[0].clip) << "the two hops sound apart";
             std::vector<MeshRenderer*> renderers;
             t->GetComponentsInChildren(renderers, true);
             std::size_t mirrored = 0;
-            for (const CharacterPart& p : spec.parts) mirrored += p.mirror;
-            EXPECT_EQ(renderers.size(), spec.parts.size() + mirrored + 1) << spec.name << ": every part and the shadow";
+            for (const CharacterPart& p : model.parts) mirrored += p.mirror;
+            EXPECT_EQ(renderers.size(), model.parts.size() + mirrored + 1) << model.name << ": every part and the shadow";
         }
     }
     // A second build in the same world reuses the templates.

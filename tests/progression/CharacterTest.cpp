@@ -13,7 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Model3DImage.h"
 #include "platform/ui/RawImage.h"
-#include "progression/AchieveCompleteUI.h"
+#include "ui/screens/AchieveCompleteUI.h"
 #include "progression/Character.h"
 #include "progression/CharacterManager.h"
 #include "support/TempFolder.h"

@@ -1,8 +1,11 @@
 #include "content/screens/StartScreenContent.h"
 
+#include "content/AchievementIcons.h"
 #include "content/ScreenBlocks.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Model3DImage.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/UIFactory.h"
 #include "ui/UIManager.h"
 #include "ui/screens/StartScreen.h"
@@ -30,9 +33,32 @@ void BuildMenu(Transform* root, UIManager& ui, StartScreen& start) {
     Action(m, "SettingsButton", "SETTINGS", kBottom, {0, 75}, {480, 150}, kPlain, ui, &UIManager::ShowSettingsUI);
     start.retryMenuButtons = menu;
 
-    Button& chars = Action(root, "CharacterButton", "CHARACTERS", kBottom, {0, 620}, {480, 140}, kPlain, start,
+    // Beside the settings: a medal that opens the achievement list.
+    Button& medal = ActionButton(root, "AchievementButton", "", kBottom, {-375, 225}, {170, 150}, kAction);
+    Image& icon = UIFactory::CreateImage(&medal.transform(), "Icon", Color::white(), {118, 118});
+    icon.SetSprite(AchievementIcons::Achieved("crown"));
+    icon.SetPreserveAspect(true);
+    icon.SetRaycastTarget(false);
+    medal.onClick().AddListener(&ui, &UIManager::OnAcheivementUI);
+    start.achievementButton = medal.gameObject();
+
+    // Left of the daily reward, clear of the cloud-save lines above the start button.
+    Button& chars = Action(root, "CharacterButton", "CHARACTERS", kBottom, {-250, 800}, {460, 140}, kPlain, start,
                            &StartScreen::ShowCharacterSelectionScene);
     start.characterSelectionBtn = chars.gameObject();
+    // The chosen character turns beside the caption.
+    if (Transform* caption = chars.transform().Find("Text")) {
+        RT(caption->gameObject()).SetAnchors({0.3f, 0}, {1, 1});
+        RT(caption->gameObject()).SetSizeDelta({0, 0});
+        caption->gameObject().GetComponent<Text>()->SetFontSize(40);
+    }
+    GameObject& picture = UIFactory::CreateUIObject("CharacterPicture", &chars.transform());
+    Place(RT(picture), {0, 0.5f}, {80, 0}, {140, 140});
+    picture.AddComponent<RawImage>().SetRaycastTarget(false);
+    auto& image = picture.AddComponent<Model3DImage>();
+    image.textureWidth = image.textureHeight = 256;
+    image.turnSpeed = 50;
+    start.characterPicture = image;
 }
 
 // For a locked map: what opens it, and the coins it pays once open.

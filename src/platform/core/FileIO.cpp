@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,73 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     s << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(s).str();
+}
+
+BoundedRead ReadFileUpTo(const std::string& path, std::size_t maxBytes) {
+    BoundedRead out;
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return out;  // Missing
+    if (!fs::is_regular_file(status)) {
+        out.status = BoundedRead::Status::Unreadable;
+        out.error = "not a regular file";
+        return out;
+    }
+    const auto size = fs::file_size(path, ec);
+    if (ec) {
+        out.status = BoundedRead::Status::Unreadable;
+        out.error = ec.message();
+        return out;
+    }
+    if (size > maxBytes) {
+        out.status = BoundedRead::Status::TooLarge;
+        out.error = std::to_string(size) + " bytes, more than the limit of " + std::to_string(maxBytes);
+        return out;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        out.status = BoundedRead::Status::Unreadable;
+        out.error = "cannot open";
+        return out;
+    }
+    // The file may have grown since its size was taken: never read past the limit.
+    out.bytes.resize(static_cast<std::size_t>(size));
+    in.read(out.bytes.data(), static_cast<std::streamsize>(size));
+    out.bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        out.status = BoundedRead::Status::Unreadable;
+        out.error = "read error";
+        out.bytes.clear();
+        return out;
+    }
+    if (in.peek() != std::char_traits<char>::eof()) {
+        out.status = BoundedRead::Status::TooLarge;
+        out.error = "grew past the limit of " + std::to_string(maxBytes) + " bytes while read";
+        out.bytes.clear();
+        return out;
+    }
+    out.status = BoundedRead::Status::Ok;
+    return out;
+}
+
+std::string SetFileAside(const std::string& path, std::string& error) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+    const std::string base = path + ".corrupt-" + stamp;
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    fs::rename(path, target, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    const fs::path parent = fs::path(path).parent_path();
+    SyncFolder(parent.empty() ? "." : parent.string());
+    return target;
 }
 
 bool WriteAndSync(const std::string& path, std::string_view bytes, std::string& error) {

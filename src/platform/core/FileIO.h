@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe writes.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,20 @@ namespace zorvik {
 
 // The file's bytes, or nullopt when it does not exist or cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// A bounded read: the size is checked before a byte is read, so a huge file
+// costs nothing to refuse.
+struct BoundedRead {
+    enum class Status { Ok, Missing, TooLarge, Unreadable };
+    Status status = Status::Missing;
+    std::string bytes;  // only for Ok
+    std::string error;  // why, for TooLarge and Unreadable
+};
+BoundedRead ReadFileUpTo(const std::string& path, std::size_t maxBytes);
+
+// Moves a damaged file to "<path>.corrupt-<UTC time>" (never over an earlier one)
+// so it can still be looked at; returns the new path, or empty with `error` filled.
+std::string SetFileAside(const std::string& path, std::string& error);
 
 // Writes `bytes` to `path` and flushes them to the device before returning.
 [[nodiscard]] bool WriteAndSync(const std::string& path, std::string_view bytes, std::string& error);

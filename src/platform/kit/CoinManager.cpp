@@ -15,14 +15,14 @@ void CoinManager::Awake() {
 
 void CoinManager::Restore() {
     if (!KitStorage::HasKey(kCoinsKey)) KitStorage::SaveInt(kCoinsKey, initialCoins, true);
-    coins_ = KitStorage::LoadInt(kCoinsKey, initialCoins);
+    coins_ = KitStorage::LoadCount(kCoinsKey, initialCoins);
     CoinsUpdated.Invoke(coins_);
 }
 
 void CoinManager::AddCoins(int amount) {
     if (amount <= 0) return;
-    // Saturate instead of wrapping past the largest balance.
-    coins_ = amount > INT32_MAX - coins_ ? INT32_MAX : coins_ + amount;
+    // Saturate at the largest balance a stored count may hold.
+    coins_ = amount > KitStorage::kMaxCount - coins_ ? KitStorage::kMaxCount : coins_ + amount;
     Store();
 }
 

@@ -1,11 +1,26 @@
 #include "platform/kit/KitStorage.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace zorvik {
 
 int KitStorage::LoadInt(std::string_view key, int defaultValue) {
     return backend_ ? backend_->LoadInt(key, defaultValue) : PlayerPrefs::GetInt(key, defaultValue);
+}
+
+int KitStorage::LoadCount(std::string_view key, int defaultValue) {
+    const int stored = LoadInt(key, defaultValue);
+    const int clamped = std::clamp(stored, 0, kMaxCount);
+    if (clamped != stored) {
+        Debug::LogWarning(fmt::format("Stored \"{}\" of {} is out of range; using {}", key, stored, clamped));
+        SaveInt(key, clamped, false);
+    }
+    return clamped;
 }
 
 void KitStorage::SaveInt(std::string_view key, int value, bool flush) {

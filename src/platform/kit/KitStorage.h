@@ -27,6 +27,11 @@ public:
     static void Install(Backend* backend) { backend_ = backend; }
 
     static int LoadInt(std::string_view key, int defaultValue);
+    // The largest count (coins, best score) a stored value may hold.
+    static constexpr int kMaxCount = 1'000'000'000;
+    // A stored count, brought into [0, kMaxCount] with a logged warning (and the
+    // stored value mended) when a damaged or edited file holds something else.
+    static int LoadCount(std::string_view key, int defaultValue);
     static void SaveInt(std::string_view key, int value, bool flush);
     static std::string LoadString(std::string_view key, std::string_view defaultValue);
     static void SaveString(std::string_view key, std::string_view value, bool flush);

@@ -30,7 +30,7 @@ void ScoreManager::ResetScore() {
 }
 
 void ScoreManager::Restore() {
-    highScore_ = KitStorage::LoadInt(kHighScoreKey, 0);
+    highScore_ = KitStorage::LoadCount(kHighScoreKey, 0);
     mapScores_.fill(0);
     ResetScore();
 }

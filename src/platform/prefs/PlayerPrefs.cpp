@@ -138,16 +138,15 @@ std::string Checksum(std::string_view text) {
 enum class ReadResult { Missing, Ok, Damaged };
 
 ReadResult ReadFile(const fs::path& path, std::vector<PlayerPrefs::Entry>& out, std::string& error) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return ReadResult::Missing;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open";
-        return ReadResult::Damaged;
+    // The size is checked first: a huge file is refused without being read.
+    BoundedRead read = ReadFileUpTo(path.string(), PlayerPrefs::kMaxFileBytes);
+    switch (read.status) {
+        case BoundedRead::Status::Missing: return ReadResult::Missing;
+        case BoundedRead::Status::TooLarge:
+        case BoundedRead::Status::Unreadable: error = read.error; return ReadResult::Damaged;
+        case BoundedRead::Status::Ok: break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return PlayerPrefs::Decode(text.str(), out, error) ? ReadResult::Ok : ReadResult::Damaged;
+    return PlayerPrefs::Decode(read.bytes, out, error) ? ReadResult::Ok : ReadResult::Damaged;
 }
 
 std::string UtcStamp() {

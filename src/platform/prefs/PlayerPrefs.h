@@ -10,6 +10,7 @@
 // One key holds one value: setting a key with another type replaces it. A getter of
 // the wrong type answers its default. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ public:
 
     static std::string FilePath();
     static constexpr const char* kFileName = "prefs.json";
+    // A file larger than this is damaged: its size is checked before it is read.
+    static constexpr std::size_t kMaxFileBytes = 4u * 1024u * 1024u;
 
     // The file's text for a set of values, and the reverse; exposed for the fuzzer.
     struct Entry {

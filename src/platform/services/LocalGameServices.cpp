@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 #include "platform/core/Application.h"
 #include "platform/core/FileIO.h"
 #include "platform/runtime/MainThreadQueue.h"
 #include "platform/services/Avatar.h"
+#include "platform/services/LocalProfile.h"
 
 namespace zorvik {
 namespace fs = std::filesystem;
@@ -19,25 +18,6 @@ using json = nlohmann::json;
 namespace {
 
 std::string DataFile(const char* name) { return (fs::path(Application::persistentDataPath()) / name).string(); }
-
-// The local profile, made on first use.
-SignedInPlayer LoadProfile(const std::string& path) {
-    SignedInPlayer player;
-    std::ifstream in(path);
-    if (in >> player.id) {
-        std::getline(in >> std::ws, player.name);
-        if (player.name.empty()) player.name = "Player";
-        return player;
-    }
-    std::random_device device;
-    player.id = "local-" + std::to_string(device() % 100000000u);
-    player.name = "Player";
-    std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    std::ofstream out(path, std::ios::trunc);
-    out << player.id << ' ' << player.name << '\n';
-    return player;
-}
 
 // One board's scores, best first (ties: who got there first).
 std::vector<LeaderboardScore> ReadBoard(const std::string& board) {
@@ -95,13 +75,13 @@ void LocalGameServices::WaitForIdle() {
 // so a headless run's sign-in lands on the same frame every time.
 void LocalGameServices::SignIn(SignInCallback done) {
     worker_.Drain();  // a profile being made by a queued job is seen whole
-    SignedInPlayer player = LoadProfile(DataFile("profile.txt"));
+    SignedInPlayer player = LoadOrMakeLocalProfile(DataFile("profile.txt"));
     MainThreadQueue::Post([done, player] { if (done) done({}, player); });
 }
 
 void LocalGameServices::SubmitScore(const std::string& board, long long score, SubmitCallback done) {
     worker_.Enqueue([done, board, score, profile = DataFile("profile.txt")] {
-        const SignedInPlayer me = LoadProfile(profile);
+        const SignedInPlayer me = LoadOrMakeLocalProfile(profile);
         auto scores = ReadBoard(board);
         auto mine = std::find_if(scores.begin(), scores.end(), [&](const auto& s) { return s.playerId == me.id; });
         bool ok = true;
@@ -122,7 +102,7 @@ void LocalGameServices::SubmitScore(const std::string& board, long long score, S
 
 void LocalGameServices::LoadPlayerScore(const std::string& board, ScoreCallback done) {
     worker_.Enqueue([done, board, profile = DataFile("profile.txt")] {
-        auto mine = Find(ReadBoard(board), LoadProfile(profile).id);
+        auto mine = Find(ReadBoard(board), LoadOrMakeLocalProfile(profile).id);
         MainThreadQueue::Post([done, mine] { if (done) done({}, mine); });
     });
 }
@@ -142,7 +122,7 @@ void LocalGameServices::LoadScoresAround(const std::string& board, long long ran
 void LocalGameServices::LoadProfiles(const std::vector<std::string>& ids, ProfilesCallback done) {
     worker_.Enqueue([done, ids, profile = DataFile("profile.txt")] {
         // A local player's profile is whatever name the boards last recorded for it.
-        const SignedInPlayer me = LoadProfile(profile);
+        const SignedInPlayer me = LoadOrMakeLocalProfile(profile);
         std::vector<std::pair<std::string, std::string>> found;
         const auto text = ReadWholeFile(DataFile("leaderboards.json"));
         const json all = text ? json::parse(*text, nullptr, false) : json();

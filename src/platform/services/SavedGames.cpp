@@ -8,6 +8,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Log.h"
 #include "platform/runtime/MainThreadQueue.h"
 #include "platform/services/Reachability.h"
 
@@ -64,7 +65,65 @@ fs::path NextConflictPath(const std::string& folder, const std::string& name) {
     return fs::path(folder) / fmt::format("{}.conflict-{}.save", name, next);
 }
 
+// What a cloud file holds, judged by the record check.
+struct Record {
+    enum class State { Missing, Good, Damaged };
+    State state = State::Missing;
+    std::string bytes;  // for Good
+    std::string why;    // for Damaged
+};
+
+Record LoadRecord(const std::string& path, const SavedGameClient::RecordCheck& check) {
+    Record out;
+    BoundedRead read = ReadFileUpTo(path, SavedGameClient::kMaxBytes);
+    switch (read.status) {
+        case BoundedRead::Status::Missing: return out;
+        case BoundedRead::Status::TooLarge:
+        case BoundedRead::Status::Unreadable:
+            out.state = Record::State::Damaged;
+            out.why = read.error;
+            return out;
+        case BoundedRead::Status::Ok: break;
+    }
+    if (check && !check(read.bytes, out.why)) {
+        out.state = Record::State::Damaged;
+        return out;
+    }
+    out.state = Record::State::Good;
+    out.bytes = std::move(read.bytes);
+    return out;
+}
+
+// Log lines are written on the main thread, where the log sink lives.
+void LogErrorOnMain(std::string message) {
+    MainThreadQueue::Post([message = std::move(message)] { Debug::LogError(message); });
+}
+
+// Moves a damaged cloud file out of the way; false (logged) when it could not be moved.
+bool SetAsideDamaged(const std::string& path, const std::string& why) {
+    std::string error;
+    const std::string aside = SetFileAside(path, error);
+    if (aside.empty()) {
+        LogErrorOnMain(fmt::format("Cloud saved game {} is damaged ({}) and could not be moved aside: {}", path,
+                                   why, error));
+        return false;
+    }
+    LogErrorOnMain(fmt::format("Cloud saved game {} is damaged ({}); kept as {}", path, why, aside));
+    return true;
+}
+
+std::string RevisionOf(const Record& r) {
+    switch (r.state) {
+        case Record::State::Missing: return {};
+        case Record::State::Damaged: return "damaged";
+        case Record::State::Good: break;
+    }
+    return Digest(r.bytes);
+}
+
 }  // namespace
+
+void SavedGameClient::SetRecordCheck(RecordCheck check) { check_ = std::move(check); }
 
 void SavedGameClient::PostOpen(const OpenCallback& done, SavedGameHandle game) {
     MainThreadQueue::Post([done, game] {
@@ -118,30 +177,43 @@ void SavedGameClient::Open(std::string name, bool manual, bool prefetch, Conflic
 
 // Resolves the oldest conflict copy, then calls itself until none is left, then
 // finishes the open. Automatic choices are made on the worker; manual ones go to
-// the main thread and come back.
+// the main thread and come back. Damaged copies are set aside first and never
+// reach a choice; a damaged main file is set aside before a copy replaces it.
 void SavedGameClient::ResolveNext(SavedGameHandle game, std::string folder, bool manual, bool prefetch,
                                   ConflictResolver resolver, OpenCallback done) {
-    worker_.Enqueue([this, game, folder, manual, prefetch, resolver, done] {
+    worker_.Enqueue([this, game, folder, manual, prefetch, resolver, done, check = check_] {
         std::error_code ec;
         fs::create_directories(folder, ec);
         const std::string main = MainPath(folder, game->name());
-        for (;;) {
-            auto copies = ConflictCopies(folder, game->name());
-            if (copies.empty()) break;
-            const fs::path& copy = copies.front();
+        auto fail = [done](std::string error) { MainThreadQueue::Post([done, error] { if (done) done(error, nullptr); }); };
+        Record base = LoadRecord(main, check);
+        for (const fs::path& copy : ConflictCopies(folder, game->name())) {
+            Record candidate = LoadRecord(copy.string(), check);
+            if (candidate.state == Record::State::Missing) continue;  // gone since listed
+            if (candidate.state == Record::State::Damaged) {
+                if (!SetAsideDamaged(copy.string(), candidate.why))
+                    return fail("Cannot set aside a damaged saved game: " + copy.string());
+                continue;
+            }
             if (manual) {
-                auto baseData = prefetch ? ReadWholeFile(main) : std::optional<std::string>{};
-                auto remoteData = prefetch ? ReadWholeFile(copy.string()) : std::optional<std::string>{};
-                MainThreadQueue::Post([this, game, folder, prefetch, resolver, done, copy,
-                                       baseData = baseData.value_or(""), remoteData = remoteData.value_or("")] {
+                MainThreadQueue::Post([this, game, folder, prefetch, resolver, done, copy, check,
+                                       baseDamaged = base.state == Record::State::Damaged,
+                                       baseData = prefetch ? base.bytes : std::string(),
+                                       remoteData = prefetch ? candidate.bytes : std::string()] {
                     auto remote = std::make_shared<SavedGameMetadata>(game->name());
                     remote->path_ = copy.string();
                     ConflictChoice choice = resolver ? resolver(game, baseData, remote, remoteData)
                                                      : ConflictChoice::UseBase;
-                    worker_.Enqueue([folder, game, copy, choice] {
+                    // A damaged base is never kept over a copy that is good.
+                    if (baseDamaged) choice = ConflictChoice::UseRemote;
+                    worker_.Enqueue([folder, game, copy, choice, check] {
                         std::error_code e;
+                        const std::string mainPath = MainPath(folder, game->name());
                         if (choice == ConflictChoice::UseRemote) {
-                            fs::rename(copy, MainPath(folder, game->name()), e);
+                            Record current = LoadRecord(mainPath, check);
+                            if (current.state == Record::State::Damaged && !SetAsideDamaged(mainPath, current.why))
+                                return;  // both stay; the next open tries again
+                            fs::rename(copy, mainPath, e);
                             SyncFolder(folder);
                         } else {
                             fs::remove(copy, e);
@@ -151,17 +223,24 @@ void SavedGameClient::ResolveNext(SavedGameHandle game, std::string folder, bool
                 });
                 return;
             }
-            // Automatic: the most recently saved version wins; a tie keeps the base.
+            // Automatic: the most recently saved version wins; a tie keeps the base,
+            // and a damaged base always loses.
+            if (base.state == Record::State::Damaged) {
+                if (!SetAsideDamaged(main, base.why)) return fail("Cannot set aside a damaged saved game: " + main);
+                base = Record{};
+            }
             auto baseTime = fs::last_write_time(main, ec);
-            bool baseMissing = static_cast<bool>(ec);
+            bool baseMissing = base.state == Record::State::Missing || static_cast<bool>(ec);
             auto copyTime = fs::last_write_time(copy, ec);
-            if (!ec && (baseMissing || copyTime > baseTime))
+            if (!ec && (baseMissing || copyTime > baseTime)) {
                 fs::rename(copy, main, ec);
-            else
+                if (!ec) base = std::move(candidate);
+            } else {
                 fs::remove(copy, ec);
+            }
             SyncFolder(folder);
         }
-        game->revision_ = Digest(ReadWholeFile(main));
+        game->revision_ = RevisionOf(base);
         game->path_ = main;
         PostOpen(done, game);
     });
@@ -174,15 +253,15 @@ void SavedGameClient::ReadBinaryData(const SavedGameHandle& game, ReadCallback d
         return;
     }
     worker_.Enqueue([path = MainPath(cloudFolder(), game->name()), done] {
-        std::error_code ec;
-        std::optional<std::string> bytes;
-        if (fs::exists(path, ec)) {
-            if (fs::is_regular_file(path, ec)) bytes = ReadWholeFile(path);
-            if (!bytes) {
-                MainThreadQueue::Post([done, path] { if (done) done("Cannot read " + path, std::nullopt); });
-                return;
-            }
+        BoundedRead read = ReadFileUpTo(path, kMaxBytes);
+        if (read.status == BoundedRead::Status::TooLarge || read.status == BoundedRead::Status::Unreadable) {
+            MainThreadQueue::Post([done, path, why = read.error] {
+                if (done) done("Cannot read " + path + ": " + why, std::nullopt);
+            });
+            return;
         }
+        std::optional<std::string> bytes;
+        if (read.status == BoundedRead::Status::Ok) bytes = std::move(read.bytes);
         MainThreadQueue::Post([done, bytes = std::move(bytes)] { if (done) done({}, bytes); });
     });
 }
@@ -194,13 +273,22 @@ void SavedGameClient::CommitUpdate(const SavedGameHandle& game, SavedGameBytes d
         return;
     }
     const std::string folder = cloudFolder();
-    worker_.Enqueue([folder, game, revision = game->revision_, data = std::move(data), done] {
+    worker_.Enqueue([folder, game, revision = game->revision_, data = std::move(data), done, check = check_] {
         const std::string main = MainPath(folder, game->name());
         std::string error;
-        auto current = ReadWholeFile(main);
-        if (current && Digest(current) != revision) {
+        Record current = LoadRecord(main, check);
+        if (current.state == Record::State::Damaged) {
+            // FIXME: the save dialogs have no text for this; the player learns of it only from the log line.
+            if (!SetAsideDamaged(main, current.why)) {
+                MainThreadQueue::Post([done, game, main] {
+                    game->open_ = false;
+                    if (done) done("Cannot set aside the damaged saved game " + main, game);
+                });
+                return;
+            }
+        } else if (current.state == Record::State::Good && Digest(current.bytes) != revision) {
             // Someone else saved since this handle was opened: keep their version for the next open.
-            if (!WriteFileAtomically(NextConflictPath(folder, game->name()).string(), *current, error)) {
+            if (!WriteFileAtomically(NextConflictPath(folder, game->name()).string(), current.bytes, error)) {
                 MainThreadQueue::Post([done, game, error] { if (done) done("Cannot keep conflict: " + error, game); });
                 return;
             }

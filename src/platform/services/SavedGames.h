@@ -9,7 +9,13 @@
 // it was opened keeps the other version as "<name>.conflict-<n>.save" beside the new
 // file. The next open resolves each such copy, automatically (the most recently
 // saved version wins) or through a resolver the caller gives.
+//
+// Damaged records: with a record check installed, a copy that fails it (or any
+// file above kMaxBytes) is never chosen. It is moved to "<file>.corrupt-<time>"
+// with a logged error, and a damaged main file is moved the same way before
+// anything is written over it, so no version is ever destroyed unseen.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,6 +84,14 @@ public:
     static void SetCloudFolder(std::string folder);
     static std::string cloudFolder();
 
+    // A saved game larger than this is damaged; its size is checked before reading.
+    static constexpr std::size_t kMaxBytes = 4u * 1024u * 1024u;
+    // Says whether bytes are a record of the game's (filling `why` when not).
+    // Empty (the default) takes any bytes. Set on the main thread; each job uses
+    // the check that was installed when it was queued.
+    using RecordCheck = std::function<bool(std::string_view bytes, std::string& why)>;
+    static void SetRecordCheck(RecordCheck check);
+
     void OpenWithAutomaticConflictResolution(std::string_view name, OpenCallback done) override;
     void OpenWithManualConflictResolution(std::string_view name, bool prefetchDataOnConflict,
                                           ConflictResolver resolver, OpenCallback done) override;
@@ -99,6 +113,7 @@ private:
 
     BackgroundWorker worker_;
     static inline std::string folder_;
+    static inline RecordCheck check_;
 };
 
 }  // namespace zorvik

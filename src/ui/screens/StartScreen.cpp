@@ -7,7 +7,10 @@
 #include "platform/kit/InAppPurchaser.h"
 #include "platform/kit/PremiumFeatures.h"
 #include "platform/services/Advertising.h"
+#include "platform/ui/Model3DImage.h"
 #include "platform/ui/Text.h"
+#include "progression/Character.h"
+#include "progression/CharacterManager.h"
 #include "ui/screens/ScreenToggles.h"
 #include "world/ConditionController.h"
 #include "world/LevelManager.h"
@@ -32,6 +35,7 @@ void StartScreen::ShowForStart() {
     if (Advertising::IsAdRemoved()) Show(bottomRemoveADS, false);
     for (const Ref<GameObject>* o : {&mapSelector, &retryMenuButtons, &achievementButton, &characterSelectionBtn})
         Show(*o, true);
+    ShowCharacterPicture();
 }
 
 void StartScreen::ShowForRun() {
@@ -79,6 +83,16 @@ void StartScreen::ShowUnlockConditions(MapType map) {
         if (const MapInfo* info = levels->GetMap(map))
             Write(unlockRewardCntText, "x " + GameUtils::CommaText(info->reward_quarn));
     Show(unlockObj, !unlocked);
+}
+
+void StartScreen::ShowCharacterPicture() {
+    Model3DImage* image = characterPicture.Get();
+    CharacterManager* catalogue = CharacterManager::Instance();
+    if (!image || !catalogue || image->model()) return;
+    GameObject* model = catalogue->GetCharacterPrefabByCharacterName(CharacterManager::CurrentCharacterName());
+    if (const Character* c = CharacterOf(model))
+        // Closer than the character's own framing: the button's picture is small.
+        image->LoadModel(*model, c->rotation, {c->targetOffsetX, c->targetOffsetY}, c->cameraFOV, c->cameraDisatance * 0.6f);
 }
 
 void StartScreen::ShowCharacterSelectionScene() {

@@ -11,6 +11,7 @@
 namespace zorvik {
 
 class ConditionController;
+class Model3DImage;
 class GameManager;
 class GameObject;
 class Text;
@@ -26,6 +27,7 @@ public:
     Ref<ConditionController> conditionController;
     Ref<GameObject> unlockObj;
     Ref<Text> unlockRewardCntText;
+    Ref<Model3DImage> characterPicture;  // the chosen character, on the character button
     // The start button's price line: what the next run costs, "free" when it is.
     Ref<Text> priceText;
 
@@ -39,6 +41,8 @@ public:
     // The unlock panel for the map the selector settled on: the condition rows
     // and the reward of a locked map; hidden for an open one.
     void ShowUnlockConditions(MapType map);
+    // The character button's picture of the chosen character.
+    void ShowCharacterPicture();
 
     // ---- Buttons ----
     void ShowCharacterSelectionScene();

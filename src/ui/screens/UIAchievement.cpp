@@ -1,4 +1,4 @@
-#include "progression/UIAchievement.h"
+#include "ui/screens/UIAchievement.h"
 
 #include <charconv>
 
@@ -9,7 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/AchievementManager.h"
-#include "progression/AchievenmentStack.h"
+#include "ui/screens/AchievenmentStack.h"
 
 namespace zorvik {
 namespace {

@@ -1,4 +1,4 @@
-#include "progression/AchievenmentListIngame.h"
+#include "ui/screens/AchievenmentListIngame.h"
 
 #include <clocale>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "progression/AchievementManager.h"
-#include "progression/UIAchievement.h"
+#include "ui/screens/UIAchievement.h"
 
 namespace zorvik {
 namespace {

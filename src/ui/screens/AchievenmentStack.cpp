@@ -1,9 +1,9 @@
-#include "progression/AchievenmentStack.h"
+#include "ui/screens/AchievenmentStack.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "progression/AchievementManager.h"
-#include "progression/UIAchievement.h"
+#include "ui/screens/UIAchievement.h"
 
 namespace zorvik {
 

@@ -1,5 +1,6 @@
-#include "progression/AchieveCompleteUI.h"
+#include "ui/screens/AchieveCompleteUI.h"
 
+#include "flow/GameManager.h"
 #include "foundation/GameUtils.h"
 #include "platform/core/GameObject.h"
 #include "platform/kit/SoundManager.h"
@@ -20,7 +21,12 @@ AchieveRewardSubType RewardKindOf(int coins, std::string_view character) {
 void AchieveSubCompleteUI::UpdateInfo(std::string_view unlock_key, int reward, std::string_view character) {
     // The key, not the display name: the popup's line reads "UnLock <key>".
     if (Text* t = achieve_name.Get()) t->SetText("UnLock <color=yellow>" + std::string(unlock_key) + "</color>");
-    if (Text* t = character_name.Get()) t->SetText(character);
+    if (Text* t = character_name.Get()) {
+        // The catalogue's own spelling reads better than the upper-case unlock key.
+        const CharacterManager* catalogue = CharacterManager::Instance();
+        const Character* c = catalogue ? CharacterOf(catalogue->GetCharacterPrefabByCharacterName(character)) : nullptr;
+        t->SetText(c ? std::string_view(c->characterName) : character);
+    }
     if (Model3DImage* image = characterImage.Get()) {
         if (RawImage* raw = image->GetComponent<RawImage>()) raw->SetColor({1, 1, 1, 0});
         StartCoroutine(CRShowCharacter(std::string(character)), "CRShowCharacter");
@@ -41,14 +47,39 @@ Routine AchieveSubCompleteUI::CRShowCharacter(std::string character) {
         image->LoadModel(*model, c->rotation, {c->targetOffsetX, c->targetOffsetY}, c->cameraFOV, c->cameraDisatance);
 }
 
-void AchieveCompleteUI::OnEnable() { current_ = this; }
+void AchieveCompleteUI::OnEnable() {
+    current_ = this;
+    GameManager::GameStateChanged.Add(this, &AchieveCompleteUI::OnGameStateChanged);
+}
 
 void AchieveCompleteUI::OnDisable() {
     if (current_.Get() == this) current_ = Ref<AchieveCompleteUI>();
+    GameManager::GameStateChanged.Remove(this, &AchieveCompleteUI::OnGameStateChanged);
+}
+
+void AchieveCompleteUI::OnGameStateChanged(GameState newState, GameState) {
+    runPlaying_ = newState == GameState::Playing;
+    if (!runPlaying_ && !IsShow()) ShowNextWaiting();
 }
 
 void AchieveCompleteUI::SetInfo(AchieveRewardSubType rewardtype, std::string_view key, int rewardcoin,
                                 std::string_view characterReward) {
+    Reward reward{rewardtype, std::string(key), rewardcoin, std::string(characterReward)};
+    if (runPlaying_ || IsShow())
+        waiting_.push_back(std::move(reward));
+    else
+        Show(reward);
+}
+
+void AchieveCompleteUI::ShowNextWaiting() {
+    if (waiting_.empty()) return;
+    Reward next = std::move(waiting_.front());
+    waiting_.pop_front();
+    Show(next);
+}
+
+void AchieveCompleteUI::Show(const Reward& reward) {
+    const AchieveRewardSubType rewardtype = reward.kind;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->rewarded, true, 0.5f);
     if (GameObject* popup = main.Get()) popup->SetActive(true);
     for (const Ref<AchieveSubCompleteUI>& sub : subUI)
@@ -56,7 +87,7 @@ void AchieveCompleteUI::SetInfo(AchieveRewardSubType rewardtype, std::string_vie
     for (const Ref<AchieveSubCompleteUI>& sub : subUI) {
         if (!sub || sub->subtype != rewardtype) continue;
         sub->gameObject().SetActive(true);
-        sub->UpdateInfo(key, rewardcoin, characterReward);
+        sub->UpdateInfo(reward.key, reward.coins, reward.character);
         break;
     }
 }
@@ -64,6 +95,7 @@ void AchieveCompleteUI::SetInfo(AchieveRewardSubType rewardtype, std::string_vie
 void AchieveCompleteUI::OnOk() {
     if (GameObject* popup = main.Get()) popup->SetActive(false);
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->button, false);
+    if (!runPlaying_) ShowNextWaiting();
 }
 
 bool AchieveCompleteUI::IsShow() const { return main && main->activeSelf(); }

@@ -1,11 +1,16 @@
 #pragma once
 // AchieveCompleteUI: the large popup that announces what a completed achievement paid,
 // with one sub-panel per kind of reward (coins and a character, coins, a character).
-// It stays until the player presses OK.
+// It stays until the player presses OK. A reward earned while a run is being played,
+// or while the popup already shows another, waits for the run's end or for OK: a
+// popup over the field would take the taps that keep the character alive.
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "flow/GameState.h"
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -51,12 +56,27 @@ public:
                  std::string_view characterReward);
     void OnOk();
     bool IsShow() const;
+    // Rewards waiting to be shown.
+    std::size_t waiting() const { return waiting_.size(); }
+
+    void OnGameStateChanged(GameState newState, GameState oldState);
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    struct Reward {
+        AchieveRewardSubType kind;
+        std::string key;
+        int coins;
+        std::string character;
+    };
+    void Show(const Reward& reward);
+    void ShowNextWaiting();
+
+    std::deque<Reward> waiting_;
+    bool runPlaying_ = false;
     static inline Ref<AchieveCompleteUI> current_;
 };
 
