@@ -12,7 +12,7 @@
 namespace zorvik {
 
 void AndroidBackButtonHandler::Update() {
-    if (Input::GetKeyUp(KeyCode::Escape)) OnBack();
+    if (Input::GetKeyUp(KeyCode::Escape) || Input::GetButtonDown(GamepadButton::B)) OnBack();
 }
 
 void AndroidBackButtonHandler::OnBack() {

@@ -131,6 +131,8 @@ public:
     void OnHideVersionPopupUI();
     void GotoUpgradeGooglePlayStore();
     void ShowKeyPad(bool show, bool upJump);
+    // The pause panel over a run being played (the HUD's pause button, the back key).
+    void ShowPausePanel();
     void InitNextLevelInfo();
     void UpdateNextLevelInfo();
     // The map selector settled on a card (GameManager::OnMapChange): the condition

@@ -23,6 +23,7 @@ void BuildMenu(Transform* root, UIManager& ui, StartScreen& start) {
     Transform* m = &menu.transform();
     Button& startBtn = Action(m, "StartButton", "START", kTop, {0, -105}, {680, 210}, kGo, ui, &UIManager::StartGame);
     start.startButton = startBtn;
+    FirstFocus(startBtn);
     Text& label = *startBtn.transform().Find("Text")->gameObject().GetComponent<Text>();
     label.SetFontSize(80);
     RT(label).SetAnchors({0, 0.35f}, {1, 1});
