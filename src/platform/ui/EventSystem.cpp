@@ -46,6 +46,8 @@ void EventSystem::Process() {
     Vector2 pos{m.x, m.y};
     const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0);
     // The tree may move under a still pointer, so the hover is found every frame.
+    // FIXME: that lays out and walks every canvas each frame, headless too; it should wait
+    // for a pointer event or a change of the UI (a size, a text, an activation).
     hovered_ = TopHit(pos);
     if (down) Press(pos);
     if (pressed_) Move(pos);
