@@ -249,7 +249,7 @@ TEST_F(MapSelector, TappingTheSettledOpenMapStartsARunAndChargesTheEntry) {
     EXPECT_EQ(CoinManager::Instance()->Coins(), 90);
 }
 
-// The Left/Right keys and the gamepad's shoulders step the carousel, but not
+// The Left/Right keys and the gamepad's shoulders and d-pad step the carousel, but not
 // while a dialog covers the start screen.
 TEST_F(MapSelector, KeysAndShouldersStepTheCarouselOnlyWhileTheStartScreenIsUncovered) {
     Begin();
@@ -269,6 +269,10 @@ TEST_F(MapSelector, KeysAndShouldersStepTheCarouselOnlyWhileTheStartScreenIsUnco
     press(pad(GamepadButton::LeftShoulder));
     EXPECT_EQ(carousel().currentIndex(), glass);
     press(pad(GamepadButton::RightShoulder));
+    EXPECT_EQ(carousel().currentIndex(), glass + 1);
+    press(pad(GamepadButton::DPadLeft));
+    EXPECT_EQ(carousel().currentIndex(), glass);
+    press(pad(GamepadButton::DPadRight));
     EXPECT_EQ(carousel().currentIndex(), glass + 1);
     press(key(KeyCode::LeftArrow));
     EXPECT_EQ(carousel().currentIndex(), glass);
@@ -342,6 +346,21 @@ TEST_F(MapSelector, AnotherGamesCardHidesTheMapTextsAndATapOpensItsStorePage) {
     EXPECT_EQ(OpenUrl::opened().front(), "market://details?id=" + card.GetComponent<MapData>()->moreGamedata.bundleid);
     EXPECT_TRUE(firstRow);
     EXPECT_EQ(game().gameState(), GameState::Prepare);
+}
+
+// After a cloud load the selector goes back to the first map's card, and the
+// field behind with it.
+TEST_F(MapSelector, TheFirstLevelSelectionBringsTheSelectorBackToTheFirstMap) {
+    AppInfo::Instance()->UnLock(MapType::Snow);
+    Begin();
+    Settle(selector().IndexOf(MapType::Snow));
+    ASSERT_EQ(levels().currentMapType, MapType::Snow);
+    levels().FirstLevelSelection();
+    for (int i = 0; i < 120 && !carousel().isSettled(); ++i) Frame();
+    Frame();
+    EXPECT_EQ(carousel().currentIndex(), selector().IndexOf(MapType::Glass));
+    EXPECT_EQ(levels().currentMapType, MapType::Glass);
+    EXPECT_EQ(TextOf("MapChapterText"), "Glass");
 }
 
 namespace {

@@ -105,8 +105,10 @@ void StartScreen::FitSelector() {
 }
 
 void StartScreen::StepSelector() {
-    bool left = Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetButtonDown(GamepadButton::LeftShoulder);
-    bool right = Input::GetKeyDown(KeyCode::RightArrow) || Input::GetButtonDown(GamepadButton::RightShoulder);
+    bool left = Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetButtonDown(GamepadButton::LeftShoulder) ||
+                Input::GetButtonDown(GamepadButton::DPadLeft);
+    bool right = Input::GetKeyDown(KeyCode::RightArrow) || Input::GetButtonDown(GamepadButton::RightShoulder) ||
+                 Input::GetButtonDown(GamepadButton::DPadRight);
     if (!(left || right) || !mapController || !SelectorUncovered()) return;
     if (left) mapController->OnLeft();
     if (right) mapController->OnRight();
