@@ -94,8 +94,8 @@ DeathEffect& AddDeathEffect(PlayerController& player) {
     effect.flash = flash;
     effect.leftEdge = EdgeGlow(canvas, "DeathEdgeLeft", true, 110);
     effect.rightEdge = EdgeGlow(canvas, "DeathEdgeRight", false, 110);
-    // Above the middle of the field, clear of the character near the bottom and of the header.
-    Text& caption = Label(canvas, "DeathCaption", "", 72, kCentre, {0, 330}, {1040, 110}, Color::white(), true);
+    // Just above the middle, over the character mid-run, clear of the achievement cards.
+    Text& caption = Label(canvas, "DeathCaption", "", 72, kCentre, {0, 120}, {1040, 110}, Color::white(), true);
     caption.gameObject().SetActive(false);
     effect.caption = caption;
     effect.captionTexts = DeathCauseTexts();
