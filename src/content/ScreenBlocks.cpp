@@ -1,8 +1,12 @@
 #include "content/ScreenBlocks.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationHint.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/SimpleMotion.h"
 #include "platform/ui/UIFactory.h"
@@ -18,6 +22,9 @@ void Place(RectTransform& rt, Vector2 anchor, Vector2 position, Vector2 size, Ve
 
 Text& Label(Transform* parent, std::string name, std::string_view text, int size, Vector2 anchor, Vector2 position,
             Vector2 box, Color color, bool outlined) {
+    // A box lower than a line loses the line: the font's line is about 1.2 sizes
+    // high, and rounding to whole pixels on small screens adds a little more.
+    box.y = std::max(box.y, std::ceil(static_cast<float>(size) * kLineHeight));
     Text& t = UIFactory::CreateText(parent, std::move(name), text, size, color);
     Place(RT(t), anchor, position, box);
     t.SetRaycastTarget(false);
@@ -40,6 +47,21 @@ Button& ActionButton(Transform* parent, std::string name, std::string_view label
     t.SetFontSize(56);
     t.SetFontStyle(FontStyle::Bold);
     t.SetColor(palette::kInk);
+    return b;
+}
+
+Button& FirstFocus(Button& b) {
+    NavigationHint::On(b.gameObject()).firstFocus = true;
+    return b;
+}
+
+Button& BacksOut(Button& b) {
+    NavigationHint::On(b.gameObject()).backsOut = true;
+    return b;
+}
+
+Button& NeverFocused(Button& b) {
+    NavigationHint::On(b.gameObject()).neverFocused = true;
     return b;
 }
 

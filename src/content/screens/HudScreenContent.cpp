@@ -1,10 +1,13 @@
 #include "content/screens/HudScreenContent.h"
 
+#include <memory>
+
 #include "content/ScreenBlocks.h"
 #include "content/screens/KeyPadContent.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIFactory.h"
+#include "player/InRunButton.h"
 #include "ui/UIManager.h"
 #include "ui/screens/HudScreen.h"
 
@@ -13,8 +16,23 @@ namespace {
 
 using namespace palette;
 
+// Behind the header's figures: dark at the top edge, fading to nothing at its
+// foot, so the figures read over a bright sky and the rows under it stay in
+// view. Its colour ramp is a picture a pixel wide, stretched over the header.
+Sprite HeaderShade() {
+    constexpr int kHeight = 64;
+    auto tex = std::make_shared<Texture2D>(1, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        float fade = 1 - (static_cast<float>(y) + 0.5f) / kHeight;  // 1 at the top row, 0 at the bottom
+        tex->SetPixel(0, y, Color{kBand.r, kBand.g, kBand.b, 0.5f * fade * fade});
+    }
+    tex->Apply();
+    return Sprite::Whole(tex);
+}
+
 void BuildHeader(Transform* root, HudScreen& hud) {
-    Image& band = UIFactory::CreateImage(root, "Header", kBand, {0, 330});
+    Image& band = UIFactory::CreateImage(root, "Header", Color::white(), {0, 330});
+    band.SetSprite(HeaderShade());
     RectTransform& rt = RT(band);
     rt.SetAnchors({0, 1}, {1, 1});
     rt.SetPivot({0.5f, 1});
@@ -31,7 +49,7 @@ void BuildHeader(Transform* root, HudScreen& hud) {
 
     // The coin balance: a disc marked "Q" and the number, top right.
     Image& disc = UIFactory::CreateImage(h, "CoinIcon", Color::Hex(0xFFC83D), {64, 64});
-    Place(RT(disc), {1, 1}, {-270, -55}, {64, 64});
+    Place(RT(disc), {1, 1}, {-285, -55}, {64, 64});
     disc.SetCornerRadius(32);
     disc.SetRaycastTarget(false);
     Text& q = UIFactory::CreateText(&disc.transform(), "Mark", "Q", 40, kInk);
@@ -59,6 +77,29 @@ void BuildHeader(Transform* root, HudScreen& hud) {
     hud.titleChange = change;
 }
 
+// Top left, over the field: touch players have no back key to pause with. Two
+// bars on a round face, the sign every player reads as "pause".
+void BuildPauseButton(Transform* root, UIManager& ui, HudScreen& hud) {
+    constexpr float kSize = 150;
+    Button& b = UIFactory::CreateButton(root, "PauseButton", "", {kSize, kSize});
+    Place(RT(b), {0, 1}, {30 + kSize / 2, -30 - kSize / 2}, {kSize, kSize});
+    b.GetComponent<Image>()->SetColor(Color{0.07f, 0.09f, 0.15f, 0.72f});
+    b.GetComponent<Image>()->SetCornerRadius(kSize / 2);
+    if (Transform* t = b.transform().Find("Text")) t->gameObject().SetActive(false);
+    for (float x : {-20.0f, 20.0f}) {
+        Image& bar = UIFactory::CreateImage(&b.transform(), "Bar", Color::white(), {24, 70});
+        Place(RT(bar), kCentre, {x, 0}, {24, 70});
+        bar.SetCornerRadius(6);
+        bar.SetRaycastTarget(false);
+    }
+    // A tap on it pauses; it never makes the character jump.
+    b.gameObject().AddComponent<InRunButton>();
+    NeverFocused(b);
+    b.onClick().AddListener(&ui, &UIManager::ShowPausePanel);
+    b.gameObject().SetActive(false);
+    hud.pauseButton = b.gameObject();
+}
+
 }  // namespace
 
 HudScreen& BuildHudScreen(Transform* root, UIManager& ui) {
@@ -71,6 +112,7 @@ HudScreen& BuildHudScreen(Transform* root, UIManager& ui) {
     hud.decoHeadUpDisplayParent = markers.transform();
     BuildHeader(root, hud);
     BuildKeyPadScreen(root, hud);
+    BuildPauseButton(root, ui, hud);
     ui.hud = hud;
     return hud;
 }

@@ -53,6 +53,9 @@ void EventSystem::Process() {
     if (pressed_) Move(pos);
     if (up && pressed_) Release(pos);
     lastPosition_ = pos;
+    // The menu keys before the selected object's turn: a text field that takes Enter
+    // this frame ends its edit there, and the navigation must not read that Enter again.
+    navigation_.Process();
     Send<IUpdateSelectedHandler>(selected_, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
 }
 

@@ -33,6 +33,7 @@ public:
     Ref<Text> title, titleChange, score, coinText, gmText, bestScore;
     Ref<GameObject> BestScoreObj, NextLevelInfoObj;
     Ref<KeyPadController> keyPadControl;
+    Ref<GameObject> pauseButton;             // the touch player's way to the pause panel, shown in a run
     Ref<Transform> buffList;                 // parent of the buff icons
     Ref<Transform> decoHeadUpDisplayParent;  // parent of the decorations' floating markers
     Ref<Transform> ItemConditionParent;
@@ -49,9 +50,13 @@ public:
     void ShowScore(bool show);
 
     void ShowKeyPad(bool show, bool upJump);
+    // Hidden as soon as the run ends: a dead run has nothing to pause.
+    void ShowPauseButton(bool show);
     // The progress rows of what opens the next map; refreshed after an item is used.
     void InitNextLevelInfo();
     void UpdateNextLevelInfo();
+    // The score row: "Need Score :" until the run's score on the map meets it, then "Score met :".
+    void UpdateConditionScore();
     // The progress row's text of an item kind, if the current condition names it.
     Text* NextLevelInfoText(ItemType type) const;
 
