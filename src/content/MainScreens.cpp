@@ -8,6 +8,7 @@
 #include "content/screens/HouseAdContent.h"
 #include "content/screens/HudScreenContent.h"
 #include "content/screens/LeaderboardPanelContent.h"
+#include "content/screens/ServicesAchievementsPanelContent.h"
 #include "content/screens/MapOpenedDialogContent.h"
 #include "content/screens/PausePanelContent.h"
 #include "content/screens/PurchaseDialogContent.h"
@@ -57,6 +58,7 @@ UIManager& BuildMainScreens(GameManager& game) {
     BuildServicesPanel(root, ui);
     BuildSharePanel(root, ui);
     BuildLeaderboardPanel(root, ui);
+    BuildServicesAchievementsPanel(root, ui);
     BuildMapOpenedDialog(root, ui);
     BuildVersionPopup(root, ui);
     BuildCloudSaveDialogs(root, ui);

@@ -19,6 +19,7 @@
 #include "ui/screens/GameOverScreen.h"
 #include "ui/screens/HudScreen.h"
 #include "ui/screens/LeaderboardPanel.h"
+#include "ui/screens/ServicesAchievementsPanel.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/MapOpenedDialog.h"
 #include "ui/screens/MessageBox.h"
@@ -77,6 +78,7 @@ void UIManager::Reset(bool bShowLoading) {
     HideShareUI();
     OnHideAcheivementUI();
     HideLeaderboardUI();
+    HideAchievementsUI();
     if (servicesPanel) servicesPanel->Hide();
 }
 
@@ -191,8 +193,11 @@ void UIManager::HideLeaderboardUI() {
 }
 
 void UIManager::ShowAchievementsUI() {
-    if (!SignedInOrSigningIn()) return;
-    if (AchievenmentListIngame* list = AchievenmentListIngame::Current()) list->OpenWindow();
+    if (SignedInOrSigningIn() && servicesAchievementsPanel) servicesAchievementsPanel->Show();
+}
+
+void UIManager::HideAchievementsUI() {
+    if (servicesAchievementsPanel) servicesAchievementsPanel->Hide();
 }
 
 void UIManager::ShowServicesUI() {

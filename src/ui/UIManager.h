@@ -55,6 +55,7 @@ class MessageBox;
 class Pause;
 class PurchaseDialog;
 class RewardButtons;
+class ServicesAchievementsPanel;
 class ServicesPanel;
 class SettingsPanel;
 class SharePanel;
@@ -98,6 +99,7 @@ public:
     Ref<SharePanel> sharePanel;
     Ref<ServicesPanel> servicesPanel;
     Ref<LeaderboardPanel> leaderboardPanel;
+    Ref<ServicesAchievementsPanel> servicesAchievementsPanel;
 
     // ---- Screens ----
     void Reset(bool bShowLoading);
@@ -123,6 +125,7 @@ public:
     void ShowLeaderboardUI();
     void ShowAchievementsUI();
     void HideLeaderboardUI();
+    void HideAchievementsUI();
     // The online-services dialog of the settings panel.
     void ShowServicesUI();
     void HideVersionPopupUI();
