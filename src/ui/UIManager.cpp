@@ -83,6 +83,7 @@ void UIManager::Reset(bool bShowLoading) {
 }
 
 void UIManager::ShowStartUI() {
+    HideShareUI();  // the share card belongs to the game-over screen
     if (startScreen) startScreen->ShowForStart();
     if (gameOverScreen) gameOverScreen->ShowForStart();
     if (settings) settings->Hide();
@@ -92,6 +93,7 @@ void UIManager::ShowStartUI() {
 }
 
 void UIManager::ShowGameUI() {
+    HideShareUI();
     if (cloudSave) cloudSave->ShowForRun();
     if (versionPopup) versionPopup->ShowForRun();
     if (startScreen) startScreen->ShowForRun();
