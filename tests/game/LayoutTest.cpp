@@ -222,14 +222,13 @@ TEST_F(Layout, EveryScreenHoldsFromTheSmallestPhoneToLandscape) {
 
         if (!player().IsDead) game().GameOver();
         Seconds(2.5f);
-        // A new record brings the share panel over the game over; it is looked at, then closed.
-        if (GameObject::Find("ShareUI")) {
-            Check("share", {"ShareButton", "ShareUI/CloseButton"});
-            ui().HideShareUI();
-            Seconds(0.5f);
-        }
-        Check("game over", {"RetryButton", "ContinueButton", "Header/Score", "GameOverCaption"},
-              {"Header/Score", "RetryButton", "ContinueButton"});
+        // The share card comes with the game over, beside its buttons and texts, never over them.
+        if (GameObject::Find("ShareUI"))
+            Check("game over", {"RetryButton", "ContinueButton", "Header/Score", "GameOverCaption", "ShareButton"},
+                  {"Header/Score", "RetryButton", "ContinueButton", "ShareButton"});
+        else
+            Check("game over", {"RetryButton", "ContinueButton", "Header/Score", "GameOverCaption"},
+                  {"Header/Score", "RetryButton", "ContinueButton"});
         game().RestartGame(0);
         Frames(2);
     }
