@@ -224,11 +224,14 @@ TEST_F(Layout, EveryScreenHoldsFromTheSmallestPhoneToLandscape) {
         Seconds(2.5f);
         // The share card comes with the game over, beside its buttons and texts, never over them.
         if (GameObject::Find("ShareUI"))
-            Check("game over", {"RetryButton", "ContinueButton", "Header/Score", "GameOverCaption", "ShareButton"},
+            Check("game over",
+                  {"RetryButton", "ContinueButton", "Header/Score", "GameOverCaption", "RankBlock", "ShareButton"},
                   {"Header/Score", "RetryButton", "ContinueButton", "ShareButton"});
         else
-            Check("game over", {"RetryButton", "ContinueButton", "Header/Score", "GameOverCaption"},
+            Check("game over", {"RetryButton", "ContinueButton", "Header/Score", "GameOverCaption", "RankBlock"},
                   {"Header/Score", "RetryButton", "ContinueButton"});
+        // A new record shows its badge clear of the buttons and the figures around it.
+        if (GameObject::Find("NewBestScore")) Check("new record", {"NewBestScore"}, {"NewBestScore"});
         game().RestartGame(0);
         Frames(2);
     }
