@@ -17,6 +17,9 @@ void SpawnerController::GetStarted() {
         gameManagerObj = GameObject::FindWithTag("GameManager");
         if (gameManagerObj) gameManager = gameManagerObj->GetComponent<GameManager>();
     }
+    // A reused row's last spawning routine may still be waiting out its gap, holding
+    // the plane list of the level (and, across a retry, of the scene) it began with.
+    StopCoroutine("SpawnPlanes");
     stopRandom = false;
     const LevelInfo* level = gameManager ? gameManager->GetCurrentLevelInfo() : nullptr;
     if (level && !level->planes.empty()) StartCoroutine(SpawnPlanes(initialPlanes, &level->planes), "SpawnPlanes");
