@@ -140,8 +140,6 @@ void PrintDemoReport(const RunResult& result) {
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
-    // The music takes the longest to make; it is made while the window opens.
-    std::future<AudioClipRef> music = std::async(std::launch::async, [] { return SynthesizeSound("music"); });
     Options o;
     CLI::App app{"Zorvik: hop row by row across lanes of sliding floating planes."};
     app.set_version_flag("--version", std::string("zorvik ") + GameVersion());
@@ -178,6 +176,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvik: %s\n", contentError.c_str());
         return 1;
     }
+    // The sounds are made on a worker while the rest starts and the window opens; a
+    // question answered by the command line alone (--version, --help) makes none.
+    std::future<std::vector<AudioClipRef>> sounds = std::async(std::launch::async, [] {
+        std::vector<AudioClipRef> clips;
+        for (const std::string& name : SynthesizedSoundNames()) clips.push_back(SynthesizeSound(name));
+        return clips;
+    });
 
     // A replay brings its own seed, map, screen, network and data, and plays alone.
     PreparedReplay replay;
@@ -288,11 +293,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvik: %s\n", servicesError.c_str());
         return 1;
     }
-    for (const std::string& name : SynthesizedSoundNames())
-        if (name != "music") SoundLibrary::Add(SynthesizeSound(name));
     if (runner) script = &engine.AddModuleFirst(std::move(runner));
     if (o.bot && o.headless) {
         Debug::SetQuiet(true);
+        // The headless bot never hears the music, so a run does not wait for it to be added.
+        for (AudioClipRef& clip : sounds.get())
+            if (clip && clip->name() != "music") SoundLibrary::Add(std::move(clip));
         int code = RunBot(engine, o, scene, map, script);
         if (recording) recording->Save();
         return code;
@@ -314,7 +320,7 @@ int main(int argc, char** argv) {
     run.multisample = o.msaa;
     run.started = started;
     auto ready = [&] {
-        SoundLibrary::Add(music.get());
+        for (AudioClipRef& clip : sounds.get()) SoundLibrary::Add(std::move(clip));
         LoadFirstScene(engine, scene, map);
     };
     RunResult result = o.headless ? RunHeadless(engine, run, ready) : RunWindowed(engine, run, ready);

@@ -82,7 +82,8 @@ Image& CoinDisc(Transform* parent, std::string name, Vector2 anchor, Vector2 pos
 }
 
 void BuildTopBar(Transform* root, CharacterScroller& scroller) {
-    Action(root, "BackButton", "BACK", {0, 1}, {170, -95}, {260, 130}, kPlain, scroller, &CharacterScroller::OnClickBack);
+    BacksOut(Action(root, "BackButton", "BACK", {0, 1}, {170, -95}, {260, 130}, kPlain,
+                    scroller, &CharacterScroller::OnClickBack));
     Label(root, "Title", "CHARACTERS", 56, kTop, {-20, -95}, {460, 100}, kGold);
     CoinDisc(root, "CoinIcon", {1, 1}, {-230, -95}, 64);
     Text& wallet = Label(root, "WalletText", "0", 48, {1, 1}, {-20, -95}, {180, 80});

@@ -3,6 +3,7 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationHint.h"
 #include "platform/ui/Outline.h"
 #include "platform/ui/SimpleMotion.h"
 #include "platform/ui/UIFactory.h"
@@ -40,6 +41,21 @@ Button& ActionButton(Transform* parent, std::string name, std::string_view label
     t.SetFontSize(56);
     t.SetFontStyle(FontStyle::Bold);
     t.SetColor(palette::kInk);
+    return b;
+}
+
+Button& FirstFocus(Button& b) {
+    NavigationHint::On(b.gameObject()).firstFocus = true;
+    return b;
+}
+
+Button& BacksOut(Button& b) {
+    NavigationHint::On(b.gameObject()).backsOut = true;
+    return b;
+}
+
+Button& NeverFocused(Button& b) {
+    NavigationHint::On(b.gameObject()).neverFocused = true;
     return b;
 }
 

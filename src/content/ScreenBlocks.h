@@ -58,6 +58,13 @@ Button& Action(Transform* parent, std::string name, std::string_view label, Vect
     return b;
 }
 
+// What a button is to the keyboard and the gamepad (see KeyboardNavigation):
+// the one Enter presses when its screen comes up, the way back Escape presses,
+// or a button of the run that menus never focus.
+Button& FirstFocus(Button& b);
+Button& BacksOut(Button& b);
+Button& NeverFocused(Button& b);
+
 // A full-screen object; with `blocks` it takes every tap under it.
 GameObject& Cover(Transform* parent, std::string name, Color color, bool blocks = true);
 

@@ -90,6 +90,11 @@ void GameManager::Start() {
         maxFreeSpawners = 0;
     }
     // Pooled objects of the previous load went with that scene; the lists are emptied.
+    // FIXME: a retry makes every row, plane, decoration, item and bullet again. The pools
+    // should outlive the reload: the hidden copies parked under a holder kept across loads
+    // (and the rows still on the field returned to the pools first), taken back into the
+    // new scene on reuse, with the stale scene references their behaviours cached in Start
+    // looked up again.
     freeSpawners.clear();
     freePlanes.clear();
     if (!poolsCreated_) {

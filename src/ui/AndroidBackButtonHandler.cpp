@@ -11,7 +11,7 @@
 namespace zorvik {
 
 void AndroidBackButtonHandler::Update() {
-    if (Input::GetKeyUp(KeyCode::Escape)) OnBack();
+    if (Input::GetKeyUp(KeyCode::Escape) || Input::GetButtonDown(GamepadButton::B)) OnBack();
 }
 
 void AndroidBackButtonHandler::OnBack() {

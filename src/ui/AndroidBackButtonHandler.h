@@ -1,5 +1,6 @@
 #pragma once
-// AndroidBackButtonHandler: the phone's back key (Escape on the desktop).
+// AndroidBackButtonHandler: the phone's back key (Escape or a gamepad's B on the
+// desktop), where no screen's own way back (KeyboardNavigation) took it.
 // During a run it pauses and resumes; anywhere else it asks before it quits
 // the app. A second press while the question is open answers No.
 

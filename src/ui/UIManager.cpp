@@ -356,11 +356,17 @@ bool UIManager::IsJumpUpButtonInteractable() { return InRunButton::UnderPointer(
 
 void UIManager::GameManager_GameStateChanged(GameState newState, GameState /*oldState*/) {
     if (newState == GameState::GameOver) {
+        if (hud) hud->ShowPauseButton(false);
         Invoke("ShowGameOverUI", 1.5f);
     } else if (newState == GameState::Playing) {
         ShowGameUI();
         AdsPlaying(false);
     }
+}
+
+void UIManager::ShowPausePanel() {
+    if (State() != GameState::Playing) return;
+    if (Pause* panel = pause.Get()) panel->gameObject().SetActive(true);
 }
 
 void UIManager::OnScoreUpdated(int newScore) {

@@ -129,6 +129,8 @@ public:
     void OnHideVersionPopupUI();
     void GotoUpgradeGooglePlayStore();
     void ShowKeyPad(bool show, bool upJump);
+    // The pause panel over a run being played (the HUD's pause button, the back key).
+    void ShowPausePanel();
     void InitNextLevelInfo();
     void UpdateNextLevelInfo();
     void ShowUnlockConditions(MapType map);

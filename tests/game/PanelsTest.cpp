@@ -100,6 +100,33 @@ TEST_F(Panels, TheBackKeyDuringARunPausesTimeAndSoundUntilResume) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+TEST_F(Panels, ThePauseButtonPausesARunWithoutAJumpAndLeavesWithTheRun) {
+    WaitUntilReady();
+    EXPECT_FALSE(Shown("PauseButton")) << "nothing to pause on the start screen";
+    TapWidget("StartButton");
+    while (player().touchDisable || !player().isStartJumpReady) Frame();
+    ASSERT_TRUE(Shown("PauseButton"));
+    int rows = player().count;
+    FingerTap("PauseButton");
+    ASSERT_TRUE(Shown("PausePanel"));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(player().count, rows) << "the tap was the button's, not a jump";
+    FingerTap("ResumeButton");
+    EXPECT_FALSE(Shown("PausePanel"));
+    Frames(60);
+    EXPECT_EQ(player().count, rows);
+
+    // A run that has ended shows no pause button, and the game-over screen none either.
+    player().Die(DeathType::Fall);
+    Frame();
+    EXPECT_FALSE(Shown("PauseButton"));
+    ASSERT_TRUE(RunUntil([] { return Shown("RetryButton"); }));
+    EXPECT_FALSE(Shown("PauseButton"));
+    ui().ShowPausePanel();
+    Frame();
+    EXPECT_FALSE(Shown("PausePanel")) << "a game over has nothing to pause";
+}
+
 TEST_F(Panels, HomeOnThePausePanelReloadsTheSceneRunning) {
     StartRun();
     Back();
@@ -259,4 +286,33 @@ TEST_F(Panels, ASceneLoadUnderThePausePanelLeavesTimeAndSoundRunning) {
     Frames(2);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(AudioListener::pause());
+}
+
+TEST_F(Panels, OnThePausePanelEnterResumesAndIsNotAlsoAJump) {
+    StartRun();
+    Back();
+    Frame();  // the panel starts to grow in: until then it is see-through and takes nothing
+    ASSERT_TRUE(Shown("PausePanel"));
+    int rows = player().count;
+    Input::KeyPressed(KeyCode::Return);
+    Frame();
+    Input::KeyReleased(KeyCode::Return);
+    EXPECT_FALSE(Shown("PausePanel")) << "RESUME has the first focus";
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    Seconds(1);
+    EXPECT_EQ(player().count, rows) << "the Enter that resumed did not also hop";
+
+    // The gamepad: B pauses, A resumes.
+    Input::ButtonPressed(GamepadButton::B);
+    Frame();
+    Input::ButtonReleased(GamepadButton::B);
+    Frame();
+    ASSERT_TRUE(Shown("PausePanel"));
+    Input::ButtonPressed(GamepadButton::A);
+    Frame();
+    Input::ButtonReleased(GamepadButton::A);
+    Frame();
+    EXPECT_FALSE(Shown("PausePanel"));
+    Seconds(1);
+    EXPECT_EQ(player().count, rows);
 }

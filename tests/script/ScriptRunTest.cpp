@@ -106,3 +106,32 @@ TEST_F(ScriptRun, AKeyGoesThroughTheInputLayerLikeAPressedKey) {
                     &failure);
     EXPECT_EQ(code, 0) << failure;
 }
+
+TEST_F(ScriptRun, MenusAnswerToEnterTheArrowsAndEscape) {
+    std::string failure;
+    int code = Play("at 200 key Tab\n"
+                    "at +1 expect StartButton focused\n"
+                    "at +0 key Tab\n"
+                    "at +1 key Up\n"
+                    "at +1 expect StartButton focused\n"
+                    // Escape closes the settings panel and asks nothing.
+                    "at +0 click SettingsButton\n"
+                    "at +2 expect SettingsUI/CloseButton visible\n"
+                    "at +0 key Escape\n"
+                    "at +2 expect SettingsUI hidden\n"
+                    "at +0 expect NativeAlert hidden\n"
+                    // Enter starts the run; at the game over a key shows the focus on RETRY, Enter retries.
+                    "at +0 key Enter\n"
+                    "at +90 expect StartButton hidden\n"
+                    "at +30 tap\n"
+                    "at +40 tap\n"
+                    "at +40 tap\n"
+                    "at +900 expect RetryButton visible\n"
+                    "at +0 key Down\n"
+                    "at +1 expect RetryButton focused\n"
+                    "at +0 key Enter\n"
+                    "at +60 expect StartButton visible\n"
+                    "at +0 quit\n",
+                    &failure);
+    EXPECT_EQ(code, 0) << failure;
+}

@@ -240,7 +240,8 @@ AchievenmentListIngame& BuildAchievementList(Transform* root, UIManager& ui) {
     list.scrollContent = content->transform();
     list.Scrollbar = scroll.verticalScrollbar();
 
-    Action(p, "CloseButton", "CLOSE", kBottom, {0, 100}, {480, 140}, kPlain, ui, &UIManager::OnHideAcheivementUI);
+    BacksOut(Action(p, "CloseButton", "CLOSE", kBottom, {0, 100}, {480, 140}, kPlain,
+                    ui, &UIManager::OnHideAcheivementUI));
     list.rowTemplate = BuildRowTemplate(&RowTemplates(root, "AchievementRowTemplates").transform());
     window.SetActive(false);
     list.Menu = window;
@@ -257,7 +258,8 @@ AchieveCompleteUI& BuildAchievementReward(Transform* root, UIManager& ui) {
                               std::pair{AchieveRewardSubType::Coin, "Coin"},
                               std::pair{AchieveRewardSubType::Character, "Character"}})
         popup.subUI.emplace_back(SubPanel(p, ui, kind, name));
-    Action(p, "OkButton", "OK", kBottom, {0, 90}, {480, 140}, kGo, popup, &AchieveCompleteUI::OnOk);
+    BacksOut(FirstFocus(Action(p, "OkButton", "OK", kBottom, {0, 90}, {480, 140}, kGo,
+                               popup, &AchieveCompleteUI::OnOk)));
     cover.SetActive(false);
     popup.main = cover;
     ui.achievementReward = popup;

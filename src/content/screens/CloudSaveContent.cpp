@@ -22,7 +22,8 @@ MessageBox& BuildMessageBox(Transform* root, UIManager& ui) {
     Text& msg = Label(p, "SavedText", "", 46, kCentre, {0, 80}, {800, 300});
     msg.SetSupportRichText(true);
     box.saved_text = msg;
-    Action(p, "OkButton", "OK", kCentre, {0, -180}, {480, 140}, kGo, box, &MessageBox::OnHideSavedGameResultMsbbox);
+    BacksOut(FirstFocus(Action(p, "OkButton", "OK", kCentre, {0, -180}, {480, 140}, kGo,
+                               box, &MessageBox::OnHideSavedGameResultMsbbox)));
     panel.SetActive(false);
     box.msgUI = panel;
     ui.messageBox = box;

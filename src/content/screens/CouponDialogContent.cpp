@@ -26,7 +26,7 @@ CouponDialog& BuildCouponDialog(Transform* root, UIManager& ui) {
     message.gameObject().AddComponent<Animator>().SetController(PulseController("CouponText", 1.12f, 0.4f));
     message.gameObject().SetActive(false);
     coupon.couponMsg = message;
-    Action(p, "CloseButton", "CLOSE", kBottom, {0, 95}, {480, 140}, kPlain, coupon, &CouponDialog::Hide);
+    BacksOut(Action(p, "CloseButton", "CLOSE", kBottom, {0, 95}, {480, 140}, kPlain, coupon, &CouponDialog::Hide));
     dialog.SetActive(false);
     coupon.couponUI = dialog;
     coupon.uiManager = ui;

@@ -62,7 +62,7 @@ void BuildMenu(Transform* root, UIManager& ui, GameOverScreen& over) {
     over.waitType = remain.transform().parent()->gameObject();
     over.remainText = remain;
     over.waitType->SetActive(false);
-    Action(m, "RetryButton", "RETRY", kBottom, {0, 105}, {680, 210}, kGo, ui, &UIManager::RestartGame);
+    FirstFocus(Action(m, "RetryButton", "RETRY", kBottom, {0, 105}, {680, 210}, kGo, ui, &UIManager::RestartGame));
     OpenMotion(menu, 0.9f);
     over.menuButtons = menu;
 }

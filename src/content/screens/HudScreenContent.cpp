@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIFactory.h"
+#include "player/InRunButton.h"
 #include "ui/UIManager.h"
 #include "ui/screens/HudScreen.h"
 
@@ -59,6 +60,29 @@ void BuildHeader(Transform* root, HudScreen& hud) {
     hud.titleChange = change;
 }
 
+// Top left, over the field: touch players have no back key to pause with. Two
+// bars on a round face, the sign every player reads as "pause".
+void BuildPauseButton(Transform* root, UIManager& ui, HudScreen& hud) {
+    constexpr float kSize = 150;
+    Button& b = UIFactory::CreateButton(root, "PauseButton", "", {kSize, kSize});
+    Place(RT(b), {0, 1}, {30 + kSize / 2, -30 - kSize / 2}, {kSize, kSize});
+    b.GetComponent<Image>()->SetColor(Color{0.07f, 0.09f, 0.15f, 0.72f});
+    b.GetComponent<Image>()->SetCornerRadius(kSize / 2);
+    if (Transform* t = b.transform().Find("Text")) t->gameObject().SetActive(false);
+    for (float x : {-20.0f, 20.0f}) {
+        Image& bar = UIFactory::CreateImage(&b.transform(), "Bar", Color::white(), {24, 70});
+        Place(RT(bar), kCentre, {x, 0}, {24, 70});
+        bar.SetCornerRadius(6);
+        bar.SetRaycastTarget(false);
+    }
+    // A tap on it pauses; it never makes the character jump.
+    b.gameObject().AddComponent<InRunButton>();
+    NeverFocused(b);
+    b.onClick().AddListener(&ui, &UIManager::ShowPausePanel);
+    b.gameObject().SetActive(false);
+    hud.pauseButton = b.gameObject();
+}
+
 }  // namespace
 
 HudScreen& BuildHudScreen(Transform* root, UIManager& ui) {
@@ -71,6 +95,7 @@ HudScreen& BuildHudScreen(Transform* root, UIManager& ui) {
     hud.decoHeadUpDisplayParent = markers.transform();
     BuildHeader(root, hud);
     BuildKeyPadScreen(root, hud);
+    BuildPauseButton(root, ui, hud);
     ui.hud = hud;
     return hud;
 }

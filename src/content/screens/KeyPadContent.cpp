@@ -97,6 +97,7 @@ Button& ItemButton(Transform* pad, std::string name, std::string_view caption, c
     count.SetRaycastTarget(false);
     countOut = count;
     b.gameObject().AddComponent<InRunButton>();
+    NeverFocused(b);
     b.onClick().AddListener(&keys, &KeyPadController::ButtonClickSound);
     b.onClick().AddListener(&keys, handler);
     return b;
@@ -123,6 +124,7 @@ void BuildPad(Transform* root, HudScreen& hud, const Sprite& shield, const Sprit
     Label(&jump.transform(), "Arrow", "\u25B2", 96, {0.5f, 0.5f}, {0, 24}, {200, 130}, kInk, false);
     Label(&jump.transform(), "Label", "JUMP", 44, {0.5f, 0.5f}, {0, -62}, {220, 60}, kInk, false);
     jump.gameObject().AddComponent<InRunButton>();
+    NeverFocused(jump);
     jump.onClick().AddListener(&keys, &KeyPadController::ButtonClickSound);
     jump.onClick().AddListener(&keys, &KeyPadController::OnUpJump);
 

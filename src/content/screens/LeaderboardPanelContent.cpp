@@ -47,7 +47,8 @@ LeaderboardPanel& BuildLeaderboardPanel(Transform* root, UIManager& ui) {
         board.rows.push_back(BuildRow(p, i, 450 - i * kRowHeight, false));
     board.rows.push_back(BuildRow(p, LeaderboardPanel::kRows, 450 - LeaderboardPanel::kRows * kRowHeight - 16, true));
     board.statusText = Label(p, "Status", "", 38, kCentre, {0, 100}, {800, 120});
-    Action(p, "CloseButton", "CLOSE", kCentre, {0, -530}, {480, 130}, kPlain, ui, &UIManager::HideLeaderboardUI);
+    BacksOut(Action(p, "CloseButton", "CLOSE", kCentre, {0, -530}, {480, 130}, kPlain,
+                    ui, &UIManager::HideLeaderboardUI));
     ui.leaderboardPanel = board;
     return board;
 }

@@ -14,7 +14,8 @@ MapOpenedDialog& BuildMapOpenedDialog(Transform* root, UIManager& ui) {
     GameObject& panel = Dialog(root, "OpenMapUI", {880, 640}, p);
     dialog.openMapText = Label(p, "OpenMapText", "", 54, kCentre, {0, 180}, {820, 90});
     dialog.rewardCntText = Label(p, "RewardCntText", "", 60, kCentre, {0, 40}, {820, 90}, kGold);
-    Action(p, "OkButton", "OK", kCentre, {0, -190}, {480, 140}, kGo, dialog, &MapOpenedDialog::HideOpenMapUI);
+    BacksOut(FirstFocus(Action(p, "OkButton", "OK", kCentre, {0, -190}, {480, 140}, kGo,
+                               dialog, &MapOpenedDialog::HideOpenMapUI)));
     panel.SetActive(false);
     dialog.openMapUI = panel;
     ui.mapOpened = dialog;

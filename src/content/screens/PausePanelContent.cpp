@@ -38,7 +38,8 @@ Pause& BuildPausePanel(UIManager& ui) {
     panel.SetCornerRadius(36);
     Transform* p = &panel.transform();
     Label(p, "Caption", "PAUSED", 90, kCentre, {0, 240}, {760, 130});
-    PanelButton(p, "ResumeButton", "RESUME", {0, 30}, kGo).onClick().AddListener(&pause, &Pause::OnEventUI_Resume);
+    FirstFocus(PanelButton(p, "ResumeButton", "RESUME", {0, 30}, kGo))
+        .onClick().AddListener(&pause, &Pause::OnEventUI_Resume);
     PanelButton(p, "HomeButton", "HOME", {0, -200}, kPlain).onClick().AddListener(&pause, &Pause::OnEventUI_Home);
     OpenMotion(panel.gameObject());
     ui.pause = pause;

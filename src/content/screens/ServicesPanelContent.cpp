@@ -36,7 +36,7 @@ ServicesPanel& BuildServicesPanel(Transform* root, UIManager& ui) {
     Button& local = Action(p, "ThisDeviceButton", "THIS DEVICE", kCentre, {185, -340}, {330, 140}, kPlain, panel,
                            &ServicesPanel::UseThisDevice);
     if (Text* caption = local.GetComponentInChildren<Text>()) caption->SetFontSize(42);
-    Action(p, "CloseButton", "CLOSE", kCentre, {0, -500}, {480, 130}, kPlain, panel, &ServicesPanel::Hide);
+    BacksOut(Action(p, "CloseButton", "CLOSE", kCentre, {0, -500}, {480, 130}, kPlain, panel, &ServicesPanel::Hide));
     ui.servicesPanel = panel;
     return panel;
 }

@@ -62,7 +62,7 @@ SettingsPanel& BuildSettingsPanel(Transform* root, UIManager& ui) {
         caption->SetFontSize(38);
         settings.servicesText = caption;
     }
-    Action(p, "CloseButton", "CLOSE", kCentre, {0, -510}, {480, 130}, kPlain, settings, &SettingsPanel::Hide);
+    BacksOut(Action(p, "CloseButton", "CLOSE", kCentre, {0, -510}, {480, 130}, kPlain, settings, &SettingsPanel::Hide));
     ui.settings = settings;
     return settings;
 }

@@ -30,7 +30,8 @@ SharePanel& BuildSharePanel(Transform* root, UIManager& ui) {
     share.openFolderBtn = Action(p, "OpenFolderButton", "OPEN FOLDER", kCentre, {185, -370}, {330, 140}, kAction, share,
                                  &SharePanel::OpenFolder).gameObject();
     share.openFolderBtn->SetActive(false);
-    Action(p, "CloseButton", "CLOSE", kCentre, {0, -525}, {480, 130}, kPlain, share, &SharePanel::HideShareUI);
+    BacksOut(Action(p, "CloseButton", "CLOSE", kCentre, {0, -525}, {480, 130}, kPlain,
+                    share, &SharePanel::HideShareUI));
     ui.sharePanel = share;
     return share;
 }

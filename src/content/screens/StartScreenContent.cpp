@@ -21,6 +21,7 @@ void BuildMenu(Transform* root, UIManager& ui, StartScreen& start) {
     Place(RT(menu), kBottom, {0, 150}, {900, 420}, {0.5f, 0});
     Transform* m = &menu.transform();
     Button& startBtn = Action(m, "StartButton", "START", kTop, {0, -105}, {680, 210}, kGo, ui, &UIManager::StartGame);
+    FirstFocus(startBtn);
     Text& label = *startBtn.transform().Find("Text")->gameObject().GetComponent<Text>();
     label.SetFontSize(80);
     RT(label).SetAnchors({0, 0.35f}, {1, 1});

@@ -91,7 +91,7 @@ StorePanel& BuildStorePanel(Transform* root, UIManager& ui) {
     line.gameObject().SetActive(false);
     messages.enoughMsg = line;
     messages.enoughMsgObj = line.gameObject();
-    Action(p, "CloseButton", "CLOSE", kBottom, {-200, 95}, {380, 140}, kPlain, store, &StorePanel::Hide);
+    BacksOut(Action(p, "CloseButton", "CLOSE", kBottom, {-200, 95}, {380, 140}, kPlain, store, &StorePanel::Hide));
     // What was bought once (the ad removal) comes back after a wipe or on a new device.
     Action(p, "RestoreButton", "RESTORE", kBottom, {200, 95}, {380, 140}, kPlain, ui, &UIManager::RestorePurchase);
 

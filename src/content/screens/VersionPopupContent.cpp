@@ -24,7 +24,8 @@ VersionPopup& BuildVersionPopup(Transform* root, UIManager& ui) {
     GameObject& panel = Dialog(root, "VersionPopup", {880, 640}, p);
     Label(p, "Text", "A new version is available.", 48, kCentre, {0, 170}, {820, 90});
     Action(p, "UpdateButton", "UPDATE", kCentre, {0, 0}, {480, 140}, kGo, popup, &VersionPopup::GotoUpgradeGooglePlayStore);
-    Action(p, "CloseButton", "CLOSE", kCentre, {0, -190}, {480, 140}, kPlain, popup, &VersionPopup::OnHideVersionPopupUI);
+    BacksOut(Action(p, "CloseButton", "CLOSE", kCentre, {0, -190}, {480, 140}, kPlain,
+                    popup, &VersionPopup::OnHideVersionPopupUI));
     panel.SetActive(false);
     popup.versionPopup = panel;
     ui.versionPopup = popup;

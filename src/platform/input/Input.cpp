@@ -21,6 +21,16 @@ bool Input::GetKeyDown(KeyCode k) { return state_.keys[static_cast<std::size_t>(
 bool Input::GetKeyUp(KeyCode k) { return state_.keys[static_cast<std::size_t>(k)].up; }
 bool Input::GetButton(GamepadButton b) { return state_.pad[static_cast<std::size_t>(b)].held; }
 bool Input::GetButtonDown(GamepadButton b) { return state_.pad[static_cast<std::size_t>(b)].down; }
+bool Input::GetButtonUp(GamepadButton b) { return state_.pad[static_cast<std::size_t>(b)].up; }
+
+void Input::Consume(KeyCode k) {
+    ButtonState& b = state_.keys[static_cast<std::size_t>(k)];
+    b.down = b.up = false;
+}
+void Input::Consume(GamepadButton k) {
+    ButtonState& b = state_.pad[static_cast<std::size_t>(k)];
+    b.down = b.up = false;
+}
 
 void Input::EndFrame() {
     for (auto& b : state_.mouse) b.down = b.up = false;

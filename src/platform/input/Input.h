@@ -34,7 +34,9 @@ enum class KeyCode : std::uint8_t {
 };
 
 // Logical buttons of a game controller, named after the common layout.
-enum class GamepadButton : std::uint8_t { A, B, X, Y, LeftShoulder, RightShoulder, Start, Back, Count };
+enum class GamepadButton : std::uint8_t {
+    A, B, X, Y, LeftShoulder, RightShoulder, Start, Back, DPadUp, DPadDown, Count
+};
 
 // One thing fed to Input, as a recording keeps it. `code` is the mouse button,
 // key, gamepad button or connected flag; `text` is valid during the call only.
@@ -69,6 +71,12 @@ public:
     static bool GetKeyUp(KeyCode key);
     static bool GetButton(GamepadButton button);
     static bool GetButtonDown(GamepadButton button);
+    static bool GetButtonUp(GamepadButton button);
+    // Takes this frame's press and release of a key (or button) away from every
+    // reader after the call: a menu that answered Enter keeps it from the run
+    // behind, which would read it as a tap. Whether it is held is unchanged.
+    static void Consume(KeyCode key);
+    static void Consume(GamepadButton button);
     static bool gamepadConnected() { return state_.gamepadConnected; }
     // Text typed this frame (UTF-8), for text fields.
     static const char* inputString() { return state_.text.data(); }

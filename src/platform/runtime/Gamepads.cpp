@@ -18,6 +18,8 @@ bool Map(Uint8 sdlButton, GamepadButton& out) {
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = GamepadButton::RightShoulder; return true;
         case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
         case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = GamepadButton::DPadUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = GamepadButton::DPadDown; return true;
         default: return false;
     }
 }

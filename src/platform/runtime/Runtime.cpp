@@ -73,6 +73,9 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
     if (render) render->SetBackend(&window.renderer());
 
     MixerAudioBackend mixer;
+    // FIXME: the sound device is probed before the first frame, which a cold start waits
+    // for. It should open after the first frame, as the gamepads do, with the voices started
+    // meanwhile (the music) handed over to it.
     if (options.audio) {
         std::string why;
         if (mixer.Open(&why)) AudioBackend::Install(&mixer);

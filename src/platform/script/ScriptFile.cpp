@@ -169,8 +169,8 @@ bool ParseStep(const std::vector<Token>& w, std::int64_t previous, bool headless
     } else if (verb == "expect") {
         step.action = ScriptAction::Expect;
         if (args < 2) {
-            why = "expect needs a widget and what to expect: \"expect NAME visible|hidden|enabled|disabled\" or "
-                  "\"expect NAME text \\\"TEXT\\\"\"";
+            why = "expect needs a widget and what to expect: "
+                  "\"expect NAME visible|hidden|enabled|disabled|focused\" or \"expect NAME text \\\"TEXT\\\"\"";
             return false;
         }
         step.target = w[3].text;
@@ -183,11 +183,12 @@ bool ParseStep(const std::vector<Token>& w, std::int64_t previous, bool headless
             }
             step.text = w[5].text;
         } else {
-            static constexpr std::array<std::pair<std::string_view, ScriptExpect>, 4> kStates{{
+            static constexpr std::array<std::pair<std::string_view, ScriptExpect>, 5> kStates{{
                 {"visible", ScriptExpect::Visible},
                 {"hidden", ScriptExpect::Hidden},
                 {"enabled", ScriptExpect::Enabled},
                 {"disabled", ScriptExpect::Disabled},
+                {"focused", ScriptExpect::Focused},
             }};
             bool known = false;
             for (const auto& [name, value] : kStates)
@@ -196,7 +197,7 @@ bool ParseStep(const std::vector<Token>& w, std::int64_t previous, bool headless
                     known = true;
                 }
             if (!known) {
-                why = "expect knows visible, hidden, enabled, disabled and text, not \"" + what + "\"";
+                why = "expect knows visible, hidden, enabled, disabled, focused and text, not \"" + what + "\"";
                 return false;
             }
             if (!exactly(2, "expect NAME " + what + " takes nothing after it")) return false;

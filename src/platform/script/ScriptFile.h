@@ -7,7 +7,7 @@
 //   at FRAME key KEY             Space, Enter, Up, Down, Left, Right, Escape, M, S, F11, Backspace, Tab
 //   at FRAME type TEXT           text into the focused input field ("quoted" keeps spaces and '#')
 //   at FRAME shot FILE.png       a screenshot of that frame (needs a window)
-//   at FRAME expect NAME visible|hidden|enabled|disabled
+//   at FRAME expect NAME visible|hidden|enabled|disabled|focused
 //   at FRAME expect NAME text "TEXT"
 //   at FRAME dump FILE.json      the live UI as JSON
 //   at FRAME quit                ends the game normally
@@ -29,7 +29,8 @@
 namespace zorvik {
 
 enum class ScriptAction : std::uint8_t { Click, Tap, Key, Type, Shot, Expect, Dump, Quit };
-enum class ScriptExpect : std::uint8_t { Visible, Hidden, Enabled, Disabled, Text };
+// Focused: the keyboard and gamepad focus is on the widget and its frame is drawn.
+enum class ScriptExpect : std::uint8_t { Visible, Hidden, Enabled, Disabled, Focused, Text };
 
 struct ScriptStep {
     int line = 0;                 // 1-based line of the file

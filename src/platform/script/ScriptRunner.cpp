@@ -9,6 +9,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/runtime/Engine.h"
 #include "platform/script/UiDump.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/InputField.h"
 
@@ -22,6 +23,7 @@ std::string_view ExpectName(ScriptExpect e) {
         case ScriptExpect::Hidden: return "hidden";
         case ScriptExpect::Enabled: return "enabled";
         case ScriptExpect::Disabled: return "disabled";
+        case ScriptExpect::Focused: return "focused";
         case ScriptExpect::Text: return "text";
     }
     return "";
@@ -163,6 +165,15 @@ void ScriptRunner::Expect(const ScriptStep& step) {
         case ScriptExpect::Hidden: holds = first == nullptr; break;
         case ScriptExpect::Enabled: holds = anyInteractable; break;
         case ScriptExpect::Disabled: holds = first && !anyInteractable; break;
+        case ScriptExpect::Focused: {
+            const EventSystem* events = EventSystem::current();
+            const GameObject* focus =
+                events && events->navigation().frameShown() ? events->navigation().focused() : nullptr;
+            for (const WidgetInfo& w : widgets_)
+                if (w.object == focus && WidgetQuery::Matches(w.path, step.target)) holds = true;
+            found = focus ? fmt::format("the focus on {}", WidgetQuery::PathOf(*focus)) : "no focus shown";
+            break;
+        }
         case ScriptExpect::Text:
             holds = anyText && first;
             if (first) found = fmt::format("{} shows \"{}\"", first->path, first->text);

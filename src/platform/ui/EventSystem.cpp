@@ -46,11 +46,16 @@ void EventSystem::Process() {
     Vector2 pos{m.x, m.y};
     const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0);
     // The tree may move under a still pointer, so the hover is found every frame.
+    // FIXME: that lays out and walks every canvas each frame, headless too; it should wait
+    // for a pointer event or a change of the UI (a size, a text, an activation).
     hovered_ = TopHit(pos);
     if (down) Press(pos);
     if (pressed_) Move(pos);
     if (up && pressed_) Release(pos);
     lastPosition_ = pos;
+    // The menu keys before the selected object's turn: a text field that takes Enter
+    // this frame ends its edit there, and the navigation must not read that Enter again.
+    navigation_.Process();
     Send<IUpdateSelectedHandler>(selected_, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
 }
 

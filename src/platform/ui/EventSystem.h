@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/CanvasRenderList.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace zorvik {
@@ -24,8 +25,9 @@ public:
     // The event system of the running engine (null when none).
     static EventSystem* current() { return current_; }
 
-    // Reads Input and dispatches; called once per frame.
+    // Reads Input and dispatches, the pointer first and then the menu keys; called once per frame.
     void Process();
+    const KeyboardNavigation& navigation() const { return navigation_; }
 
     GameObject* currentSelectedGameObject() const { return selected_.Get(); }
     void SetSelectedGameObject(GameObject* object);
@@ -54,6 +56,7 @@ private:
     Ref<GameObject> selected_;
     Ref<GameObject> hovered_;
     float dragThreshold_ = 10;
+    KeyboardNavigation navigation_;
     EventSystem* previous_ = nullptr;
 
     static inline EventSystem* current_ = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationHint.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIFactory.h"
 
@@ -49,6 +50,11 @@ NativeAlert& NativeAlert::Show(std::string_view title, std::string_view message,
         brt->SetAnchoredPosition({i == 0 ? 40.0f : -40.0f, 40});
         b.onClick().AddListener([me, i] { if (me) me->Choose(i); });
         alert.buttons_[i] = &b;
+        // The second answer is the safe one ("No" to quitting): Enter and Escape both take it.
+        if (i == 1) {
+            NavigationHint& hint = NavigationHint::On(b.gameObject());
+            hint.firstFocus = hint.backsOut = true;
+        }
     }
     current_ = &alert;
     return alert;

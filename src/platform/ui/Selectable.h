@@ -51,6 +51,8 @@ public:
     void RefreshState();
     // Refreshes every live selectable (the event system does this each frame).
     static void RefreshAll();
+    // The enabled selectables, in the order they were enabled.
+    static const std::vector<Selectable*>& All() { return live_; }
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;

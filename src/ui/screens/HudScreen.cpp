@@ -83,6 +83,7 @@ void HudScreen::Reset() {
     Show(header, false);
     for (const Ref<Text>* t : {&title, &titleChange, &score}) ShowOf(*t, false);
     ShowKeyPad(false, false);
+    ShowPauseButton(false);
 }
 
 void HudScreen::ShowForStart() {
@@ -97,6 +98,7 @@ void HudScreen::ShowForRun() {
     ShowOf(score, true);
     ShowOf(title, false);
     InitNextLevelInfo();
+    ShowPauseButton(true);
     if (gameManager)
         if (const LevelInfo* level = gameManager->GetCurrentLevelInfo()) ShowKeyPad(true, level->level.bulletFrequency > 0);
 }
@@ -108,8 +110,11 @@ void HudScreen::ShowForGameOver() {
     ShowOf(titleChange, false);
     Show(NextLevelInfoObj, false);
     ShowKeyPad(false, false);
+    ShowPauseButton(false);
     Show(BestScoreObj, true);
 }
+
+void HudScreen::ShowPauseButton(bool show) { Show(pauseButton, show); }
 
 void HudScreen::ShowScore(bool show) { ShowOf(score, show); }
 

@@ -33,6 +33,7 @@ public:
     Ref<Text> title, titleChange, score, coinText, gmText, bestScore;
     Ref<GameObject> BestScoreObj, NextLevelInfoObj;
     Ref<KeyPadController> keyPadControl;
+    Ref<GameObject> pauseButton;             // the touch player's way to the pause panel, shown in a run
     Ref<Transform> buffList;                 // parent of the buff icons
     Ref<Transform> decoHeadUpDisplayParent;  // parent of the decorations' floating markers
     Ref<Transform> ItemConditionParent;
@@ -49,6 +50,8 @@ public:
     void ShowScore(bool show);
 
     void ShowKeyPad(bool show, bool upJump);
+    // Hidden as soon as the run ends: a dead run has nothing to pause.
+    void ShowPauseButton(bool show);
     // The progress rows of what opens the next map; refreshed after an item is used.
     void InitNextLevelInfo();
     void UpdateNextLevelInfo();

@@ -1,0 +1,348 @@
+// The frame-cost table: each measure of the game beside its floor, both taken in this run
+// on this machine, so the ratios can be read side by side.
+//   headless frame, hardest Volcano, bot playing      beside an empty engine frame
+//   headless simulation, frames per second, every map
+//   heap allocations per frame from the second run after a launch, every map
+//   cold start to the first interactive frame (the executable, sound on)
+//   --version and --help (the executable)           beside starting /bin/true
+//   rendered frame at 540x960, bot on Glass           beside a clear-and-swap frame in the same window
+//   resident memory of the window playing Main        beside the same window before the scene loads
+// The window rows need a display (xvfb-run -a build/release/bench/bench_frame_cost); without
+// one they say so. It prints figures; it never fails on a timing. Options: --frames N, --quick.
+
+#include "support/AllocationCounter.h"
+
+#include <epoxy/gl.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/GameContent.h"
+#include "content/MainScene.h"
+#include "flow/Bot.h"
+#include "flow/GameManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+#include "platform/kit/CoinManager.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/RenderModule.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameWindow.h"
+#include "platform/services/Reachability.h"
+#include "ui/AppInfo.h"
+#include "world/LevelManager.h"
+#include "world/MapType.h"
+
+extern char** environ;
+
+using namespace zorvik;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Us(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
+
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+void PrintRow(const char* measure, const std::string& now, const std::string& floor, const char* goal) {
+    std::printf("| %-52s | %-44s | %-30s | %-34s |\n", measure, now.c_str(), floor.c_str(), goal);
+}
+
+std::string Format(const char* fmt, double a, double b = 0, double c = 0) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, fmt, a, b, c);
+    return buf;
+}
+
+// The content lives in the current world's template library, so each engine loads it.
+void LoadContent() {
+    if (GameContent::Load(ZORVIK_CONTENT_DIR)) return;
+    std::fprintf(stderr, "frame_cost: cannot load the content from %s\n", ZORVIK_CONTENT_DIR);
+    std::exit(1);
+}
+
+// The Main scene on one map, its files in a scratch folder; with `hardest` every level
+// of the map plays as its last one, reloads included.
+class Rig {
+public:
+    Rig(MapType map, bool hardest) : engine_(EngineConfig{7}), map_(map), hardest_(hardest) {
+        dir_ = std::filesystem::temp_directory_path() / ("zorvik-bench-frame-cost-" + std::string(MapTypeName(map)));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        Application::SetPersistentDataPath(dir_.string());
+        PlayerPrefs::SetFolder(dir_.string());
+        Reachability::SetOffline(true);
+        Screen::SetSize(540, 960);
+        LoadContent();
+        RegisterMainScene(engine_.world());
+        engine_.world().LoadSceneImmediate("Main");
+        if (AppInfo* app = AppInfo::Instance()) app->StartMap = map;
+        bot_ = &engine_.AddModuleFirst(std::make_unique<Bot>(1000000, std::tmpfile()));
+    }
+    ~Rig() {
+        PlayerPrefs::ResetForTests();
+        std::filesystem::remove_all(dir_);
+    }
+    // Outside the measured frame: coins for the next start, the hardest levels on a fresh scene.
+    void Tend() {
+        if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() < 20) wallet->AddCoins(1000);
+        if (!hardest_) return;
+        GameObject* go = GameObject::FindWithTag("GameManager");
+        GameManager* gm = go ? go->GetComponent<GameManager>() : nullptr;
+        LevelManager* levels = gm ? gm->levelManager.Get() : nullptr;
+        if (!levels || levels == patched_.Get()) return;
+        for (MapInfo& m : levels->mapInfos)
+            if (m.type == map_ && !m.Level_Infos.empty())
+                for (LevelInfo& l : m.Level_Infos) l.level = m.Level_Infos.back().level;
+        patched_ = *levels;
+    }
+    void Frame() { engine_.Frame(1.0f / 60.0f); }
+    std::size_t runsEnded() const { return bot_->results().size(); }
+    bool playing() const {
+        GameObject* go = GameObject::FindWithTag("GameManager");
+        GameManager* gm = go ? go->GetComponent<GameManager>() : nullptr;
+        return gm && gm->gameState() == GameState::Playing;
+    }
+
+private:
+    Engine engine_;
+    MapType map_;
+    bool hardest_;
+    Bot* bot_ = nullptr;
+    Ref<LevelManager> patched_;
+    std::filesystem::path dir_;
+};
+
+double EmptyEngineFrameUs(int frames) {
+    Engine engine(EngineConfig{7});
+    for (int i = 0; i < 100; ++i) engine.Frame(1.0f / 60.0f);
+    std::vector<double> t;
+    for (int i = 0; i < frames; ++i) {
+        auto a = Clock::now();
+        engine.Frame(1.0f / 60.0f);
+        t.push_back(Us(a, Clock::now()));
+    }
+    return Percentile(t, 0.5);
+}
+
+// Milliseconds a run of the executable takes, the median of `times`; its output goes to `out`.
+double SpawnMs(const std::vector<std::string>& args, int times, std::string* out = nullptr) {
+    std::vector<double> t;
+    std::filesystem::path log = std::filesystem::temp_directory_path() / "zorvik-bench-frame-cost.out";
+    for (int i = 0; i < times; ++i) {
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        auto a = Clock::now();
+        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        t.push_back(Us(a, Clock::now()) / 1000.0);
+    }
+    if (out) {
+        std::ifstream in(log);
+        out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove(log);
+    return Percentile(t, 0.5);
+}
+
+long ResidentKb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+void HeadlessRows(int frames, bool quick) {
+    const double floor = EmptyEngineFrameUs(frames);
+    {
+        Rig rig(MapType::Volcano, true);
+        for (int i = 0; i < 3000; ++i) {
+            rig.Tend();
+            rig.Frame();
+        }
+        std::vector<double> t;
+        t.reserve(static_cast<std::size_t>(frames));
+        for (int i = 0; i < frames; ++i) {
+            rig.Tend();
+            auto a = Clock::now();
+            rig.Frame();
+            t.push_back(Us(a, Clock::now()));
+        }
+        double median = Percentile(t, 0.5), p99 = Percentile(t, 0.99);
+        PrintRow("headless frame, hardest Volcano, bot playing",
+                 Format("median %.1f us, p99 %.1f us (%.1fx median)", median, p99, p99 / median),
+                 Format("empty engine frame %.2f us", floor), "median <= 20 us, p99 <= 3x median");
+    }
+    // Every map: frames per second of the whole simulation (reloads and all), and the
+    // allocations of each frame once the first run after the launch has ended.
+    const int mapFrames = quick ? 3000 : 12000;
+    for (MapType map : kAllMaps) {
+        if (!IsPlayableMap(map)) continue;
+        Rig rig(map, false);
+        long long allocs = 0, counted = 0, worst = 0;
+        double spent = 0;
+        for (int i = 0; i < mapFrames; ++i) {
+            rig.Tend();
+            // In play, as a player sees it: the reload between runs is its own cost.
+            bool second = rig.runsEnded() >= 1 && rig.playing();
+            long long a0 = alloc::allocations.load(std::memory_order_relaxed);
+            auto a = Clock::now();
+            rig.Frame();
+            spent += Us(a, Clock::now());
+            long long n = alloc::allocations.load(std::memory_order_relaxed) - a0;
+            if (second && rig.playing()) {
+                allocs += n;
+                ++counted;
+                worst = std::max(worst, n);
+            }
+        }
+        std::string name(MapTypeName(map));
+        PrintRow(("headless simulation, bot, " + name).c_str(), Format("%.0f frames/s", mapFrames / spent * 1e6), "-",
+                 ">= 30,000 frames/s");
+        PrintRow(("  allocations per frame in play, second run on, " + name).c_str(),
+                 counted ? Format("%.2f (at most %.0f in one frame)", static_cast<double>(allocs) / counted,
+                                  static_cast<double>(worst))
+                         : std::string("no second run in the window"),
+                 "-", "0");
+    }
+}
+
+void ExecutableRows() {
+    const std::string exe = ZORVIK_EXECUTABLE;
+    const double floor = SpawnMs({"/bin/true"}, 20);
+    PrintRow("--version", Format("%.1f ms", SpawnMs({exe, "--version"}, 20)), Format("/bin/true %.1f ms", floor),
+             "<= 20 ms");
+    PrintRow("--help", Format("%.1f ms", SpawnMs({exe, "--help"}, 20)), Format("/bin/true %.1f ms", floor), "<= 20 ms");
+    if (!std::getenv("DISPLAY")) {
+        PrintRow("cold start to first interactive frame, sound on", "needs a display", "-", "<= 200 ms");
+        return;
+    }
+    std::vector<double> starts;
+    std::string dir = (std::filesystem::temp_directory_path() / "zorvik-bench-frame-cost-start").string();
+    for (int i = 0; i < 5; ++i) {
+        std::filesystem::remove_all(dir);
+        std::string out;
+        SpawnMs({exe, "--timing", "--frames", "2", "--data-dir", dir}, 1, &out);
+        if (auto at = out.find("first frame presented "); at != std::string::npos)
+            starts.push_back(std::atof(out.c_str() + at + std::strlen("first frame presented ")));
+    }
+    std::filesystem::remove_all(dir);
+    PrintRow("cold start to first interactive frame, sound on",
+             starts.empty() ? std::string("not measured") : Format("%.0f ms (median of 5)", Percentile(starts, 0.5)), "-",
+             "<= 200 ms");
+}
+
+void WindowRows() {
+    if (!std::getenv("DISPLAY")) {
+        PrintRow("rendered frame 540x960", "needs a display", "-", "<= 2.5x floor, <= 8 ms");
+        return;
+    }
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "zorvik-bench-frame-cost-window";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Application::SetPersistentDataPath(dir.string());
+    PlayerPrefs::SetFolder(dir.string());
+    Application::SetHeadless(false);
+    {
+        Engine engine(EngineConfig{7});
+        LoadContent();
+        RegisterMainScene(engine.world());
+        GameWindow window;
+        WindowOptions o;
+        o.width = 540;
+        o.height = 960;
+        o.vsync = false;
+        std::string why;
+        if (!window.Open(o, &why)) {
+            PrintRow("rendered frame 540x960", "no window: " + why, "-", "<= 2.5x floor, <= 8 ms");
+            return;
+        }
+        engine.GetModule<RenderModule>()->SetBackend(&window.renderer());
+        auto draw = [&] {
+            window.PumpEvents(engine);
+            engine.Frame(1.0f / 60.0f);
+            window.Present();
+            glFinish();
+        };
+        auto time = [&](int n) {
+            std::vector<double> t;
+            for (int i = 0; i < n; ++i) {
+                auto a = Clock::now();
+                draw();
+                t.push_back(Us(a, Clock::now()) / 1000.0);
+            }
+            return Percentile(t, 0.5);
+        };
+        // The floor: the same window and engine with nothing in the scene, a clear and a swap.
+        for (int i = 0; i < 30; ++i) draw();
+        const double floor = time(200);
+        const long floorKb = ResidentKb();
+        engine.world().LoadSceneImmediate("Main");
+        if (AppInfo* app = AppInfo::Instance()) app->StartMap = MapType::Glass;
+        engine.AddModuleFirst(std::make_unique<Bot>(1000000, std::tmpfile()));
+        for (int i = 0; i < 600; ++i) {
+            if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() < 20) wallet->AddCoins(1000);
+            draw();
+        }
+        const double frame = time(600);
+        const long kb = ResidentKb();
+        const char* threads = std::getenv("LP_NUM_THREADS");
+        PrintRow("rendered frame 540x960, bot on Glass",
+                 Format("%.2f ms (%.1fx floor)", frame, frame / floor, 0) + (threads ? std::string(", LP_NUM_THREADS=") + threads : ""),
+                 Format("clear and swap %.2f ms", floor), "<= 2.5x floor; <= 8 ms, LP_NUM_THREADS=4");
+        PrintRow("window resident memory, Main playing", Format("%.0f MB", kb / 1024.0),
+                 Format("window before the scene %.0f MB", floorKb / 1024.0), "<= floor + 25 MB");
+        engine.GetModule<RenderModule>()->SetBackend(nullptr);
+        window.Close();
+    }
+    PlayerPrefs::ResetForTests();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 10000;
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--quick")) quick = true;
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
+    }
+    Debug::SetQuiet(true);
+    Application::SetDataPath(ZORVIK_CONTENT_DIR);
+    PrintRow("measure", "now", "floor, same run", "goal");
+    std::printf("|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(46, '-').c_str(),
+                std::string(32, '-').c_str(), std::string(36, '-').c_str());
+    HeadlessRows(frames, quick);
+    ExecutableRows();
+    WindowRows();
+    return 0;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// KeyboardNavigation: menus played with the keyboard or a gamepad. The event
+// system runs it each frame after the pointer.
+//
+// - Down, Tab and the D-pad's down move the focus to the next button in reading
+//   order (top to bottom, then left to right), Up and the D-pad's up to the one
+//   before; the first such press shows the focus where it is without moving it.
+// - Enter and the gamepad's A press the focused button; with none focused they
+//   press the screen's first-focus button (START, RETRY) at once.
+// - Escape and the gamepad's B press the reachable button that backs out
+//   (CLOSE, BACK); where there is none the keys are left to the game.
+// Only buttons a finger could reach take part: shown, interactable, on screen
+// and under no cover, so a dialog's buttons are the only ones while it is up.
+// A key that a menu answered is consumed (Input::Consume), so the run behind
+// never reads it as a tap. Where no button takes part (a run being played) the
+// keys are left alone. Left and Right are never read here: they belong to the
+// screens that scroll sideways.
+//
+// The focus is drawn as a frame around the button, in a canvas of its own over
+// every other, from the first navigation key until the pointer is pressed.
+
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Geometry.h"
+#include "platform/ui/CanvasRenderList.h"
+
+namespace zorvik {
+
+class RectTransform;
+class Selectable;
+
+class KeyboardNavigation {
+public:
+    void Process();
+
+    // The focused button's object (null when none).
+    GameObject* focused() const { return focus_.Get(); }
+    // Whether the focus frame is drawn this frame.
+    bool frameShown() const;
+    // Sorting order of the frame's canvas: over every screen and cover.
+    static constexpr int kFrameSortingOrder = 1000;
+
+private:
+    // The buttons that take part, in reading order; returns their count.
+    std::size_t Collect();
+    bool Reachable(Selectable& s);
+    int IndexOfFocus() const;
+    int FirstFocusIndex() const;
+    // Keeps the focus on a button that still takes part, or moves it to the screen's first.
+    void KeepFocus();
+    void Press(GameObject& target);
+    void DrawFrame();
+    void HideFrame();
+
+    Ref<GameObject> focus_;
+    bool showFrame_ = false;
+    Ref<GameObject> frame_;
+    std::vector<Selectable*> candidates_;
+    std::vector<Rect> rects_;  // of candidates_, the same order
+    CanvasRenderList list_;
+    std::vector<RaycastResult> hits_;
+};
+
+}  // namespace zorvik
