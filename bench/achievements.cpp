@@ -71,18 +71,24 @@ void BM_ScoreProgressWithoutAStep(benchmark::State& state) {
     Rig rig("achievement-progress");
     AchievementManager& m = rig.achievements();
     m.AutoSave = false;
-    // Warm: every Score state has been written once and holds its text's room.
+    // Warm: every Score state has been written and its stored texts (the preference
+    // and the cloud mirror's copy) have grown to the room of their longest form.
     for (std::string_view key : AchievementKeys::Score) m.AddAchievementProgress(key, 1, true, true);
+    for (int i = 0; i < 200; ++i)
+        for (std::string_view key : AchievementKeys::Score) m.AddAchievementProgress(key, 0.001f, true, true);
     m.SaveAchievementState(false);
-    const long long before = alloc::allocations.load();
+    // This thread's alone: the engine's workers allocate meanwhile.
+    const long long before = alloc::threadAllocations;
     long long calls = 0;
     for (auto _ : state) {
-        // A thousandth of a point never reaches the next step of 25 or more.
-        for (std::string_view key : AchievementKeys::Score) m.AddAchievementProgress(key, 0.001f, true, true);
+        // A millionth of a point: a whole run of the benchmark adds less than one point,
+        // never reaching the next step (25 or more).
+        for (std::string_view key : AchievementKeys::Score) m.AddAchievementProgress(key, 1e-6f, true, true);
         calls += static_cast<long long>(AchievementKeys::Score.size());
     }
-    state.counters["allocs_per_call"] =
-        static_cast<double>(alloc::allocations.load() - before) / static_cast<double>(calls);
+    // Read before the counters' own map allocates.
+    const long long allocated = alloc::threadAllocations - before;
+    state.counters["allocs_per_call"] = static_cast<double>(allocated) / static_cast<double>(calls);
     state.counters["per_call"] = benchmark::Counter(static_cast<double>(AchievementKeys::Score.size()),
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <thread>
 #include <vector>
@@ -63,14 +64,21 @@ int main(int argc, char** argv) {
         const auto t0 = Clock::now();
         const std::vector<AccountId> ids = store.BulkCreateAccounts("player", scores, Secrets::HashSecret("bench-secret-0123456789"));
         std::mt19937_64 random(7);
-        // Scores the way a game's board looks: most players low, a long tail up high.
-        std::exponential_distribution<double> spread(1.0 / 400.0);
+        // Scores the way this game's board looks: most runs end under a hundred
+        // points, a long tail goes higher; so tens of thousands of players share
+        // each low score, and a rank must not walk its run of ties.
+        std::exponential_distribution<double> spread(1.0 / 40.0);
         std::vector<SqliteServicesStore::BulkScore> rows;
         rows.reserve(ids.size());
         for (AccountId id : ids)
             rows.push_back({id, std::min<long long>(RankIndex::kMaxScore / 2, static_cast<long long>(spread(random)))});
         store.BulkInsertScores("ranking", rows);
-        std::printf("stored %d accounts and scores in %.1f s\n", scores, Ms(Clock::now() - t0) / 1000);
+        std::map<long long, int> ties;
+        for (const auto& row : rows) ++ties[row.score];
+        int longest = 0;
+        for (const auto& [score, n] : ties) longest = std::max(longest, n);
+        std::printf("stored %d accounts and scores in %.1f s (%zu distinct scores, up to %d players on one)\n", scores,
+                    Ms(Clock::now() - t0) / 1000, ties.size(), longest);
     }
 
     // A fresh open, as a restarted server would: the rank index is rebuilt from the database.

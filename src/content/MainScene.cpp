@@ -1,5 +1,6 @@
 #include "content/MainScene.h"
 
+#include "content/DeathEffectContent.h"
 #include "content/DecoMarkers.h"
 #include "content/EconomyContent.h"
 #include "content/GameContent.h"
@@ -224,6 +225,7 @@ void BuildMain() {
     player.DetectPlane = detectPlane;
     player.FirstPlane = firstPlane;
     firstPlane.playerController = player;
+    AddDeathEffect(player);
 
     auto& buffs = GameObject::Create("BuffManager").AddComponent<BuffManager>();
     for (const char* name : {GameContent::kBuffShield, GameContent::kBuffMagnet})

@@ -68,7 +68,7 @@ void BulletController::OnTriggerEnter(Collider& other) {
     }
     ShowBurst(particle, transform().position());
     BecomeFreePlane();
-    if (player->ReciveDamage({0, 0, -10}))
+    if (player->ReciveDamage({0, 0, -10}, DeathCause::Bullet))
         if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->bomb, true, 1);
 }
 

@@ -21,6 +21,7 @@
 #include "progression/CharacterManager.h"
 #include "player/Buff.h"
 #include "player/BuffManager.h"
+#include "player/DeathEffect.h"
 #include "player/InRunButton.h"
 #include "player/KeyPadController.h"
 #include "player/MagnetController.h"
@@ -260,6 +261,20 @@ bool PlayerController::CheckDamage(const GameObject& obj) {
     return false;
 }
 
+namespace {
+bool HasTrap(const GameObject& obj) {
+    if (const ItemController* item = obj.GetComponent<ItemController>(); item && item->type == ItemType::Trap)
+        return true;
+    for (const Transform* child : obj.transform().children())
+        if (child->gameObject().activeSelf() && HasTrap(child->gameObject())) return true;
+    return false;
+}
+}  // namespace
+
+DeathCause PlayerController::DamageCauseOf(const GameObject& obj) {
+    return HasTrap(obj) ? DeathCause::Trap : DeathCause::Hazard;
+}
+
 bool PlayerController::MagnetActive() const { return AppSettings::GameMasterOn() || HasBuff(BuffType::Magnet); }
 
 GameObject* PlayerController::FindMagnetPlane() {
@@ -309,7 +324,7 @@ void PlayerController::OnAnimationEnd() {
                 if (auto* box = warp->GetComponent<BoxCollider>()) box->SetEnabled(false);
             DisableDamageColliders(pc->transform());
         }
-    } else if (bMagnet && CheckDamage(*plane) && ReciveDamage({0, 0, -7})) {
+    } else if (bMagnet && CheckDamage(*plane) && ReciveDamage({0, 0, -7}, DamageCauseOf(*plane))) {
         // Only a hit that took effect ends the landing here; a shielded one (or the
         // developer's) is scored below and frees the next tap like any landing.
         if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->bomb, true, 1);
@@ -318,7 +333,12 @@ void PlayerController::OnAnimationEnd() {
 
     if (std::abs(transform().localPosition().x) > 0.5f * s) {
         IsDead = true;
-        if (rigidBody) rigidBody->SetIsKinematic(false);
+        if (rigidBody) {
+            rigidBody->SetIsKinematic(false);
+            // It topples outwards, over the edge it stepped beyond.
+            rigidBody->SetAngularVelocity({0, 0, transform().localPosition().x > 0 ? -4.0f : 4.0f});
+        }
+        MarkDeath(DeathCause::Fall);
         StartCoroutine(AfterDelayDeath(DeathType::Fall), "AfterDelayDeath");
     } else if (pc) {
         if (ScoreManager* score = ScoreManager::Instance()) score->AddScore(LandingScore(pc->type));
@@ -326,14 +346,17 @@ void PlayerController::OnAnimationEnd() {
     isTouched = false;
 }
 
-bool PlayerController::ReciveDamage(Vector3 force) {
+bool PlayerController::ReciveDamage(Vector3 force, DeathCause cause) {
     if (AppSettings::GameMasterOn() || HasBuff(BuffType::Shield)) return false;
     IsDead = true;
     if (rigidBody) rigidBody->SetIsKinematic(false);
     DeleteAllBuff();
     if (rigidBody) {
         rigidBody->AddForce(force, ForceMode::VelocityChange);
+        // Knocked head over heels, away from what struck it.
+        rigidBody->SetAngularVelocity({-7, 0, 0});
     }
+    MarkDeath(cause);
     StartCoroutine(AfterDelayDeath(DeathType::Damage), "AfterDelayDeath");
     return true;
 }
@@ -343,7 +366,17 @@ Routine PlayerController::AfterDelayDeath(DeathType type) {
     Die(type);
 }
 
+void PlayerController::MarkDeath(DeathCause cause) {
+    deathCause_ = cause;
+    if (DeathEffect* effect = deathEffect.Get()) effect->Play(cause, transform().position());
+}
+
 void PlayerController::Die(DeathType type) {
+    // A hit or a step over an edge was marked when it happened; the other ways end here.
+    if (deathCause_ == DeathCause::None)
+        MarkDeath(type == DeathType::Fall        ? DeathCause::Fall
+                  : type == DeathType::OutOfView ? DeathCause::OutOfView
+                                                 : DeathCause::Hazard);
     waitGameMode = true;
     isStartJumpReady = false;
     bInputKeyPad = false;
@@ -463,6 +496,8 @@ void PlayerController::ChangeToFirstPlane(MapType type) {
 }
 
 void PlayerController::ContinueGame() {
+    deathCause_ = DeathCause::None;
+    if (DeathEffect* effect = deathEffect.Get()) effect->Stop();
     IsDead = false;
     isTouched = false;
     isStartJumpReady = false;

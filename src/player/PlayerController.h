@@ -15,6 +15,7 @@
 #include "platform/math/Vector.h"
 #include "platform/ui/CanvasRenderList.h"
 #include "player/BuffType.h"
+#include "player/DeathCause.h"
 #include "player/DeathType.h"
 #include "player/WarpPlanQueue.h"
 #include "world/ItemType.h"
@@ -26,6 +27,7 @@ class Animator;
 class AnimationClip;
 class BoxCollider;
 class Buff;
+class DeathEffect;
 class FirstPlaneController;
 class GameManager;
 class PlaneController;
@@ -51,6 +53,7 @@ public:
     Ref<GameObject> DetectPlaneObj;  // carries the warp detection box
     Ref<PlaneDetect> DetectPlane;
     Ref<FirstPlaneController> FirstPlane;
+    Ref<DeathEffect> deathEffect;  // shown the moment the run ends
 
     // ---- State ----
     Ref<GameObject> childPlayer;
@@ -89,6 +92,9 @@ public:
     bool IsWaitingForFirstJump() const { return waitGameMode; }
     // A pad button has the input just now, so a tap under it is not a jump.
     bool IsPressingPad() const { return bInputKeyPad; }
+    // What ended this run, for the game-over screen: None while the character
+    // lives, set the moment the death begins (the hit, the step over an edge).
+    DeathCause deathCause() const { return deathCause_; }
 
     // ---- Operations ----
     void UpdateCharacter();
@@ -98,7 +104,11 @@ public:
     void OnAnimationEnd();
     // A trap item or a damaging decoration on `obj` or below it.
     static bool CheckDamage(const GameObject& obj);
-    bool ReciveDamage(Vector3 force);
+    // What a hit from `obj` would be told as: a trap when a trap item is on it or
+    // below, a hazard otherwise.
+    static DeathCause DamageCauseOf(const GameObject& obj);
+    // `cause` names what dealt the hit for the game-over screen.
+    bool ReciveDamage(Vector3 force, DeathCause cause = DeathCause::Hazard);
     // Whether a hazard may count on the magnet carrying the player away: the magnet
     // is active (the Magnet buff or the developer flag) and the plane it would land on
     // is searched.
@@ -162,6 +172,9 @@ private:
     // The buffs' effects vanish and come back with the warping player.
     void SetBuffParticleScale(Vector3 scale);
     static void DisableDamageColliders(Transform& t);
+    // The death has begun: remembered for the game-over screen, and shown.
+    void MarkDeath(DeathCause cause);
+    DeathCause deathCause_ = DeathCause::None;
     std::vector<Buff*> buffScratch_;
     std::vector<RaycastResult> buttonHits_;  // reused by the in-run button check of each tap
     GameState State() const;

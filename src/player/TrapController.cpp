@@ -47,7 +47,7 @@ bool TrapController::OnPreProcess(Collider& other) {
         return true;
     }
     if (escape) return true;
-    if (player->ReciveDamage({0, 3, -7}))
+    if (player->ReciveDamage({0, 3, -7}, DeathCause::Trap))
         if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->bomb, true, 1);
     return true;
 }

@@ -58,6 +58,35 @@ void SavedGameData::Add(const SavedPlayerPrefsData& data) {
     saved_gamedatas.push_back(data);
 }
 
+SavedPlayerPrefsData& SavedGameData::Slot(PlayerPrefsType type, std::string_view key) {
+    if (SavedPlayerPrefsData* found = Get(type, key)) return *found;
+    SavedPlayerPrefsData& made = saved_gamedatas.emplace_back();
+    made.key = std::string(key);
+    made.type = type;
+    return made;
+}
+
+void SavedGameData::SetInt(std::string_view key, std::int32_t value) {
+    SavedPlayerPrefsData& d = Slot(PlayerPrefsType::INT, key);
+    d.value01 = value;
+    d.value02.clear();
+    d.value03 = 0;
+}
+
+void SavedGameData::SetString(std::string_view key, std::string_view value) {
+    SavedPlayerPrefsData& d = Slot(PlayerPrefsType::STRING, key);
+    d.value01 = 0;
+    d.value02.assign(value);
+    d.value03 = 0;
+}
+
+void SavedGameData::SetFloat(std::string_view key, float value) {
+    SavedPlayerPrefsData& d = Slot(PlayerPrefsType::FLOAT, key);
+    d.value01 = 0;
+    d.value02.clear();
+    d.value03 = value;
+}
+
 void SavedGameData::Del(const SavedPlayerPrefsData& data) {
     for (auto it = saved_gamedatas.begin(); it != saved_gamedatas.end(); ++it)
         if (it->type == data.type && it->key == data.key) {

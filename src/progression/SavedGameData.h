@@ -40,6 +40,12 @@ public:
     bool Has(PlayerPrefsType type, std::string_view key) const { return Get(type, key) != nullptr; }
     // Updates the values of the entry with the same type and key in place, or appends.
     void Add(const SavedPlayerPrefsData& data);
+    // The same as Add with a record of that type, without building one: an entry
+    // already present is updated in its own storage, so a value written every frame
+    // allocates nothing.
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetString(std::string_view key, std::string_view value);
+    void SetFloat(std::string_view key, float value);
     // Removes the entry with the same type and key, if any.
     void Del(const SavedPlayerPrefsData& data);
     void Clear() { saved_gamedatas.clear(); }
@@ -54,6 +60,10 @@ public:
     // Parses a cloud record; nullopt (with `error` filled when given) for anything
     // that is not a record of this shape.
     static std::optional<SavedGameData> FromJson(std::string_view text, std::string* error = nullptr);
+
+private:
+    // The entry of this type and key, appended (with zero values) when there is none.
+    SavedPlayerPrefsData& Slot(PlayerPrefsType type, std::string_view key);
 };
 
 }  // namespace zorvik

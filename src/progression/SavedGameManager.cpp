@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "platform/core/World.h"
 #include "platform/kit/CoinManager.h"
 #include "platform/kit/DailyRewardTimer.h"
@@ -98,19 +99,19 @@ bool SavedGameManager::IsOffline() {
 
 void SavedGameManager::SavePlayerPrefsInt(std::string_view key, int data, bool immediatly_save) {
     PlayerPrefs::SetInt(key, data);
-    gameSave.Add(SavedPlayerPrefsData::Int(std::string(key), data));
+    gameSave.SetInt(key, data);
     if (immediatly_save) PlayerPrefs::Save();
 }
 
 void SavedGameManager::SavePlayerPrefsFloat(std::string_view key, float data, bool immediatly_save) {
     PlayerPrefs::SetFloat(key, data);
-    gameSave.Add(SavedPlayerPrefsData::Float(std::string(key), data));
+    gameSave.SetFloat(key, data);
     if (immediatly_save) PlayerPrefs::Save();
 }
 
 void SavedGameManager::SavePlayerPrefsString(std::string_view key, std::string_view data, bool immediatly_save) {
     PlayerPrefs::SetString(key, data);
-    gameSave.Add(SavedPlayerPrefsData::String(std::string(key), std::string(data)));
+    gameSave.SetString(key, data);
     if (immediatly_save) PlayerPrefs::Save();
 }
 
@@ -119,20 +120,19 @@ void SavedGameManager::SavePlayerPrefsString(std::string_view key, std::string_v
 // it look present to HasPlayerPrefs (a coupon or a stored time would then count).
 int SavedGameManager::LoadPlayerPrefsInt(std::string_view key, int defaultValue) {
     const int value = PlayerPrefs::GetInt(key, defaultValue);
-    if (!IsOffline() && PlayerPrefs::HasKey(key)) gameSave.Add(SavedPlayerPrefsData::Int(std::string(key), value));
+    if (!IsOffline() && PlayerPrefs::HasKey(key)) gameSave.SetInt(key, value);
     return value;
 }
 
 float SavedGameManager::LoadPlayerPrefsFloat(std::string_view key, float defaultValue) {
     const float value = PlayerPrefs::GetFloat(key, defaultValue);
-    if (!IsOffline() && PlayerPrefs::HasKey(key)) gameSave.Add(SavedPlayerPrefsData::Float(std::string(key), value));
+    if (!IsOffline() && PlayerPrefs::HasKey(key)) gameSave.SetFloat(key, value);
     return value;
 }
 
 std::string SavedGameManager::LoadPlayerPrefsString(std::string_view key, std::string_view defaultValue) {
     std::string value = PlayerPrefs::GetString(key, defaultValue);
-    if (!IsOffline() && PlayerPrefs::HasKey(key))
-        gameSave.Add(SavedPlayerPrefsData::String(std::string(key), value));
+    if (!IsOffline() && PlayerPrefs::HasKey(key)) gameSave.SetString(key, value);
     return value;
 }
 
@@ -171,7 +171,7 @@ DateTime SavedGameManager::GetTime(std::string_view key, DateTime defaultTime) {
     std::int64_t binary = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), binary);
     if (ec != std::errc() || end != text.data() + text.size()) {
-        Debug::LogWarning("Stored time under \"" + std::string(key) + "\" is not a number: " + text);
+        Debug::LogWarning("Stored time under \"" + std::string(key) + "\" is not a number: \"" + LogText(text) + "\"");
         return defaultTime;
     }
     return DateTime::FromBinary(binary);

@@ -64,6 +64,35 @@ std::optional<std::string> CheckSecret(std::string_view secret) {
     return std::nullopt;
 }
 
+std::optional<std::string> CheckAchievementKey(std::string_view key) {
+    if (key.empty() || key.size() > kMaxAchievementKeyBytes) return "an achievement key must be 1 to 64 characters";
+    for (char c : key) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-' || c == '.';
+        if (!ok) return "an achievement key holds letters, digits, '_', '-' and '.' only";
+    }
+    return std::nullopt;
+}
+
+bool NestsTooDeep(std::string_view json) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : json) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 std::optional<std::string> CheckSavedGameName(std::string_view name) {
     if (name.empty() || name.size() > kMaxSavedGameNameBytes || name.front() == '.')
         return "invalid saved game name";

@@ -35,6 +35,10 @@ void Refuse(httplib::Response& res, int status, const std::string& why) { Reply(
 
 // The request's JSON object, or nullopt after answering 400.
 std::optional<json> Body(const httplib::Request& req, httplib::Response& res) {
+    if (NestsTooDeep(req.body)) {
+        Refuse(res, 400, "the body nests deeper than 64 levels");
+        return std::nullopt;
+    }
     json body = json::parse(req.body, nullptr, false);
     if (body.is_discarded()) {
         Refuse(res, 400, "malformed JSON");
@@ -105,6 +109,13 @@ std::optional<std::string> FromBase64(const std::string& text, std::size_t limit
         return std::nullopt;
     out.resize(n);
     return out;
+}
+
+json AchievementsJson(const std::vector<AchievementRecord>& list) {
+    json out = json::array();
+    for (const AchievementRecord& a : list)
+        out.push_back({{"key", a.key}, {"progress", a.progress}, {"achieved", a.achieved}});
+    return {{"achievements", std::move(out)}};
 }
 
 json ScoreJson(const RankedScore& s) {
@@ -241,6 +252,39 @@ struct ServicesApi::Handlers {
         Reply(res, 200, {{"profiles", std::move(profiles)}});
     }
 
+    static void LoadAchievements(ServicesApi& api, const httplib::Request& req, httplib::Response& res) {
+        auto account = Authenticate(api, req, res);
+        if (!account) return;
+        Reply(res, 200, AchievementsJson(api.store_.Achievements(account->id)));
+    }
+
+    // The game reports its states; the answer is the account's merged list.
+    static void ReportAchievements(ServicesApi& api, const httplib::Request& req, httplib::Response& res) {
+        auto account = Authenticate(api, req, res);
+        if (!account) return;
+        auto body = Body(req, res);
+        if (!body) return;
+        auto list = body->find("achievements");
+        if (list == body->end() || !list->is_array()) return Refuse(res, 400, "\"achievements\" must be a list");
+        if (list->size() > kMaxAchievements) return Refuse(res, 400, "at most 256 achievements at once");
+        std::vector<AchievementRecord> reported;
+        for (const json& item : *list) {
+            if (!item.is_object()) return Refuse(res, 400, "each achievement must be an object");
+            auto key = StringField(item, "key", res);
+            if (!key) return;
+            if (auto why = CheckAchievementKey(*key)) return Refuse(res, 400, *why);
+            auto progress = item.find("progress");
+            if (progress == item.end() || !progress->is_number() || !(progress->get<double>() >= 0) ||
+                progress->get<double>() > kMaxAchievementProgress)
+                return Refuse(res, 400, "\"progress\" must be a number from 0 to 1e9");
+            auto achieved = item.find("achieved");
+            if (achieved == item.end() || !achieved->is_boolean())
+                return Refuse(res, 400, "\"achieved\" must be true or false");
+            reported.push_back({*key, progress->get<double>(), achieved->get<bool>()});
+        }
+        Reply(res, 200, AchievementsJson(api.store_.MergeAchievements(account->id, reported, kMaxAchievements)));
+    }
+
     static void ReadSavedGame(ServicesApi& api, const httplib::Request& req, httplib::Response& res) {
         auto account = Authenticate(api, req, res);
         if (!account) return;
@@ -307,6 +351,8 @@ void ServicesApi::Register(httplib::Server& server) {
     server.Get(board + "/me", route(&H::MyScore));
     server.Get(board + "/around", route(&H::Around));
     server.Get("/v1/profiles", route(&H::Profiles));
+    server.Get("/v1/achievements", route(&H::LoadAchievements));
+    server.Put("/v1/achievements", route(&H::ReportAchievements));
     const std::string saved = R"(/v1/savedgames/([^/]{1,100}))";
     server.Get(saved, route(&H::ReadSavedGame));
     server.Put(saved, route(&H::WriteSavedGame));

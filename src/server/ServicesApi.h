@@ -7,6 +7,9 @@
 //   GET    /v1/leaderboards/B/me                                   -> {"rank","score"}, 404 without one
 //   GET    /v1/leaderboards/B/around?rank=R&before=N&after=N       -> {"scores":[{"rank","player_id","name","score"}]}
 //   GET    /v1/profiles?ids=1,2,3                                  -> {"profiles":[{"player_id","name","avatar"}]}
+//   GET    /v1/achievements                                        -> {"achievements":[{"key","progress","achieved"}]}
+//   PUT    /v1/achievements                      {"achievements":[...]} -> the merged list, as GET
+//          (progress only rises and an achievement stays achieved)
 //   GET    /v1/savedgames/NAME                                     -> {"version","data"} (data Base64 or null)
 //   PUT    /v1/savedgames/NAME                   {"base_version","data"} -> {"version"}, 409 {"version"} when stale
 //   DELETE /v1/savedgames/NAME                                     -> {}

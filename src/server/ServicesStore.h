@@ -41,6 +41,13 @@ struct SavedGameWrite {
     long long version = 0;  // the version now stored
 };
 
+// An account's state of one achievement as the services keep it.
+struct AchievementRecord {
+    std::string key;
+    double progress = 0;
+    bool achieved = false;
+};
+
 class ServicesStore {
 public:
     virtual ~ServicesStore() = default;
@@ -69,6 +76,15 @@ public:
     virtual SavedGameWrite WriteSavedGame(AccountId account, const std::string& name, long long baseVersion,
                                           const std::string& data) = 0;
     virtual void DeleteSavedGame(AccountId account, const std::string& name) = 0;
+
+    // Achievements, one list per account, in key order. A merge never takes
+    // anything back: progress keeps the larger value and an achievement once
+    // achieved stays so, as a player expects when two machines report. Keys
+    // past `maxKeys` for the account are not added. Returns the merged list.
+    virtual std::vector<AchievementRecord> Achievements(AccountId account) = 0;
+    virtual std::vector<AchievementRecord> MergeAchievements(AccountId account,
+                                                             const std::vector<AchievementRecord>& reported,
+                                                             std::size_t maxKeys) = 0;
 
     // Bytes the store takes on disk (the administrator's figure).
     virtual std::uint64_t SizeOnDisk() = 0;

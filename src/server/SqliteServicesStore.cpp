@@ -47,6 +47,13 @@ CREATE TABLE IF NOT EXISTS saved_games(
   data BLOB NOT NULL,
   updated_at INTEGER NOT NULL,
   PRIMARY KEY(account_id, name)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS achievements(
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  key TEXT NOT NULL,
+  progress REAL NOT NULL,
+  achieved INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL,
+  PRIMARY KEY(account_id, key)) WITHOUT ROWID;
 )sql";
 
 }  // namespace
@@ -87,8 +94,18 @@ SqliteServicesStore::SqliteServicesStore(const std::string& folder) {
         writer_->exec(kSchema);
         SQLite::Statement seq(*writer_, "SELECT COALESCE(MAX(seq), 0) FROM scores");
         if (seq.executeStep()) nextSeq_ = seq.getColumn(0).getInt64() + 1;
-        SQLite::Statement all(*writer_, "SELECT board, score FROM scores");
-        while (all.executeStep()) IndexOf(all.getColumn(0).getString()).Add(all.getColumn(1).getInt64(), 1);
+        // In place order, so each run of ties is appended in arrival order.
+        SQLite::Statement all(*writer_, "SELECT board, score, seq, account_id FROM scores "
+                                        "ORDER BY board, score DESC, seq");
+        std::string board;
+        RankIndex* index = nullptr;
+        while (all.executeStep()) {
+            if (!index || board != all.getColumn(0).getText()) {
+                board = all.getColumn(0).getString();
+                index = &IndexOf(board);
+            }
+            index->Insert(all.getColumn(1).getInt64(), all.getColumn(2).getInt64(), all.getColumn(3).getInt64());
+        }
         for (int i = 0; i < kReaders; ++i) {
             auto db = std::make_unique<SQLite::Database>(path_, SQLite::OPEN_READONLY);
             db->setBusyTimeout(5000);
@@ -172,8 +189,8 @@ void SqliteServicesStore::WriterLoop() {
             std::unique_lock lock(indexMutex_);
             for (const IndexChange& c : changes) {
                 RankIndex& index = IndexOf(c.board);
-                if (c.oldScore >= 0) index.Add(c.oldScore, -1);
-                if (c.newScore >= 0) index.Add(c.newScore, 1);
+                if (c.oldScore >= 0) index.Erase(c.oldScore, c.oldSeq);
+                if (c.newScore >= 0) index.Insert(c.newScore, c.newSeq, c.account);
             }
         }
         for (std::size_t i = 0; i < batch.size(); ++i) {
@@ -255,40 +272,31 @@ std::vector<Account> SqliteServicesStore::Accounts(const std::vector<AccountId>&
 
 // ---- Scores ----
 
-long long SqliteServicesStore::PlaceOf(SQLite::Database& db, const std::string& board, long long score,
-                                       long long seq) {
-    long long above = 0;
-    {
-        std::shared_lock lock(indexMutex_);
-        auto it = indexes_.find(board);
-        if (it != indexes_.end()) above = it->second->CountAbove(score);
-    }
-    // Ties are few next to a million scores: the index walks only this score's run.
-    SQLite::Statement q(db, "SELECT COUNT(*) FROM scores WHERE board = ? AND score = ? AND seq < ?");
-    q.bind(1, board);
-    q.bind(2, static_cast<std::int64_t>(score));
-    q.bind(3, static_cast<std::int64_t>(seq));
-    q.executeStep();
-    return above + q.getColumn(0).getInt64() + 1;
+long long SqliteServicesStore::PlaceOf(const std::string& board, long long score, long long seq) {
+    std::shared_lock lock(indexMutex_);
+    auto it = indexes_.find(board);
+    return it == indexes_.end() ? 1 : it->second->PlaceOf(score, seq);
 }
 
 RankedScore SqliteServicesStore::SubmitScore(const std::string& board, AccountId account, long long score) {
     Write([&](SQLite::Database& db, std::vector<IndexChange>& changes) {
-        SQLite::Statement old(db, "SELECT score FROM scores WHERE board = ? AND account_id = ?");
+        SQLite::Statement old(db, "SELECT score, seq FROM scores WHERE board = ? AND account_id = ?");
         old.bind(1, board);
         old.bind(2, static_cast<std::int64_t>(account));
         const bool had = old.executeStep();
         const long long previous = had ? old.getColumn(0).getInt64() : -1;
+        const long long previousSeq = had ? old.getColumn(1).getInt64() : 0;
         if (had && previous >= score) return;  // the board keeps the best
+        const long long seq = nextSeq_++;
         SQLite::Statement put(db, "INSERT INTO scores(board, account_id, score, seq) VALUES(?, ?, ?, ?) "
                                   "ON CONFLICT(board, account_id) DO UPDATE SET score = excluded.score, "
                                   "seq = excluded.seq");
         put.bind(1, board);
         put.bind(2, static_cast<std::int64_t>(account));
         put.bind(3, static_cast<std::int64_t>(score));
-        put.bind(4, static_cast<std::int64_t>(nextSeq_++));
+        put.bind(4, static_cast<std::int64_t>(seq));
         put.exec();
-        changes.push_back({board, previous, score});
+        changes.push_back({board, account, previous, previousSeq, score, seq});
     });
     auto mine = PlayerScore(board, account);
     return mine ? *mine : RankedScore{0, account, {}, score};
@@ -304,44 +312,24 @@ std::optional<RankedScore> SqliteServicesStore::PlayerScore(const std::string& b
     const long long score = q.getColumn(0).getInt64();
     const long long seq = q.getColumn(1).getInt64();
     std::string name = q.getColumn(2).getString();
-    return RankedScore{PlaceOf(*db, board, score, seq), account, std::move(name), score};
+    return RankedScore{PlaceOf(board, score, seq), account, std::move(name), score};
 }
 
 std::vector<RankedScore> SqliteServicesStore::ScoresAt(const std::string& board, long long first, long long last) {
-    // Which score each place holds, and how far into that score's run of ties it is.
-    struct Run {
-        long long score, offset, count, firstPlace;
-    };
-    std::vector<Run> runs;
+    std::vector<RankedScore> out;
     {
         std::shared_lock lock(indexMutex_);
         auto it = indexes_.find(board);
         if (it == indexes_.end()) return {};
         const RankIndex& index = *it->second;
-        first = std::max(first, 1LL);
-        last = std::min(last, index.total());
-        for (long long place = first; place <= last; ++place) {
-            const auto score = index.ScoreAtPlace(place);
-            if (!score) break;
-            if (!runs.empty() && runs.back().score == *score) {
-                ++runs.back().count;
-                continue;
-            }
-            runs.push_back({*score, place - index.CountAbove(*score) - 1, 1, place});
-        }
+        for (long long place = std::max(first, 1LL); place <= std::min(last, index.total()); ++place)
+            if (const auto entry = index.At(place)) out.push_back({place, entry->account, {}, entry->score});
     }
-    std::vector<RankedScore> out;
     auto db = Read();
-    SQLite::Statement q(*db, "SELECT s.account_id, a.name FROM scores s JOIN accounts a ON a.id = s.account_id "
-                             "WHERE s.board = ? AND s.score = ? ORDER BY s.seq LIMIT ? OFFSET ?");
-    for (const Run& run : runs) {
-        q.bind(1, board);
-        q.bind(2, static_cast<std::int64_t>(run.score));
-        q.bind(3, static_cast<std::int64_t>(run.count));
-        q.bind(4, static_cast<std::int64_t>(run.offset));
-        long long place = run.firstPlace;
-        while (q.executeStep())
-            out.push_back({place++, q.getColumn(0).getInt64(), q.getColumn(1).getString(), run.score});
+    SQLite::Statement q(*db, "SELECT name FROM accounts WHERE id = ?");
+    for (RankedScore& s : out) {
+        q.bind(1, static_cast<std::int64_t>(s.accountId));
+        if (q.executeStep()) s.name = q.getColumn(0).getString();
         q.reset();
     }
     return out;
@@ -401,6 +389,50 @@ void SqliteServicesStore::DeleteSavedGame(AccountId account, const std::string& 
     });
 }
 
+// ---- Achievements ----
+
+std::vector<AchievementRecord> SqliteServicesStore::Achievements(AccountId account) {
+    std::vector<AchievementRecord> out;
+    auto db = Read();
+    SQLite::Statement q(*db, "SELECT key, progress, achieved FROM achievements WHERE account_id = ? ORDER BY key");
+    q.bind(1, static_cast<std::int64_t>(account));
+    while (q.executeStep())
+        out.push_back({q.getColumn(0).getString(), q.getColumn(1).getDouble(), q.getColumn(2).getInt() != 0});
+    return out;
+}
+
+std::vector<AchievementRecord> SqliteServicesStore::MergeAchievements(AccountId account,
+                                                                     const std::vector<AchievementRecord>& reported,
+                                                                     std::size_t maxKeys) {
+    Write([&](SQLite::Database& db, std::vector<IndexChange>&) {
+        SQLite::Statement count(db, "SELECT COUNT(*) FROM achievements WHERE account_id = ?");
+        count.bind(1, static_cast<std::int64_t>(account));
+        count.executeStep();
+        auto held = static_cast<std::size_t>(count.getColumn(0).getInt64());
+        SQLite::Statement known(db, "SELECT 1 FROM achievements WHERE account_id = ? AND key = ?");
+        SQLite::Statement put(db, "INSERT INTO achievements(account_id, key, progress, achieved, updated_at) "
+                                  "VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(account_id, key) DO UPDATE SET "
+                                  "progress = MAX(progress, excluded.progress), "
+                                  "achieved = MAX(achieved, excluded.achieved), updated_at = excluded.updated_at");
+        for (const AchievementRecord& r : reported) {
+            known.bind(1, static_cast<std::int64_t>(account));
+            known.bind(2, r.key);
+            const bool isNew = !known.executeStep();
+            known.reset();
+            if (isNew && held >= maxKeys) continue;
+            held += isNew;
+            put.bind(1, static_cast<std::int64_t>(account));
+            put.bind(2, r.key);
+            put.bind(3, r.progress);
+            put.bind(4, r.achieved ? 1 : 0);
+            put.bind(5, static_cast<std::int64_t>(NowSeconds()));
+            put.exec();
+            put.reset();
+        }
+    });
+    return Achievements(account);
+}
+
 std::uint64_t SqliteServicesStore::SizeOnDisk() {
     std::uint64_t total = 0;
     for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -438,10 +470,11 @@ void SqliteServicesStore::BulkInsertScores(const std::string& board, const std::
             q.bind(1, board);
             q.bind(2, static_cast<std::int64_t>(s.account));
             q.bind(3, static_cast<std::int64_t>(s.score));
-            q.bind(4, static_cast<std::int64_t>(nextSeq_++));
+            const long long seq = nextSeq_++;
+            q.bind(4, static_cast<std::int64_t>(seq));
             q.exec();
             q.reset();
-            changes.push_back({board, -1, s.score});
+            changes.push_back({board, s.account, -1, 0, s.score, seq});
         }
     });
 }

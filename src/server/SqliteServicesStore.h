@@ -48,6 +48,10 @@ public:
                                   const std::string& data) override;
     void DeleteSavedGame(AccountId account, const std::string& name) override;
 
+    std::vector<AchievementRecord> Achievements(AccountId account) override;
+    std::vector<AchievementRecord> MergeAchievements(AccountId account, const std::vector<AchievementRecord>& reported,
+                                                     std::size_t maxKeys) override;
+
     std::uint64_t SizeOnDisk() override;
 
     // Bulk load for benchmarks and imports: many best scores in one transaction.
@@ -64,8 +68,9 @@ private:
     // index update to apply once the transaction is committed.
     struct IndexChange {
         std::string board;
-        long long oldScore = -1;  // -1: the player had none
-        long long newScore = -1;
+        AccountId account = 0;
+        long long oldScore = -1, oldSeq = 0;  // oldScore -1: the player had none
+        long long newScore = -1, newSeq = 0;
     };
     using WriteJob = std::function<void(SQLite::Database&, std::vector<IndexChange>&)>;
     void Write(WriteJob job);
@@ -75,7 +80,7 @@ private:
     ReadLease Read();
 
     RankIndex& IndexOf(const std::string& board);  // callers hold indexMutex_
-    long long PlaceOf(SQLite::Database& db, const std::string& board, long long score, long long seq);
+    long long PlaceOf(const std::string& board, long long score, long long seq);
 
     std::string path_;
     std::unique_ptr<SQLite::Database> writer_;

@@ -59,13 +59,18 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string board;
     long long count = 100;
+    ApiOptions options;
     CLI::App app{"zorvik-services: sign-in, leaderboards and cloud saved games for Zorvik players."};
     app.add_option("--listen", listen, "HOST:PORT to serve on (loopback unless told otherwise; port 0 picks one)");
     app.add_option("--data-dir", dataDir, "Folder of the database (default $XDG_DATA_HOME/zorvik-services)");
     app.add_option("--print-leaderboard", board, "Print this leaderboard (rank, name, best score) and exit");
     app.add_option("--count", count, "Places --print-leaderboard prints")->check(CLI::PositiveNumber);
+    app.add_option("--rate", options.requestsPerSecond,
+                   "Requests a second one account may make on average (bursts of four times as many)")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
     if (dataDir.empty()) dataDir = DefaultDataDir();
+    options.requestBurst = options.requestsPerSecond * 4;
 
     // Stop signals are taken by one thread, which stops the server cleanly, so an
     // interrupted server never leaves a half-written commit behind. They are
@@ -96,7 +101,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     httplib::Server server;
-    ServicesApi api(*store);
+    ServicesApi api(*store, options);
     api.Register(server);
     const int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
     if (bound < 0) {

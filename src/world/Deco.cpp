@@ -127,7 +127,7 @@ void Deco::Damage(PlayerController& player) {
         return;
     }
     if (safe) return;
-    if (player.ReciveDamage({0, 0, -7})) Play(&SoundManager::bomb);
+    if (player.ReciveDamage({0, 0, -7}, DeathCause::Hazard)) Play(&SoundManager::bomb);
 }
 
 }  // namespace zorvik

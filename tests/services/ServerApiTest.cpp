@@ -50,18 +50,38 @@ protected:
     ServicesServer server{dir.str()};
 };
 
-TEST(RankIndexTest, CountsAboveAndFindsThePlaceOfEachScore) {
+TEST(RankIndexTest, PlacesScoresBestFirstWithTiesInArrivalOrder) {
+    constexpr long long kTop = server::RankIndex::kMaxScore;
     server::RankIndex index;
-    for (long long s : {50LL, 10LL, 30LL, 30LL, 0LL, server::RankIndex::kMaxScore}) index.Add(s, 1);
-    EXPECT_EQ(index.total(), 6);
-    EXPECT_EQ(index.CountAbove(server::RankIndex::kMaxScore), 0);
+    // (score, seq, account); seq 3 arrives after seq 4, as a rebuild may deliver it.
+    const long long entries[][3] = {{50, 1, 11}, {10, 2, 12}, {30, 4, 14}, {30, 3, 13}, {0, 5, 15}, {kTop, 6, 16},
+                                    {30, 7, 17}, {-1, 8, 18}, {kTop + 1, 9, 19}};
+    for (const auto& e : entries) index.Insert(e[0], e[1], e[2]);
+    EXPECT_EQ(index.total(), 7);  // the two out of range are not held
+    EXPECT_EQ(index.CountAbove(kTop), 0);
     EXPECT_EQ(index.CountAbove(30), 2);
-    EXPECT_EQ(index.CountAbove(0), 5);
-    const long long expected[] = {server::RankIndex::kMaxScore, 50, 30, 30, 10, 0};
-    for (int place = 1; place <= 6; ++place) EXPECT_EQ(index.ScoreAtPlace(place), expected[place - 1]) << place;
-    EXPECT_FALSE(index.ScoreAtPlace(7));
-    index.Add(30, -1);
-    EXPECT_EQ(index.ScoreAtPlace(4), 10);
+    EXPECT_EQ(index.CountAbove(0), 6);
+
+    const long long accountAt[] = {16, 11, 13, 14, 17, 12, 15};
+    for (long long place = 1; place <= 7; ++place) {
+        const auto entry = index.At(place);
+        ASSERT_TRUE(entry) << place;
+        EXPECT_EQ(entry->account, accountAt[place - 1]) << place;
+        EXPECT_EQ(index.PlaceOf(entry->score, entry->seq), place);
+    }
+    EXPECT_FALSE(index.At(0));
+    EXPECT_FALSE(index.At(8));
+    EXPECT_EQ(index.PlaceOf(30, 100), 6);  // a newcomer on 30 would come after every 30 held
+
+    EXPECT_FALSE(index.Erase(30, 100));
+    EXPECT_FALSE(index.Erase(31, 3));
+    ASSERT_TRUE(index.Erase(30, 3));  // the first of the ties leaves: the others move up
+    EXPECT_EQ(index.total(), 6);
+    EXPECT_EQ(index.At(3)->account, 14);
+    EXPECT_EQ(index.At(4)->account, 17);
+    EXPECT_EQ(index.PlaceOf(10, 2), 5);
+    ASSERT_TRUE(index.Erase(kTop, 6));
+    EXPECT_EQ(index.At(1)->account, 11);
 }
 
 TEST_F(ServerApiTest, RanksBestScoresWithTiesToWhoGotThereFirst) {
@@ -160,6 +180,15 @@ TEST_F(ServerApiTest, BadInputIsRefusedWithAReasonAndTheServerGoesOn) {
         {"bad profile ids", "GET", "/v1/profiles?ids=1,x", "", ann, 400},
         {"bad saved game name", "GET", "/v1/savedgames/.hidden", "", ann, 400},
         {"unknown path", "GET", "/v2/anything", "", "", 404},
+        {"nested 100,000 deep", "POST", "/v1/leaderboards/ranking/scores", std::string(100000, '['), ann, 400},
+        {"achievements not a list", "PUT", "/v1/achievements", R"({"achievements":{}})", ann, 400},
+        {"achievement key with a slash", "PUT", "/v1/achievements",
+         R"({"achievements":[{"key":"a/b","progress":1,"achieved":false}]})", ann, 400},
+        {"negative progress", "PUT", "/v1/achievements",
+         R"({"achievements":[{"key":"Score100","progress":-1,"achieved":false}]})", ann, 400},
+        {"achieved not a flag", "PUT", "/v1/achievements",
+         R"({"achievements":[{"key":"Score100","progress":1,"achieved":1}]})", ann, 400},
+        {"achievements without a token", "GET", "/v1/achievements", "", "", 401},
     };
     for (const Case& c : cases) {
         Reply r = Call(c.method, c.path, c.body, c.token);
@@ -167,6 +196,25 @@ TEST_F(ServerApiTest, BadInputIsRefusedWithAReasonAndTheServerGoesOn) {
         EXPECT_TRUE(r.body.is_object() && r.body["error"].is_string()) << c.what << ": " << r.body.dump();
     }
     EXPECT_EQ(Submit(ann, 7).status, 200);  // still serving
+}
+
+TEST_F(ServerApiTest, AchievementsMergeWithoutTakingAnythingBack) {
+    const std::string ann = SignIn("Ann"), bob = SignIn("Bob");
+    auto report = [&](const std::string& token, json list) {
+        return Call("PUT", "/v1/achievements", json{{"achievements", std::move(list)}}.dump(), token);
+    };
+    Reply first = report(ann, {{{"key", "Score100"}, {"progress", 40}, {"achieved", false}},
+                               {{"key", "FirstRun"}, {"progress", 1}, {"achieved", true}}});
+    ASSERT_EQ(first.status, 200) << first.body.dump();
+    // A machine that is behind reports less: the services keep the better of each.
+    Reply behind = report(ann, {{{"key", "Score100"}, {"progress", 10}, {"achieved", false}},
+                                {{"key", "FirstRun"}, {"progress", 0}, {"achieved", false}}});
+    ASSERT_EQ(behind.status, 200);
+    const json expected = json::array({{{"key", "FirstRun"}, {"progress", 1.0}, {"achieved", true}},
+                                        {{"key", "Score100"}, {"progress", 40.0}, {"achieved", false}}});
+    EXPECT_EQ(behind.body["achievements"], expected);
+    EXPECT_EQ(Call("GET", "/v1/achievements", {}, ann).body["achievements"], expected);
+    EXPECT_EQ(Call("GET", "/v1/achievements", {}, bob).body["achievements"], json::array());  // each account its own
 }
 
 TEST_F(ServerApiTest, AnAccountOverItsRequestRateIsAskedToSlowDown) {

@@ -8,6 +8,9 @@
 
 namespace zorvik::alloc {
 inline std::atomic<long long> allocations{0};
+// The allocations of the calling thread alone: a measure that other threads (a
+// download, the cloud folder's worker) cannot disturb.
+inline thread_local long long threadAllocations = 0;
 // While set, every allocation also passes through AllocationTraced(): a place for a
 // debugger breakpoint that shows who allocates inside a measured window.
 inline std::atomic<bool> traceAllocations{false};
@@ -20,6 +23,7 @@ inline std::atomic<bool> traceAllocations{false};
 
 void* operator new(std::size_t size) {
     zorvik::alloc::allocations.fetch_add(1, std::memory_order_relaxed);
+    ++zorvik::alloc::threadAllocations;
     if (zorvik::alloc::traceAllocations.load(std::memory_order_relaxed)) zorvik::alloc::AllocationTraced();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();

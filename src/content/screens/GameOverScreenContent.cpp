@@ -14,6 +14,19 @@ namespace {
 
 using namespace palette;
 
+// What ended the run, under the caption: a few words, so it fits one line at 360x640.
+void BuildCauseLine(Transform* menu, GameOverScreen& over) {
+    Text& cause = Label(menu, "DeathCause", "", 46, kTop, {0, -122}, {880, 56}, kGold);
+    cause.gameObject().SetActive(false);
+    over.causeText = cause;
+    auto at = [&](DeathCause c) -> std::string& { return over.causeTexts[static_cast<std::size_t>(c)]; };
+    at(DeathCause::Bullet) = "Hit by a bullet";
+    at(DeathCause::Trap) = "Caught in a trap";
+    at(DeathCause::Hazard) = "Hurt by a hazard";
+    at(DeathCause::Fall) = "Fell off the planes";
+    at(DeathCause::OutOfView) = "Carried out of view";
+}
+
 // Seconds each countdown digit takes to settle.
 constexpr float kCountdownStep = 0.8f;
 constexpr int kCountdownSteps = 3;
@@ -48,8 +61,9 @@ void BuildMenu(Transform* root, UIManager& ui, GameOverScreen& over) {
     GameObject& menu = UIFactory::CreateUIObject("MenuButtons", root);
     Place(RT(menu), kBottom, {0, 150}, {900, 560}, {0.5f, 0});
     Transform* m = &menu.transform();
-    Label(m, "GameOverCaption", "GAME OVER", 86, kTop, {0, -50}, {900, 110});
-    Button& cont = Action(m, "ContinueButton", "", kTop, {0, -215}, {680, 170}, kAction, ui, &UIManager::ContinueGame);
+    Label(m, "GameOverCaption", "GAME OVER", 86, kTop, {0, -45}, {900, 110});
+    BuildCauseLine(m, over);
+    Button& cont = Action(m, "ContinueButton", "", kTop, {0, -240}, {680, 160}, kAction, ui, &UIManager::ContinueGame);
     over.continuBtn = cont;
     Text& coinCount = Face(cont, "QuarnType", "CONTINUE", "QuarnTypeCoinCount");
     over.quarnType = coinCount.transform().parent()->gameObject();

@@ -1,5 +1,7 @@
 #include "platform/json/JsonText.h"
 
+#include "platform/core/LogText.h"
+
 namespace zorvik {
 
 int JsonNestingDepth(std::string_view text) {
@@ -44,7 +46,8 @@ std::optional<J> Parse(std::string_view text, JsonError* error, int maxDepth) {
                 (void)probe;
                 error->message = "invalid JSON";
             } catch (const std::exception& e) {
-                error->message = e.what();
+                // The library quotes the bytes it stopped at, which may be anything.
+                error->message = LogText(e.what(), 200);
             }
         }
         return std::nullopt;

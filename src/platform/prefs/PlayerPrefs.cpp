@@ -15,6 +15,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "platform/json/JsonText.h"
 #include "platform/json/NumberCast.h"
 
@@ -231,42 +232,42 @@ const PlayerPrefs::Entry* Find(std::string_view key) {
     return it == s.values.end() ? nullptr : &it->second;
 }
 
-void Put(PlayerPrefs::Entry e) {
+// The entry under `key`, made when there is none. An existing entry keeps its key's
+// and text's storage, so a value written every frame allocates nothing.
+PlayerPrefs::Entry& Slot(std::string_view key, PlayerPrefs::Entry::Type type) {
     Store& s = Loaded();
-    auto it = s.values.find(e.key);
-    if (it == s.values.end()) {
-        std::string key = e.key;
-        s.values.emplace(std::move(key), std::move(e));
-    } else {
-        it->second = std::move(e);
-    }
     s.dirty = true;
+    auto it = s.values.find(key);
+    if (it == s.values.end()) {
+        PlayerPrefs::Entry e;
+        e.key = std::string(key);
+        e.type = type;
+        it = s.values.emplace(std::string(key), std::move(e)).first;
+        return it->second;
+    }
+    PlayerPrefs::Entry& e = it->second;
+    if (e.type != type) {
+        // Another type replaces the value; a stale text or number must not linger.
+        e.intValue = 0;
+        e.floatValue = 0;
+        e.stringValue.clear();
+        e.type = type;
+    }
+    return e;
 }
 
 }  // namespace
 
 // ---- Values ------------------------------------------------------------------------
 
-void PlayerPrefs::SetInt(std::string_view key, int value) {
-    Entry e;
-    e.key = std::string(key);
-    e.type = Entry::Type::Int;
-    e.intValue = value;
-    Put(std::move(e));
-}
+void PlayerPrefs::SetInt(std::string_view key, int value) { Slot(key, Entry::Type::Int).intValue = value; }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     const Entry* e = Find(key);
     return e && e->type == Entry::Type::Int ? e->intValue : defaultValue;
 }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) {
-    Entry e;
-    e.key = std::string(key);
-    e.type = Entry::Type::Float;
-    e.floatValue = value;
-    Put(std::move(e));
-}
+void PlayerPrefs::SetFloat(std::string_view key, float value) { Slot(key, Entry::Type::Float).floatValue = value; }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     const Entry* e = Find(key);
@@ -274,11 +275,7 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Entry e;
-    e.key = std::string(key);
-    e.type = Entry::Type::String;
-    e.stringValue = std::string(value);
-    Put(std::move(e));
+    Slot(key, Entry::Type::String).stringValue.assign(value);
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -456,7 +453,7 @@ bool PlayerPrefs::Decode(std::string_view text, std::vector<Entry>& out, std::st
             ok = GetText(item, "value", e.stringValue);
         }
         if (!ok) {
-            error = "bad value for key \"" + e.key + "\"";
+            error = "bad value for key \"" + LogText(e.key) + "\"";
             return false;
         }
         read.push_back(std::move(e));

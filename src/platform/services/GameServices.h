@@ -35,6 +35,13 @@ struct PlayerProfile {
     Texture2DRef avatar;  // 32x32, drawn from the name
 };
 
+// One achievement as the services keep it for the player.
+struct ServicesAchievement {
+    std::string key;
+    double progress = 0;
+    bool achieved = false;
+};
+
 struct SignedInPlayer {
     std::string id;
     std::string name;
@@ -51,6 +58,7 @@ public:
     using ScoreCallback = std::function<void(const std::string& error, std::optional<LeaderboardScore> score)>;
     using ScoresCallback = std::function<void(const std::string& error, std::vector<LeaderboardScore> scores)>;
     using ProfilesCallback = std::function<void(const std::string& error, std::vector<PlayerProfile> profiles)>;
+    using AchievementsCallback = std::function<void(const std::string& error, std::vector<ServicesAchievement> list)>;
 
     virtual ~GameServices() = default;
 
@@ -69,9 +77,11 @@ public:
     // The profiles of the given player ids that exist, in no particular order.
     virtual void LoadProfiles(const std::vector<std::string>& ids, ProfilesCallback done) = 0;
     virtual SavedGameStore& SavedGames() = 0;
-    // FIXME: the services keep no achievements list of their own: the achievements
-    // screen is the game's list, and the states travel to other machines inside
-    // the cloud saved game, which mirrors every stored value.
+    // Reports the game's achievement states and answers with the player's list
+    // as the services keep it, in key order. The services never take anything
+    // back: progress keeps the larger value, and what was achieved on any
+    // machine stays achieved.
+    virtual void ReportAchievements(std::vector<ServicesAchievement> states, AchievementsCallback done) = 0;
 
     // Where the services live, for the settings panel: "this device" or the server's address.
     virtual std::string Describe() const = 0;

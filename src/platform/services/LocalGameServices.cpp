@@ -78,6 +78,38 @@ std::optional<LeaderboardScore> Find(const std::vector<LeaderboardScore>& scores
     return std::nullopt;
 }
 
+// The stored list merged with `reported`: the larger progress, achieved once achieved.
+std::vector<ServicesAchievement> MergeAchievements(std::vector<ServicesAchievement> list,
+                                                   const std::vector<ServicesAchievement>& reported) {
+    for (const ServicesAchievement& r : reported) {
+        auto held = std::find_if(list.begin(), list.end(), [&](const auto& a) { return a.key == r.key; });
+        if (held == list.end()) {
+            list.push_back(r);
+        } else {
+            held->progress = std::max(held->progress, r.progress);
+            held->achieved = held->achieved || r.achieved;
+        }
+    }
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    return list;
+}
+
+// A damaged list reads as empty and is rewritten whole from the game's states,
+// which hold everything it held.
+std::vector<ServicesAchievement> ReadAchievements(const std::string& path) {
+    std::vector<ServicesAchievement> out;
+    BoundedRead read = ReadFileUpTo(path, kMaxBoardsBytes);
+    const std::optional<json> all = read.status == BoundedRead::Status::Ok ? ParseJson(read.bytes) : std::nullopt;
+    if (!all || !all->is_array()) return out;
+    for (const json& e : *all) {
+        if (!e.is_object() || !e.value("key", json()).is_string() || !e.value("progress", json()).is_number() ||
+            !e.value("achieved", json()).is_boolean())
+            continue;
+        out.push_back({e["key"].get<std::string>(), e["progress"].get<double>(), e["achieved"].get<bool>()});
+    }
+    return out;
+}
+
 }  // namespace
 
 Texture2DRef AvatarTexture(const std::string& name) {
@@ -137,6 +169,24 @@ void LocalGameServices::LoadScoresAround(const std::string& board, long long ran
             if (s.rank >= rank - before && s.rank <= rank + after) window.push_back(s);
         MainThreadQueue::Post([done, window = std::move(window)]() mutable {
             if (done) done({}, std::move(window));
+        });
+    });
+}
+
+void LocalGameServices::ReportAchievements(std::vector<ServicesAchievement> states, AchievementsCallback done) {
+    worker_.Enqueue([done, states = std::move(states), path = DataFile("achievements.json")] {
+        const auto stored = ReadAchievements(path);
+        auto list = MergeAchievements(stored, states);
+        std::string error;
+        if (list.size() != stored.size() || !std::equal(list.begin(), list.end(), stored.begin(), [](auto& a, auto& b) {
+                return a.key == b.key && a.progress == b.progress && a.achieved == b.achieved;
+            })) {
+            json out = json::array();
+            for (const auto& a : list) out.push_back({{"key", a.key}, {"progress", a.progress}, {"achieved", a.achieved}});
+            if (!WriteFileAtomically(path, out.dump(1), error)) error = "Cannot write the achievements list";
+        }
+        MainThreadQueue::Post([done, error, list = std::move(list)]() mutable {
+            if (done) done(error, std::move(list));
         });
     });
 }

@@ -4,13 +4,14 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 
 extern char** environ;
 
@@ -24,7 +25,7 @@ bool OpenUrl::IsAllowed(std::string_view url) {
 
 bool OpenUrl::Open(std::string_view url) {
     if (!IsAllowed(url) || url.find('\0') != std::string_view::npos) {
-        Debug::LogWarning("Not opening an address of an unknown kind: " + std::string(url));
+        Debug::LogWarning("Not opening an address of an unknown kind: \"" + LogText(url) + "\"");
         return false;
     }
     return Launch(std::string(url));
@@ -34,7 +35,7 @@ bool OpenUrl::OpenFolder(const std::string& folder) {
     std::error_code ec;
     const std::filesystem::path path = std::filesystem::absolute(folder, ec);
     if (ec || !std::filesystem::is_directory(path, ec)) {
-        Debug::LogWarning("Not opening a folder that does not exist: " + folder);
+        Debug::LogWarning("Not opening a folder that does not exist: \"" + LogText(folder, 200) + "\"");
         return false;
     }
     // Percent-encoded but for the characters a path keeps as they are.
@@ -55,8 +56,6 @@ bool OpenUrl::OpenFolder(const std::string& folder) {
 bool OpenUrl::Launch(const std::string& target) {
     opened_.push_back(target);
     if (Application::isHeadless()) return true;
-    // Children are reaped by the system, so nothing waits on the browser.
-    std::signal(SIGCHLD, SIG_IGN);
     std::string arg(target);
     char program[] = "xdg-open";
     char* argv[] = {program, arg.data(), nullptr};
@@ -66,6 +65,13 @@ bool OpenUrl::Launch(const std::string& target) {
         Debug::LogError(std::string("Could not start xdg-open: ") + std::strerror(rc));
         return false;
     }
+    // This child alone is waited for, off the main thread, so nothing waits on the
+    // browser and no zombie is left; the rest of the process keeps its own SIGCHLD
+    // handling (a test or tool waiting for its own children).
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) == -1 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 

@@ -291,6 +291,28 @@ void RemoteGameServices::LoadProfiles(const std::vector<std::string>& ids, Profi
     });
 }
 
+void RemoteGameServices::ReportAchievements(std::vector<ServicesAchievement> states, AchievementsCallback done) {
+    Enqueue([this, done, states = std::move(states)] {
+        json list = json::array();
+        for (const auto& a : states) list.push_back({{"key", a.key}, {"progress", a.progress}, {"achieved", a.achieved}});
+        const std::string body = json{{"achievements", std::move(list)}}.dump();
+        Answer a = Call("PUT", "/v1/achievements", &body, true);
+        std::vector<ServicesAchievement> merged;
+        bool good = a.ok() && a.body.value("achievements", json()).is_array();
+        if (good)
+            for (const json& e : a.body["achievements"]) {
+                if (!e.is_object() || !e.value("key", json()).is_string() || !e.value("progress", json()).is_number() ||
+                    !e.value("achieved", json()).is_boolean()) {
+                    good = false;
+                    break;
+                }
+                merged.push_back({e["key"].get<std::string>(), e["progress"].get<double>(), e["achieved"].get<bool>()});
+            }
+        if (!good) merged.clear();
+        Complete(done, good ? std::string() : a.ok() ? std::string(kUnreachable) : a.error(), std::move(merged));
+    });
+}
+
 // ---- Saved games ----
 
 void RemoteSavedGames::WaitForIdle() { services_.WaitForIdle(); }

@@ -65,6 +65,7 @@ public:
     void LoadScoresAround(const std::string& board, long long rank, int before, int after,
                           ScoresCallback done) override;
     void LoadProfiles(const std::vector<std::string>& ids, ProfilesCallback done) override;
+    void ReportAchievements(std::vector<ServicesAchievement> states, AchievementsCallback done) override;
     SavedGameStore& SavedGames() override { return savedGames_; }
     std::string Describe() const override { return url_; }
     void WaitForIdle() override { worker_.Drain(); }

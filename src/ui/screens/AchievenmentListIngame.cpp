@@ -115,6 +115,9 @@ void AchievenmentListIngame::OnCheckList(bool bcheck) {
 }
 
 void AchievenmentListIngame::UpdateProgress(std::string_view key) {
+    // A closed window's rows are rebuilt when it opens; the score's progress, added on
+    // every landing, must not format texts nobody sees.
+    if (!MenuOpen) return;
     auto it = dic_achievement.find(key);
     if (it == dic_achievement.end()) return;
     const AchievementManager* manager = AchievementManager::Instance();

@@ -15,6 +15,7 @@
 #include "progression/AchievementManager.h"
 #include "progression/SavedGameManager.h"
 #include "progression/UserProfileManager.h"
+#include "player/PlayerController.h"
 #include "ui/AdDisplayer.h"
 #include "ui/AppInfo.h"
 #include "ui/WaitContinueText.h"
@@ -31,7 +32,14 @@ void GameOverScreen::OnDisable() { AppInfo::OnRewardTimer.Remove(this, &GameOver
 
 void GameOverScreen::Reset() {
     for (const Ref<GameObject>* o : {&blockingUI, &menuButtons, &newBestScore, &rankPanel}) Show(*o, false);
+    ShowOf(causeText, false);
     if (RankBlock* rank = rankBlock.Get()) rank->Hide();
+}
+
+const std::string& GameOverScreen::CauseText(DeathCause cause) const {
+    auto i = static_cast<std::size_t>(cause);
+    static const std::string none;
+    return cause == DeathCause::None || i >= causeTexts.size() ? none : causeTexts[i];
 }
 
 void GameOverScreen::ShowForStart() {
@@ -55,6 +63,10 @@ void GameOverScreen::ShowForGameOver() {
     Show(blockingUI, false);
     Show(menuButtons, true);
     Show(rankPanel, true);
+    PlayerController* player = gameManager ? gameManager->playerController.Get() : nullptr;
+    const std::string& cause = CauseText(player ? player->deathCause() : DeathCause::None);
+    Write(causeText, cause);
+    ShowOf(causeText, !cause.empty());
     if (RankBlock* rank = rankBlock.Get()) {
         rank->IsShowRankProfile = true;
         rank->UpdateBestPlayer();

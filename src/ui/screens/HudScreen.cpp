@@ -142,6 +142,7 @@ void HudScreen::Update() {
 
 void HudScreen::OnScoreUpdated(int /*newScore*/) {
     if (Animator* a = scoreAnimator.Get(); a && a->gameObject().activeInHierarchy()) a->Play("NewScore");
+    UpdateConditionScore();
 }
 
 void HudScreen::OnLevelChange(const LevelInfo& level) {
@@ -208,10 +209,7 @@ void HudScreen::InitNextLevelInfo() {
     Show(BestScoreObj, false);
     Show(NextLevelInfoObj, true);
     const UnlockCondition* condition = levels->GetUnlockCondition(levels->currentMapType);
-    if (condition) {
-        Write(Maptitle, "Need Score :");
-        Write(ConditionScore, GameUtils::CommaText(condition->need_map.score));
-    }
+    UpdateConditionScore();
     if (Transform* parent = ItemConditionParent.Get())
         for (Transform* child : parent->children()) {
             child->gameObject().SetActive(false);
@@ -236,6 +234,20 @@ void HudScreen::InitNextLevelInfo() {
         }
         nextLevelInfos.emplace_back(need.needType, text ? Ref<Text>(*text) : Ref<Text>());
     }
+}
+
+void HudScreen::UpdateConditionScore() {
+    if (!Shown(NextLevelInfoObj)) return;
+    LevelManager* levels = gameManager ? gameManager->levelManager.Get() : nullptr;
+    const UnlockCondition* condition = levels ? levels->GetUnlockCondition(levels->currentMapType) : nullptr;
+    if (!condition) return;
+    ScoreManager* scores = ScoreManager::Instance();
+    int score = scores ? scores->GetScore(static_cast<int>(condition->need_map.needType)) : 0;
+    // The map opens at the game over; until then the row tells the score is already there.
+    bool met = score >= condition->need_map.score;
+    Write(Maptitle, met ? "Score met :" : "Need Score :");
+    std::string figure = GameUtils::CommaText(condition->need_map.score);
+    Write(ConditionScore, met ? figure + " \u2713" : figure);
 }
 
 void HudScreen::UpdateNextLevelInfo() {

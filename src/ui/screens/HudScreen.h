@@ -55,6 +55,8 @@ public:
     // The progress rows of what opens the next map; refreshed after an item is used.
     void InitNextLevelInfo();
     void UpdateNextLevelInfo();
+    // The score row: "Need Score :" until the run's score on the map meets it, then "Score met :".
+    void UpdateConditionScore();
     // The progress row's text of an item kind, if the current condition names it.
     Text* NextLevelInfoText(ItemType type) const;
 

@@ -18,6 +18,9 @@ void MapOpenedDialog::OnDisable() { LevelManager::OnOpenMap.Remove(this, &MapOpe
 void MapOpenedDialog::OnOpenMap(const MapInfo& info) {
     screens::Write(openMapText, fmt::format("Open <color=yellow>{}</color> Map", info.title));
     screens::Write(rewardCntText, fmt::format("x {}", info.reward_quarn));
+    // The news of the game over: it comes up over what the run's end already showed
+    // (the achievement popup, the share offer), which would otherwise bury it.
+    if (GameObject* dialog = openMapUI.Get()) dialog->transform().SetAsLastSibling();
     screens::Show(openMapUI, true);
     if (CoinManager* wallet = CoinManager::Instance()) wallet->AddCoins(info.reward_quarn);
 }
