@@ -96,7 +96,11 @@ std::unique_ptr<ScriptRunner> LoadScript(const Options& o) {
 void LoadFirstScene(Engine& engine, const std::string& scene, std::optional<MapType> map) {
     engine.world().LoadSceneImmediate(scene);
     if (map)
-        if (AppInfo* app = AppInfo::Instance()) app->StartMap = *map;
+        if (AppInfo* app = AppInfo::Instance()) {
+            // Named here, it wins over the map kept from the last time the game closed.
+            app->StartMap = *map;
+            app->LastSelectMap = *map;
+        }
 }
 
 // Plays `runs` runs with the bot, headless, and prints a line per run and a summary.

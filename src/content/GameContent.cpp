@@ -45,30 +45,47 @@ const PlaneShape* ShapeOf(const std::string& name) {
 Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 // What a plane slot of each map may carry: the main decoration's kinds and the
-// kinds that may stand on a ground patch. Each map reads differently through them.
+// kinds that may stand on a ground patch, each with a weight (how many times the
+// slot's list names it). Each map reads differently through them, and the share of
+// hazards among them is part of the map's difficulty.
+struct WeightedKind {
+    DecoSubType kind;
+    int weight = 1;
+};
 struct SlotKinds {
     MapType map;
-    std::vector<DecoSubType> main;
-    std::vector<DecoSubType> onGround;
+    std::vector<WeightedKind> main;
+    std::vector<WeightedKind> onGround;
 };
 const std::vector<SlotKinds>& KindsByMap() {
     using D = DecoSubType;
     static const std::vector<SlotKinds> kinds = {
-        {MapType::Glass, {D::Foliage, D::Ground_Green, D::Stone_Green, D::Flower, D::Mushroom, D::TreasureBox},
-         {D::Flower, D::Mushroom}},
-        {MapType::GlassWet, {D::Flower_OnWater, D::Ground_Blue, D::Stone_Blue, D::Crystal_Blue}, {D::Flower}},
-        {MapType::GlassWind, {D::Foliage, D::Tree, D::Ground_Green, D::Crystal_Pink, D::Fancer}, {D::Flower}},
+        {MapType::Glass,
+         {{D::Foliage}, {D::Ground_Green}, {D::Stone_Green}, {D::Flower}, {D::Mushroom}, {D::TreasureBox}},
+         {{D::Flower}, {D::Mushroom}}},
+        {MapType::GlassWet, {{D::Flower_OnWater}, {D::Ground_Blue}, {D::Stone_Blue}, {D::Crystal_Blue}}, {{D::Flower}}},
+        {MapType::GlassWind, {{D::Foliage}, {D::Tree}, {D::Ground_Green}, {D::Crystal_Pink}, {D::Fancer}}, {{D::Flower}}},
+        // The first map with hazards on the planes: they stand few among the rocks, since
+        // every burning plane is a wait and waits add up.
         {MapType::Volcano,
-         {D::Fire, D::Crystal_Red, D::Crystal_Orange, D::Stone_Brown, D::Ground_Split_Brown, D::Item_ForVolcano},
-         {D::Fire}},
-        {MapType::Desert, {D::Item_Desert, D::Stone_Brown, D::Ground_Brown, D::TreasureBox}, {D::Stone_Brown}},
-        {MapType::Snow, {D::Item_Snow, D::Crystal_Blue, D::Ground_Split_Blue, D::Tree}, {D::Crystal_Blue}},
-        {MapType::Stone, {D::Stone_Blue, D::Stone_Brown, D::Stone_Green, D::Ground_Split_Green, D::Crystal_Green},
-         {D::Foliage}},
-        {MapType::Wood, {D::Item_ForWood, D::Tree, D::Fancer, D::Ground_Split_Green, D::Foliage}, {D::Mushroom}},
-        {MapType::Developer, {D::Item_ForLand, D::TreasureBox, D::Crystal_Pink}, {D::Flower}},
+         {{D::Fire}, {D::Crystal_Red}, {D::Crystal_Orange}, {D::Stone_Brown, 11}, {D::Ground_Split_Brown, 10},
+          {D::Item_ForVolcano, 12}},
+         {{D::Fire}}},
+        {MapType::Desert, {{D::Item_Desert}, {D::Stone_Brown}, {D::Ground_Brown}, {D::TreasureBox}}, {{D::Stone_Brown}}},
+        {MapType::Snow, {{D::Item_Snow}, {D::Crystal_Blue}, {D::Ground_Split_Blue}, {D::Tree}}, {{D::Crystal_Blue}}},
+        {MapType::Stone,
+         {{D::Stone_Blue}, {D::Stone_Brown}, {D::Stone_Green}, {D::Ground_Split_Green}, {D::Crystal_Green}},
+         {{D::Foliage}}},
+        {MapType::Wood, {{D::Item_ForWood}, {D::Tree}, {D::Fancer}, {D::Ground_Split_Green}, {D::Foliage}},
+         {{D::Mushroom}}},
+        {MapType::Developer, {{D::Item_ForLand}, {D::TreasureBox}, {D::Crystal_Pink}}, {{D::Flower}}},
     };
     return kinds;
+}
+std::vector<DecoSubType> Expanded(const std::vector<WeightedKind>& kinds) {
+    std::vector<DecoSubType> list;
+    for (const WeightedKind& k : kinds) list.insert(list.end(), static_cast<std::size_t>(k.weight), k.kind);
+    return list;
 }
 const SlotKinds* KindsFor(MapType map) {
     for (const SlotKinds& k : KindsByMap())
@@ -194,8 +211,8 @@ void GameContent::BuildPlaneTemplates() {
                     slot.transform().ReserveChildren(12);
                     auto& deco = slot.AddComponent<DecoController>();
                     if (const SlotKinds* kinds = KindsFor(map.type)) {
-                        deco.subtype = kinds->main;
-                        deco.childSubtypeOnGround = kinds->onGround;
+                        deco.subtype = Expanded(kinds->main);
+                        deco.childSubtypeOnGround = Expanded(kinds->onGround);
                     }
                     GameObject& up = World::Current().CreateTemplate("Up");
                     up.transform().SetParent(&slot.transform(), false);

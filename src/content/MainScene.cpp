@@ -6,6 +6,7 @@
 #include "content/GameContent.h"
 #include "content/HazardContent.h"
 #include "content/MainScreens.h"
+#include "content/MoreGameContent.h"
 #include "ui/UIManager.h"
 #include "flow/CameraController.h"
 #include "flow/GameManager.h"
@@ -115,7 +116,10 @@ void BuildEconomyObjects() {
 
 void BuildAppObjects() {
     GameObject::Create("SavedGameManager").AddComponent<SavedGameManager>();
-    GameObject::Create("AppInfo").AddComponent<AppInfo>();
+    // The map selector now and then shows the maker's other games.
+    auto& app = GameObject::Create("AppInfo").AddComponent<AppInfo>();
+    app.ShowMoreGame = true;
+    app.moreGameInfos = MoreGameContent::Entries();
     GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
     GameObject& wallet = GameObject::Create("CoinManager");
     wallet.AddComponent<CoinManager>();

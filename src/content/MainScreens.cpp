@@ -4,6 +4,7 @@
 #include "content/screens/AchievementScreensContent.h"
 #include "content/screens/CloudSaveContent.h"
 #include "content/screens/CouponDialogContent.h"
+#include "content/screens/DeveloperPanelContent.h"
 #include "content/screens/GameOverScreenContent.h"
 #include "content/screens/HouseAdContent.h"
 #include "content/screens/HudScreenContent.h"
@@ -58,6 +59,7 @@ UIManager& BuildMainScreens(GameManager& game) {
     BuildSharePanel(root, ui);
     BuildLeaderboardPanel(root, ui);
     BuildMapOpenedDialog(root, ui);
+    BuildDeveloperPanel(root, ui);
     BuildVersionPopup(root, ui);
     BuildCloudSaveDialogs(root, ui);
     // The store and the coupon dialog cover the cloud-save status lines of the start screen.

@@ -140,10 +140,14 @@ Routine GameManager::CRPrepareGame(int initialSpawners) {
     if (uiManager) uiManager->ShowLoadingUI();
     if (levelManager) levelManager->StartLevelSelect();
     bool selectedScroll = levelManager && levelManager->SelectedScroll;
+    // A card centred while the selector was built may have laid a field out already.
     if (!selectedScroll) {
-        randomLeftPosition = {leftSpawnerX, firstPlane ? firstPlane->transform().position().y : 0, jumpDistance};
-        randomRightPosition = {rightSpawnerX, firstPlane ? firstPlane->transform().position().y : 0,
-                               2 * jumpDistance};
+        for (const Ref<GameObject>& row : SpawnerLists)
+            if (row) DestroyImmediate(*row);
+        SpawnerLists.clear();
+        float y = firstPlane ? firstPlane->transform().position().y : 0;
+        randomLeftPosition = {leftSpawnerX, y, jumpDistance};
+        randomRightPosition = {rightSpawnerX, y, 2 * jumpDistance};
         for (int i = 0; i < 2 * initialSpawners; ++i) CreateSpawner(i % 2 == 0 ? kLeft : kRight);
     }
     if (playerController) playerController->StartDetectCollision();
@@ -343,21 +347,32 @@ void GameManager::OnLevelChange(const LevelInfo& level) {
 
 void GameManager::OnMapChange(GameObject& gameObject) {
     MapData* d = gameObject.GetComponent<MapData>();
-    if (d && d->type == MapDataType::Map) {
+    if (d && d->type == MapDataType::MoreGame) {
+        if (uiManager) uiManager->ShowOtherGameCard();
+    } else if (d && d->type == MapDataType::Map) {
         MapType map = d->mapGameData.type;
-        bool unlocked = AppSettings::Current() && AppSettings::Current()->IsUnLock(map);
-        MapSelected.Invoke(map);
-        if (unlocked && levelManager && map != levelManager->currentMapType) {
-            levelManager->StartLevelSelect(map, true);
-            for (const Ref<GameObject>& row : SpawnerLists)
-                if (row) DestroyImmediate(*row);
-            SpawnerLists.clear();
-            LayOutRows();
-            if (playerController) playerController->StartDetectCollision();
+        bool unlocked = uiManager ? uiManager->ShowUnlockConditions(map)
+                                  : AppSettings::Current() && AppSettings::Current()->IsUnLock(map);
+        if (unlocked) {
+            if (uiManager) uiManager->ShowOpenMapCard(map, map != MapType::Developer && insertCoin != 0);
+            if (levelManager && map != levelManager->currentMapType) {
+                levelManager->StartLevelSelect(map, true);
+                RebuildRows();
+                if (playerController) playerController->StartDetectCollision();
+            }
+        } else if (uiManager) {
+            uiManager->ShowLockedMapCard(map);
         }
     }
     if (IsPrepareGame)
         if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->tick, true, 0.6f);
+}
+
+void GameManager::RebuildRows() {
+    for (const Ref<GameObject>& row : SpawnerLists)
+        if (row) DestroyImmediate(*row);
+    SpawnerLists.clear();
+    LayOutRows();
 }
 
 void GameManager::OnMapClick(GameObject& gameObject) {
@@ -370,8 +385,11 @@ void GameManager::OnMapClick(GameObject& gameObject) {
     MapType map = d->mapGameData.type;
     if (!AppSettings::Current() || !AppSettings::Current()->IsUnLock(map)) return;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->button, true, 1);
-    if (map == MapType::Developer) return;  // its panel comes with the developer tools
-    if (gameState() == GameState::Prepare) StartGame(false, false);
+    if (!uiManager) return;
+    if (map == MapType::Developer)
+        uiManager->ShowDeveloperUI();
+    else
+        uiManager->StartGame();
 }
 
 // ---- Plane search ---------------------------------------------------------------

@@ -66,8 +66,6 @@ public:
 
     // ---- Class-wide, kept across scene loads ----
     static inline Event<GameState, GameState> GameStateChanged;
-    // The map selector settled on a map card (open or not); the start screen shows what opens it.
-    static inline Event<MapType> MapSelected;
     static int GameCount() { return _gameCount; }
     static void SetGameCount(int value) { _gameCount = value; }
     static inline std::vector<Ref<GameObject>> freePlanes;
@@ -104,6 +102,8 @@ public:
     void OnMapClick(GameObject& gameObject);
     // Lays out a fresh field of 2 x initialRows rows in front of the start platform.
     void LayOutRows();
+    // Destroys the live rows at once, planes and all, and lays out a fresh field.
+    void RebuildRows();
 
     // ---- Plane search ----
     GameObject* IntersectOnlyOne(const Bounds& InBound);

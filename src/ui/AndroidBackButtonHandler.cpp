@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/NativeAlert.h"
+#include "progression/DeveloperBeHappy.h"
 #include "ui/Pause.h"
 #include "ui/UIManager.h"
 
@@ -22,6 +23,11 @@ void AndroidBackButtonHandler::OnBack() {
         if (!pause) return;
         if (pause->gameObject().activeSelf()) pause->OnEventUI_Resume();
         else pause->gameObject().SetActive(true);
+        return;
+    }
+    // The developer's panel closes on the back key, as its close button does.
+    if (UIManager* ui = game ? game->uiManager.Get() : nullptr; ui && ui->developer && ui->developer->gameObject().activeSelf()) {
+        ui->HideDeveloperBehappyUI();
         return;
     }
     if (NativeAlert* open = alert_.Get(); open && !open->answered()) {

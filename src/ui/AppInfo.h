@@ -59,9 +59,7 @@ public:
     std::string TWITTER_LINK = "https://[YOUR_MICROBLOG_HOST]/";
     int targetFrameRate = 60;
     bool clearPlayerPrefs = false;
-    bool ShowMoreGame = false;
     float AdsDelayTime = 3;
-    std::vector<MoreGameData> moreGameInfos;
     std::string adminString;
     bool bRewardTimer = false;
     float fElapsedTime = 0;

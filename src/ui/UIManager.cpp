@@ -12,6 +12,7 @@
 #include "progression/SavedGameManager.h"
 #include "ui/AdDisplayer.h"
 #include "ui/AppInfo.h"
+#include "progression/DeveloperBeHappy.h"
 #include "ui/Pause.h"
 #include "ui/WaitContinueText.h"
 #include "ui/screens/CloudSaveDialogs.h"
@@ -227,8 +228,29 @@ void UIManager::UpdateNextLevelInfo() {
     if (hud) hud->UpdateNextLevelInfo();
 }
 
-void UIManager::ShowUnlockConditions(MapType map) {
-    if (startScreen) startScreen->ShowUnlockConditions(map);
+bool UIManager::ShowUnlockConditions(MapType map) {
+    if (startScreen) return startScreen->ShowUnlockConditions(map);
+    return AppInfo::Instance() && AppInfo::Instance()->IsUnLock(map);
+}
+
+void UIManager::ShowOpenMapCard(MapType map, bool showPrice) {
+    if (startScreen) startScreen->ShowOpenMapCard(map, showPrice);
+}
+
+void UIManager::ShowLockedMapCard(MapType map) {
+    if (startScreen) startScreen->ShowLockedMapCard(map);
+}
+
+void UIManager::ShowOtherGameCard() {
+    if (startScreen) startScreen->ShowOtherGameCard();
+}
+
+void UIManager::ShowDeveloperUI() {
+    if (developer) developer->gameObject().SetActive(true);
+}
+
+void UIManager::HideDeveloperBehappyUI() {
+    if (developer) developer->gameObject().SetActive(false);
 }
 
 Text* UIManager::NextLevelInfoText(ItemType type) const { return hud ? hud->NextLevelInfoText(type) : nullptr; }

@@ -44,6 +44,7 @@ class AchievenmentListIngame;
 class AchievenmentStack;
 class CloudSaveDialogs;
 class CouponDialog;
+class DeveloperBeHappy;
 class GameManager;
 class GameOverScreen;
 class HouseAdScreen;
@@ -98,6 +99,7 @@ public:
     Ref<SharePanel> sharePanel;
     Ref<ServicesPanel> servicesPanel;
     Ref<LeaderboardPanel> leaderboardPanel;
+    Ref<DeveloperBeHappy> developer;  // the Developer card's message panel
 
     // ---- Screens ----
     void Reset(bool bShowLoading);
@@ -133,7 +135,15 @@ public:
     void ShowPausePanel();
     void InitNextLevelInfo();
     void UpdateNextLevelInfo();
-    void ShowUnlockConditions(MapType map);
+    // The map selector settled on a card (GameManager::OnMapChange): the condition
+    // rows of a map (true when it is open), then the texts of an open map, a locked
+    // one or another game's card.
+    bool ShowUnlockConditions(MapType map);
+    void ShowOpenMapCard(MapType map, bool showPrice);
+    void ShowLockedMapCard(MapType map);
+    void ShowOtherGameCard();
+    void ShowDeveloperUI();
+    void HideDeveloperBehappyUI();
     // The progress row's text of an item kind, if the current condition names it.
     Text* NextLevelInfoText(ItemType type) const;
     void ShowDailyRewardBtn();

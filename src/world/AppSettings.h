@@ -6,8 +6,11 @@
 // player and the flow include only this, so their arrows do not reach up to
 // the screens' folder.
 
+#include <vector>
+
 #include "platform/core/Object.h"
 #include "world/MapType.h"
+#include "world/MoreGameData.h"
 
 namespace zorvik {
 
@@ -18,8 +21,10 @@ public:
     bool FlipScene = false;              // always mirror the view
     bool ShowDecoHeadUpDisplay = false;  // decorations show their warning and bonus markers
     bool ShowAllMapOpen = false;         // every map opens at start
+    bool ShowMoreGame = false;           // the map selector may show cards of the maker's other games
     MapType StartMap = MapType::Max;
     MapType LastSelectMap = MapType::Max;
+    std::vector<MoreGameData> moreGameInfos;  // the cards of the maker's other games
 
     static constexpr const char* NEED_UPDATE_LOAD_SAVED_GAME_KEY = "NEED_UPDATE_LOAD_SAVED_GAME_KEY";
 

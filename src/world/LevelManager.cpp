@@ -14,9 +14,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/SnapScrollView.h"
 #include "player/PlayerController.h"
 #include "world/ItemManager.h"
+#include "progression/SavedGameManager.h"
 #include "world/MapCatalogue.h"
+#include "world/MapController.h"
 #include "world/PlaneController.h"
 #include "world/SpawnerController.h"
 
@@ -31,7 +34,11 @@ void LevelManager::OnDisable() {
     GameManager::GameStateChanged.Remove(this, &LevelManager::OnGameStateChanged);
 }
 
-void LevelManager::Start() { pc = FindObjectOfType<PlayerController>(); }
+void LevelManager::Start() {
+    mapController = FindObjectOfType<MapController>();
+    if (mapController) mapController->UpdateInfo();
+    pc = FindObjectOfType<PlayerController>();
+}
 
 const LevelInfo* LevelManager::GetCurrentLevelInfo() const { return LevelInfoAt(GetCurrentMap(), currentLevel); }
 
@@ -76,18 +83,38 @@ void LevelManager::CallOpenEventUI() {
 
 void LevelManager::StartLevelSelect() {
     AppSettings* app = AppSettings::Current();
+    // The first scene of the process comes back to the map chosen before the game last closed.
+    if (app && app->LastSelectMap == MapType::Max) app->LastSelectMap = StoredSelection();
     if (app && app->LastSelectMap != MapType::Max && app->LastSelectMap != MapType::Developer)
         app->StartMap = app->LastSelectMap;
-    // FIXME: a start map other than the current one is reached through the map
-    // selector's scroll, which comes with the selector; until then it is applied here.
     MapType start = app ? app->StartMap : MapType::Max;
+    MapController* selector = mapController.Get();
+    int card = selector ? selector->IndexOf(start) : -1;
     SelectedScroll = false;
-    StartLevelSelect(start != MapType::Max && start != MapType::Developer ? start : currentMapType, true);
+    if (start != MapType::Max && start != currentMapType && card >= 0) {
+        if (app->IsUnLock(start)) {
+            // The card reports itself centred and the game controller applies its map.
+            SelectedScroll = true;
+            selector->rect->ScrollToIndex(card, false);
+            return;
+        }
+        // A locked map reaches here only when named on the command line (the bot,
+        // tests): its field is laid out all the same, behind its locked card.
+        StartLevelSelect(start, true);
+    } else {
+        StartLevelSelect(currentMapType, true);
+    }
+    // The carousel shows the card of the field behind it, not whichever card came first.
+    int shown = selector ? selector->IndexOf(currentMapType) : -1;
+    if (shown >= 0 && selector->rect) selector->rect->ScrollToIndex(shown, false);
 }
 
 void LevelManager::StartLevelSelect(MapType type, bool immediatly) {
     currentMapType = type;
-    if (AppSettings* app = AppSettings::Current()) app->LastSelectMap = type;
+    if (AppSettings* app = AppSettings::Current()) {
+        app->LastSelectMap = type;
+        if (app->IsUnLock(type)) StoreSelection(type);
+    }
     if (ScoreManager* score = ScoreManager::Instance()) score->SetCurrentMap(static_cast<int>(type));
     if (pc) pc->ChangeToFirstPlane(type);
     ApplyFog(type);
@@ -143,7 +170,31 @@ Routine LevelManager::CRSkyBoxColorFade(const MapInfo* info, float duration) {
     }
 }
 
-void LevelManager::FirstLevelSelection() {}
+void LevelManager::FirstLevelSelection() {
+    MapController* selector = mapController.Get();
+    if (!selector) return;
+    selector->RefreshLocks();
+    int card = selector->IndexOf(MapType::Glass);
+    if (card >= 0 && selector->rect) selector->rect->ScrollToIndex(card);
+}
+
+// Developer is a card, never the start map; a locked map is never kept, so a map
+// named once on the command line does not stay open to the next plain start.
+void LevelManager::StoreSelection(MapType type) {
+    if (!IsPlayableMap(type)) return;
+    if (SavedGameManager* store = SavedGameManager::Instance())
+        store->SavePlayerPrefsInt(kLastSelectMapKey, static_cast<int>(type), false);
+}
+
+MapType LevelManager::StoredSelection() const {
+    SavedGameManager* store = SavedGameManager::Instance();
+    AppSettings* app = AppSettings::Current();
+    if (!store || !app || !store->HasPlayerPrefs(kLastSelectMapKey)) return MapType::Max;
+    int value = store->LoadPlayerPrefsInt(kLastSelectMapKey, static_cast<int>(MapType::Max));
+    for (MapType type : kAllMaps)
+        if (static_cast<int>(type) == value && IsPlayableMap(type) && app->IsUnLock(type)) return type;
+    return MapType::Max;
+}
 
 void LevelManager::OnGameStateChanged(GameState newState, GameState) {
     if (newState != GameState::GameOver) return;

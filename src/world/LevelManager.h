@@ -18,6 +18,7 @@
 
 namespace zorvik {
 
+class MapController;
 class PlayerController;
 
 class LevelManager : public Behaviour {
@@ -31,8 +32,13 @@ public:
     std::vector<MapInfo> mapInfos;
     std::vector<MapLook> mapLooks;  // the fog (and palette) of each map, from the content
     std::deque<MapType> mapOpenEvent;
+    Ref<MapController> mapController;  // found on the first frame
     bool SelectedScroll = false;
     Ref<PlayerController> pc;
+
+    // Where the map last chosen on the selector is kept, so the next start of the
+    // game comes back to it (the map's MapType value).
+    static constexpr const char* kLastSelectMapKey = "LAST_SELECT_MAP";
 
     const MapInfo* GetMap(MapType type) const { return FindMap(mapInfos, type); }
     const MapInfo* GetCurrentMap() const { return GetMap(currentMapType); }
@@ -66,6 +72,8 @@ private:
     void ApplySky(const MapInfo& info, float t);
     void ApplyScenery(const MapInfo& info);
     void ApplyFog(MapType type);
+    void StoreSelection(MapType type);
+    MapType StoredSelection() const;
 };
 
 }  // namespace zorvik

@@ -35,10 +35,10 @@ MessageBox& BuildMessageBox(Transform* root, UIManager& ui) {
 CloudSaveDialogs& BuildCloudSaveDialogs(Transform* root, UIManager& ui) {
     CloudSaveDialogs& cloud = ScreenHolder(ui, "CloudSaveDialogs").AddComponent<CloudSaveDialogs>();
     cloud.gameManager = ui.gameManager;
-    // Above the start screen's button rows (start, characters, the daily reward), clear of each.
-    cloud.savedgameEnable_text = Label(root, "SavedGameEnableText", "Cloud save is available", 38, kBottom, {0, 960},
+    // Between the start button and the characters and daily-reward buttons, under the map selector.
+    cloud.savedgameEnable_text = Label(root, "SavedGameEnableText", "Cloud save is available", 38, kBottom, {0, 630},
                                        {900, 60}, Color::Hex(0xB8F5C4));
-    Text& display = Label(root, "SavedGameDisplay", "", 38, kBottom, {0, 1030}, {900, 60});
+    Text& display = Label(root, "SavedGameDisplay", "", 38, kBottom, {0, 690}, {900, 60});
     display.gameObject().SetActive(false);
     cloud.savedgamedisplay = display;
     // Start-screen lines: under every dialog built before them, not drawn across it.

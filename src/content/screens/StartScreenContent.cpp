@@ -2,6 +2,7 @@
 
 #include "content/AchievementIcons.h"
 #include "content/ScreenBlocks.h"
+#include "content/screens/MapSelectorContent.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Model3DImage.h"
@@ -21,6 +22,7 @@ void BuildMenu(Transform* root, UIManager& ui, StartScreen& start) {
     Place(RT(menu), kBottom, {0, 150}, {900, 420}, {0.5f, 0});
     Transform* m = &menu.transform();
     Button& startBtn = Action(m, "StartButton", "START", kTop, {0, -105}, {680, 210}, kGo, ui, &UIManager::StartGame);
+    start.startButton = startBtn;
     FirstFocus(startBtn);
     Text& label = *startBtn.transform().Find("Text")->gameObject().GetComponent<Text>();
     label.SetFontSize(80);
@@ -62,45 +64,55 @@ void BuildMenu(Transform* root, UIManager& ui, StartScreen& start) {
     start.characterPicture = image;
 }
 
-// For a locked map: what opens it, and the coins it pays once open.
-void BuildUnlockPanel(Transform* root, StartScreen& start) {
-    Transform& templates = RowTemplates(root, "StartRowTemplates").transform();
-    Image& panel = UIFactory::CreateImage(root, "UnlockObj", Color{0.07f, 0.09f, 0.15f, 0.8f}, {880, 470});
-    Place(RT(panel), kCentre, {0, 180}, {880, 470});
-    panel.SetCornerRadius(36);
-    panel.SetRaycastTarget(false);
+// For a locked map: what opens it, over the settled card's dimmed picture, and
+// the coins it pays once open, where an open map shows its price and hint.
+void BuildUnlockPanel(Transform* selector, StartScreen& start) {
+    Transform& templates = RowTemplates(selector, "StartRowTemplates").transform();
+    GameObject& panel = UIFactory::CreateUIObject("UnlockObj", selector);
+    RT(panel).Stretch();
     Transform* p = &panel.transform();
-    Label(p, "Caption", "LOCKED MAP: TO OPEN IT", 46, kTop, {0, -50}, {840, 70}, kGold);
+    Label(p, "Caption", "LOCKED: TO OPEN IT", 30, kTop, {0, -138}, {400, 50}, kGold);
 
     GameObject& list = UIFactory::CreateUIObject("Conditions", p);
-    Place(RT(list), kTop, {0, -100}, {820, 220}, {0.5f, 1});
+    Place(RT(list), kTop, {0, -170}, {460, 150}, {0.5f, 1});
     auto& column = list.AddComponent<VerticalLayoutGroup>();
-    column.SetSpacing(12);
+    column.SetSpacing(10);
     column.SetChildAlignment(TextAnchor::UpperCenter);
     auto& conditions = list.AddComponent<ConditionController>();
 
     GameObject& mapRow = UIFactory::CreateUIObject("MapCondition", &templates);
-    RT(mapRow).SetSizeDelta({820, 70});
-    Text& mapTitle = Label(&mapRow.transform(), "MapTitle", "", 42, kCentre, {-10, 0}, {480, 64});
+    RT(mapRow).SetSizeDelta({460, 64});
+    Text& mapTitle = Label(&mapRow.transform(), "MapTitle", "", 40, kCentre, {60, 0}, {330, 60});
     RT(mapTitle).SetPivot({1, 0.5f});
     mapTitle.SetAlignment(TextAnchor::MiddleRight);
-    Text& mapScore = Label(&mapRow.transform(), "Score", "", 46, kCentre, {10, 0}, {320, 64});
+    Text& mapScore = Label(&mapRow.transform(), "Score", "", 46, kCentre, {70, 0}, {160, 60});
     RT(mapScore).SetPivot({0, 0.5f});
     mapScore.SetAlignment(TextAnchor::MiddleLeft);
     conditions.mapConditionPrefab = mapRow;
 
     GameObject& block = UIFactory::CreateUIObject("ItemCondition", &templates);
-    RT(block).SetSizeDelta({820, 80});
+    RT(block).SetSizeDelta({460, 72});
     auto& blockRow = block.AddComponent<HorizontalLayoutGroup>();
-    blockRow.SetSpacing(30);
+    blockRow.SetSpacing(20);
     blockRow.SetChildAlignment(TextAnchor::MiddleCenter);
-    block.AddComponent<ItemConditionController>().ConditionPrefab = IconRow(&templates, "ItemRow", {200, 72}, 44);
+    block.AddComponent<ItemConditionController>().ConditionPrefab = IconRow(&templates, "ItemRow", {180, 66}, 42);
     conditions.itemConditionPrefab = block;
 
-    Text& reward = Label(p, "UnlockRewardCntText", "", 48, kBottom, {0, 60}, {820, 70}, kGold);
-    panel.gameObject().SetActive(false);
+    // Where an open map's price and hint stand: what opening this one pays.
+    Label(p, "UnlockRewardCaption", "OPENING PAYS", 40, kTop, {-150, -458}, {360, 70});
+    Image& coin = UIFactory::CreateImage(p, "CoinIcon", Color::Hex(0xFFC83D), {56, 56});
+    Place(RT(coin), kTop, {70, -458}, {56, 56});
+    coin.SetCornerRadius(28);
+    coin.SetRaycastTarget(false);
+    Text& q = UIFactory::CreateText(&coin.transform(), "Mark", "Q", 36, kInk);
+    RT(q).Stretch();
+    q.SetFontStyle(FontStyle::Bold);
+    q.SetRaycastTarget(false);
+    Text& reward = Label(p, "UnlockRewardCntText", "", 48, kTop, {210, -458}, {220, 70}, kGold);
+    reward.SetAlignment(TextAnchor::MiddleLeft);
+    panel.SetActive(false);
     start.conditionController = conditions;
-    start.unlockObj = panel.gameObject();
+    start.unlockObj = panel;
     start.unlockRewardCntText = reward;
 }
 
@@ -124,7 +136,8 @@ StartScreen& BuildStartScreen(Transform* root, UIManager& ui) {
     StartScreen& start = ScreenHolder(ui, "StartScreen").AddComponent<StartScreen>();
     start.gameManager = ui.gameManager;
     BuildMenu(root, ui, start);
-    BuildUnlockPanel(root, start);
+    BuildMapSelector(root, ui, start);
+    BuildUnlockPanel(&start.mapSelector->transform(), start);
     BuildServiceButtons(root, ui, start);
     ui.startScreen = start;
     return start;

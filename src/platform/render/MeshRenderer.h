@@ -14,8 +14,11 @@ namespace zorvik {
 
 // Sizes follow the usual engine primitives: a unit cube, a sphere of diameter 1,
 // a cylinder of diameter 1 and height 2, a cone of base diameter 1 and height 1
-// (apex up), and a 1x1 quad in the xy plane facing -z.
-enum class PrimitiveType { Box, Sphere, Cylinder, Cone, Quad, Count };
+// (apex up), and a 1x1 quad in the xy plane facing -z. The low-poly solids that
+// follow are flat-shaded, so their facets read at a glance, and fit the unit cube:
+// a four-sided pyramid (base 1x1 at y -0.5, apex at y 0.5), an octahedron with its
+// points at +-0.5 on each axis, and an icosahedron of diameter 1.
+enum class PrimitiveType { Box, Sphere, Cylinder, Cone, Quad, Pyramid, Octahedron, Icosahedron, Count };
 
 class MeshRenderer final : public Component {
     ZV_COMPONENT(MeshRenderer)

@@ -103,6 +103,56 @@ MeshData Revolved(float r0, float y0, float r1, float y1, bool bottomCap, bool t
     return m;
 }
 
+// One flat-shaded triangle: its own three vertices carry the face's normal.
+void AddFacet(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Vector3 outward) {
+    Vector3 n = Vector3::Cross(b - a, c - a).Normalized();
+    if (Vector3::Dot(n, outward) < 0) n = n * -1.0f;
+    AddTriangle(m, AddVertex(m, a, n), AddVertex(m, b, n), AddVertex(m, c, n), outward);
+}
+
+// A solid around the origin from its corners and triangles, every face flat.
+MeshData Faceted(const Vector3* corners, const int (*faces)[3], int faceCount) {
+    MeshData m;
+    for (int f = 0; f < faceCount; ++f) {
+        Vector3 a = corners[faces[f][0]], b = corners[faces[f][1]], c = corners[faces[f][2]];
+        // Convex and centred on the origin: the face's centre points outwards.
+        AddFacet(m, a, b, c, (a + b + c) * (1.0f / 3.0f));
+    }
+    return m;
+}
+
+MeshData Pyramid() {
+    MeshData m;
+    const Vector3 apex{0, 0.5f, 0};
+    const Vector3 base[4] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f}};
+    for (int i = 0; i < 4; ++i) {
+        Vector3 a = base[i], b = base[(i + 1) % 4];
+        Vector3 mid = (a + b) * 0.5f;
+        AddFacet(m, a, b, apex, Vector3{mid.x, 0.25f, mid.z});
+    }
+    AddQuadFace(m, {0, -0.5f, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, -1, 0});
+    return m;
+}
+
+MeshData Octahedron() {
+    const Vector3 corners[6] = {{0.5f, 0, 0}, {-0.5f, 0, 0}, {0, 0.5f, 0}, {0, -0.5f, 0}, {0, 0, 0.5f}, {0, 0, -0.5f}};
+    const int faces[8][3] = {{0, 2, 4}, {4, 2, 1}, {1, 2, 5}, {5, 2, 0}, {0, 4, 3}, {4, 1, 3}, {1, 5, 3}, {5, 0, 3}};
+    return Faceted(corners, faces, 8);
+}
+
+MeshData Icosahedron() {
+    // The twelve corners are the cyclic permutations of (0, +-1, +-phi), scaled to radius 0.5.
+    const float phi = (1 + std::sqrt(5.0f)) / 2;
+    const float k = 0.5f / std::sqrt(1 + phi * phi);
+    const float a = k, b = k * phi;
+    const Vector3 corners[12] = {{-a, b, 0}, {a, b, 0},  {-a, -b, 0}, {a, -b, 0}, {0, -a, b}, {0, a, b},
+                                 {0, -a, -b}, {0, a, -b}, {b, 0, -a},  {b, 0, a},  {-b, 0, -a}, {-b, 0, a}};
+    const int faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+                              {11, 10, 2}, {10, 7, 6}, {7, 1, 8},   {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+                              {3, 8, 9},  {4, 9, 5},  {2, 4, 11},  {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    return Faceted(corners, faces, 20);
+}
+
 MeshData Quad() {
     MeshData m;
     AddQuadFace(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
@@ -118,6 +168,9 @@ MeshData BuildPrimitiveMesh(PrimitiveType type) {
         case PrimitiveType::Cylinder: return Revolved(0.5f, -1, 0.5f, 1, true, true);
         case PrimitiveType::Cone: return Revolved(0.5f, -0.5f, 0, 0.5f, true, false);
         case PrimitiveType::Quad: return Quad();
+        case PrimitiveType::Pyramid: return Pyramid();
+        case PrimitiveType::Octahedron: return Octahedron();
+        case PrimitiveType::Icosahedron: return Icosahedron();
         case PrimitiveType::Count: break;
     }
     return {};

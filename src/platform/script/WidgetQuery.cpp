@@ -141,8 +141,14 @@ bool WidgetQuery::ShowsOwnText(WidgetKind kind) {
 }
 
 bool WidgetQuery::IsInteractable(const GameObject& object) {
-    const Selectable* s = object.GetComponent<Selectable>();
-    return s && s->enabled() && object.activeInHierarchy() && s->IsInteractable();
+    if (!object.activeInHierarchy()) return false;
+    if (const Selectable* s = object.GetComponent<Selectable>()) return s->enabled() && s->IsInteractable();
+    // A carousel's item takes a tap though it is no button: the carousel hears it.
+    const Transform* content = object.transform().parent();
+    const Transform* view = content ? content->parent() : nullptr;
+    const SnapScrollView* carousel = view ? view->gameObject().GetComponent<SnapScrollView>() : nullptr;
+    return carousel && carousel->enabled() && carousel->content() &&
+           &carousel->content()->transform() == content;
 }
 
 bool WidgetQuery::IsShown(const GameObject& object) {

@@ -1,16 +1,24 @@
 #pragma once
-// StartScreen: what the player sees before a run: the map selector, the start
-// and settings buttons, the store, coupon, remove-ads and leaderboard buttons,
-// and the panel that tells what opens the map the selector settled on. The
-// reward buttons are RewardButtons'.
+// StartScreen: what the player sees before a run: the map selector with the
+// chapter title, the entry price and the tap hint of the card it settled on, the
+// start and settings buttons, the store, coupon, remove-ads and leaderboard
+// buttons, and the panel that tells what opens a locked map. The reward buttons
+// are RewardButtons'. The Left/Right keys and the gamepad's shoulders step the
+// selector while the start screen is up.
 
 #include "platform/core/Behaviour.h"
+#include <vector>
+
 #include "platform/core/Ref.h"
+#include "platform/math/Vector.h"
+#include "platform/ui/CanvasRenderList.h"
 #include "world/MapType.h"
 
 namespace zorvik {
 
+class Button;
 class ConditionController;
+class MapController;
 class Model3DImage;
 class GameManager;
 class GameObject;
@@ -30,6 +38,18 @@ public:
     Ref<Model3DImage> characterPicture;  // the chosen character, on the character button
     // The start button's price line: what the next run costs, "free" when it is.
     Ref<Text> priceText;
+    Ref<Button> startButton;
+    // The settled card's caption, its entry price ("x 10") and the hint to tap it.
+    Ref<MapController> mapController;
+    Ref<GameObject> tapToStart, consumable;
+    // The selector's arrows keep a finger's size when a short screen shrinks the selector.
+    std::vector<Ref<GameObject>> mapArrows;
+    Ref<Text> map_chapterText, consumableText, tapToStartText;
+
+    // The room the selector takes between the service buttons and the character
+    // button, in reference units, and the least it shrinks to where there is less.
+    static constexpr float kSelectorHeight = 530;
+    static constexpr float kSmallestSelector = 0.5f;
 
     // ---- What the switchboard asks of it ----
     // The store, leaderboard, coupon and cloud buttons exist only with premium features.
@@ -38,9 +58,16 @@ public:
     void ShowForRun();
     void ShowForGameOver();
 
-    // The unlock panel for the map the selector settled on: the condition rows
-    // and the reward of a locked map; hidden for an open one.
-    void ShowUnlockConditions(MapType map);
+    // The condition rows of the map the selector settled on; true when it is open
+    // (no rows). The panel itself follows from ShowOpenMapCard / ShowLockedMapCard.
+    bool ShowUnlockConditions(MapType map);
+    // The selector settled on an open map: its title, the entry price when a run
+    // on it costs one, the tap hint; the unlock panel hidden.
+    void ShowOpenMapCard(MapType map, bool showPrice);
+    // ... on a locked map: the unlock panel with the coins it pays when opened.
+    void ShowLockedMapCard(MapType map);
+    // ... on another game's card: none of the map's texts.
+    void ShowOtherGameCard();
     // The character button's picture of the chosen character.
     void ShowCharacterPicture();
 
@@ -49,13 +76,18 @@ public:
     void PurchaseRemoveAds();
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:
     void ShowPrice();
+    void StepSelector();
+    void FitSelector();
+    bool SelectorUncovered();
+    // START plays the field behind the selector: only while the settled card is its map.
+    void AllowStart(bool allowed);
     int shownPrice_ = -1;  // what the price line says: 0 free, else the coins
+    Vector2 fittedFor_{-1, -1};  // the screen size the selector was last fitted to
+    std::vector<RaycastResult> hits_;  // reused by the cover check
 };
 
 }  // namespace zorvik

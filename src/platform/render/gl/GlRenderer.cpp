@@ -107,7 +107,7 @@ bool GlRenderer::Init(bool es, std::string* error) {
     particle_.fog = u(particle_.id, "uFog");
 
     glGenBuffers(1, &instanceBuffer_);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < static_cast<int>(PrimitiveType::Count); ++i) {
         MeshData data = BuildPrimitiveMesh(static_cast<PrimitiveType>(i));
         MeshBuffers& m = meshes_[i];
         glGenVertexArrays(1, &m.vao);

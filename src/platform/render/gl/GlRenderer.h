@@ -67,7 +67,7 @@ private:
 
     bool ready_ = false;
     int width_ = 0, height_ = 0;
-    MeshBuffers meshes_[5];
+    MeshBuffers meshes_[static_cast<int>(PrimitiveType::Count)];
     MeshProgram mesh_;
     SkyProgram sky_;
     ParticleProgram particle_;
