@@ -163,12 +163,15 @@ void BuildMain() {
     GameObject& cameraObj = GameObject::Create("Main Camera", &pivot.transform());
     cameraObj.SetTag("MainCamera");
     // High behind the player, looking down the lane. The camera trails a running
-    // player by a few rows, so at rest the player stands near the bottom and in
-    // play a little below the middle, with rows ahead fading into the haze.
-    cameraObj.transform().SetLocalPosition({0, 14.0f, -3.0f});
-    cameraObj.transform().SetLocalEulerAngles({58, 0, 0});
+    // player by a few rows, so at rest the player stands at seven tenths of the
+    // height (above the in-run buttons, which take the bottom third) and in play
+    // a little below the middle, with seven rows ahead in view fading into the
+    // haze. The lane is as wide on screen where the player stands as it was with
+    // the camera steeper and closer, so drifting out of view comes no sooner.
+    cameraObj.transform().SetLocalPosition({0, 12.7f, -6.3f});
+    cameraObj.transform().SetLocalEulerAngles({52, 0, 0});
     auto& camera = cameraObj.AddComponent<Camera>();
-    camera.fieldOfView = 56;
+    camera.fieldOfView = 54.5f;
     camera.farClipPlane = 120;
     GameObject& environment = GameObject::Create("Environment", &cameraObj.transform());
     environment.transform().SetRotation(Quaternion::identity());

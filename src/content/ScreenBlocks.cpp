@@ -1,5 +1,8 @@
 #include "content/ScreenBlocks.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/ui/Image.h"
@@ -19,6 +22,9 @@ void Place(RectTransform& rt, Vector2 anchor, Vector2 position, Vector2 size, Ve
 
 Text& Label(Transform* parent, std::string name, std::string_view text, int size, Vector2 anchor, Vector2 position,
             Vector2 box, Color color, bool outlined) {
+    // A box lower than a line loses the line: the font's line is about 1.2 sizes
+    // high, and rounding to whole pixels on small screens adds a little more.
+    box.y = std::max(box.y, std::ceil(static_cast<float>(size) * kLineHeight));
     Text& t = UIFactory::CreateText(parent, std::move(name), text, size, color);
     Place(RT(t), anchor, position, box);
     t.SetRaycastTarget(false);

@@ -34,6 +34,8 @@ inline const Color kGold = Color::Hex(0xFFD54A);
 }  // namespace palette
 
 inline const Vector2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f};
+// The least height of a label's box, in font sizes.
+inline constexpr float kLineHeight = 1.25f;
 
 inline RectTransform& RT(Component& c) { return *RectTransform::Of(c.gameObject()); }
 inline RectTransform& RT(GameObject& g) { return *RectTransform::Of(g); }
@@ -42,6 +44,7 @@ inline RectTransform& RT(GameObject& g) { return *RectTransform::Of(g); }
 void Place(RectTransform& rt, Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f});
 
 // Bold text that takes no taps; white with a dark outline unless told otherwise.
+// Its box is made at least a line high.
 Text& Label(Transform* parent, std::string name, std::string_view text, int size, Vector2 anchor, Vector2 position,
             Vector2 box, Color color = Color::white(), bool outlined = true);
 

@@ -344,7 +344,8 @@ TEST_F(Screens, EveryShownButtonIsABigEnoughTargetInsideTheScreenAtEachPhoneShap
         Prepared();
         // Interstitials come every third game over; the screens are looked at here.
         Advertising::RemoveAds();
-        float scale = Canvas::ScaleFactorFor({static_cast<float>(s.width), static_cast<float>(s.height)}, {1080, 1920}, 0.5f);
+        // The screens' canvases fit the whole reference on every shape.
+        float scale = Canvas::ExpandScaleFactorFor({static_cast<float>(s.width), static_cast<float>(s.height)}, {1080, 1920});
         // `under`: only the buttons of that panel (the ones behind it are covered).
         auto check = [&](const char* screen, const char* under = nullptr) {
             SCOPED_TRACE(screen);

@@ -38,6 +38,33 @@ TEST(CanvasScaler, BlendsWidthAndHeightRatiosInLogSpace) {
             << c.screen.x << "x" << c.screen.y << " match " << c.match;
 }
 
+TEST_F(UiTest, AnExpandCanvasFitsTheWholeReferenceOnEveryShape) {
+    struct Case {
+        int width, height;
+        float scale;
+    } cases[] = {
+        {360, 640, 1.0f / 3},   // the reference's own shape: the same scale either way
+        {1440, 2560, 4.0f / 3},
+        {1080, 2340, 1.0f},     // taller: room above and below
+        {1280, 720, 0.375f},    // landscape: the height decides, room at the sides
+        {960, 540, 0.28125f},
+    };
+    Canvas& canvas = MakeCanvas();
+    canvas.SetScreenMatchMode(ScreenMatchMode::Expand);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        Screen::SetSize(c.width, c.height);
+        canvas.UpdateLayout();
+        EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-5f);
+        Rect r = canvas.GetComponent<RectTransform>()->rect();
+        EXPECT_GE(r.width, 1080 - 0.01f);
+        EXPECT_GE(r.height, 1920 - 0.01f);
+        EXPECT_TRUE(std::abs(r.width - 1080) < 0.01f || std::abs(r.height - 1920) < 0.01f) << "one side fits exactly";
+    }
+    EXPECT_EQ(UIFactory::CreateCanvas("Made").screenMatchMode(), ScreenMatchMode::Expand)
+        << "the screens' canvases are made this way";
+}
+
 TEST_F(UiTest, CanvasCoversTheScreenInReferenceUnits) {
     Screen::SetSize(540, 960);
     Canvas& canvas = MakeCanvas();

@@ -1,5 +1,7 @@
 #include "content/screens/HudScreenContent.h"
 
+#include <memory>
+
 #include "content/ScreenBlocks.h"
 #include "content/screens/KeyPadContent.h"
 #include "platform/anim/Animator.h"
@@ -14,8 +16,23 @@ namespace {
 
 using namespace palette;
 
+// Behind the header's figures: dark at the top edge, fading to nothing at its
+// foot, so the figures read over a bright sky and the rows under it stay in
+// view. Its colour ramp is a picture a pixel wide, stretched over the header.
+Sprite HeaderShade() {
+    constexpr int kHeight = 64;
+    auto tex = std::make_shared<Texture2D>(1, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        float fade = 1 - (static_cast<float>(y) + 0.5f) / kHeight;  // 1 at the top row, 0 at the bottom
+        tex->SetPixel(0, y, Color{kBand.r, kBand.g, kBand.b, 0.5f * fade * fade});
+    }
+    tex->Apply();
+    return Sprite::Whole(tex);
+}
+
 void BuildHeader(Transform* root, HudScreen& hud) {
-    Image& band = UIFactory::CreateImage(root, "Header", kBand, {0, 330});
+    Image& band = UIFactory::CreateImage(root, "Header", Color::white(), {0, 330});
+    band.SetSprite(HeaderShade());
     RectTransform& rt = RT(band);
     rt.SetAnchors({0, 1}, {1, 1});
     rt.SetPivot({0.5f, 1});
@@ -32,7 +49,7 @@ void BuildHeader(Transform* root, HudScreen& hud) {
 
     // The coin balance: a disc marked "Q" and the number, top right.
     Image& disc = UIFactory::CreateImage(h, "CoinIcon", Color::Hex(0xFFC83D), {64, 64});
-    Place(RT(disc), {1, 1}, {-270, -55}, {64, 64});
+    Place(RT(disc), {1, 1}, {-285, -55}, {64, 64});
     disc.SetCornerRadius(32);
     disc.SetRaycastTarget(false);
     Text& q = UIFactory::CreateText(&disc.transform(), "Mark", "Q", 40, kInk);

@@ -34,6 +34,7 @@ using namespace palette;
 // Units of the 1080x1920 reference canvas. The pad's buttons are 240 units
 // square, well above the 130-unit smallest touch target.
 constexpr float kButton = 240;
+constexpr float kGap = 40;  // between the stacked buttons
 const Color kPadFace{0.07f, 0.09f, 0.15f, 0.72f};
 // Where the jump-up button waits, out of sight to the left, while levels have no bullets.
 const Vector3 kJumpAway{-460, 0, 0};
@@ -76,11 +77,12 @@ std::shared_ptr<const AnimatorController> PadAnimator() {
 }
 
 // An item button: the icon, the item's name in words, and the count badge.
-Button& ItemButton(Transform* pad, std::string name, std::string_view caption, const Sprite& icon, float x,
+// `position`: its centre from the pad's bottom right corner.
+Button& ItemButton(Transform* pad, std::string name, std::string_view caption, const Sprite& icon, Vector2 position,
                    KeyPadController& keys, void (KeyPadController::*handler)(), Ref<Image>& iconOut,
                    Ref<Text>& countOut) {
     Button& b = UIFactory::CreateButton(pad, std::move(name), "", {kButton, kButton});
-    Place(RT(b), {1, 0.5f}, {x, 0}, {kButton, kButton});
+    Place(RT(b), {1, 0}, position, {kButton, kButton});
     b.GetComponent<Image>()->SetColor(kPadFace);
     b.GetComponent<Image>()->SetCornerRadius(40);
     if (Transform* t = b.transform().Find("Text")) t->gameObject().SetActive(false);
@@ -109,13 +111,16 @@ void BuildPad(Transform* root, HudScreen& hud, const Sprite& shield, const Sprit
     rt.SetAnchors({0, 0}, {1, 0});
     rt.SetPivot({0.5f, 0});
     rt.SetAnchoredPosition({0, kBannerHeight + 30});  // clear of the banner strip
-    rt.SetSizeDelta({0, kButton + 40});
+    // Two rows: the jump-up button and the shield along the bottom, the magnet
+    // over the shield. The middle of the bottom stays free, for the character
+    // and the planes it lands on stand there.
+    rt.SetSizeDelta({0, 2 * kButton + kGap + 40});
     auto& keys = pad.AddComponent<KeyPadController>();
     Transform* p = &pad.transform();
 
     // The slot holds the button's home; the animator moves the button within it.
     GameObject& slot = UIFactory::CreateUIObject("JumpUpSlot", p);
-    Place(RT(slot), {0, 0.5f}, {50 + kButton / 2, 0}, {kButton, kButton});
+    Place(RT(slot), {0, 0}, {50 + kButton / 2, 20 + kButton / 2}, {kButton, kButton});
     Button& jump = UIFactory::CreateButton(&slot.transform(), "JumpUpButton", "", {kButton, kButton});
     Place(RT(jump), {0.5f, 0.5f}, {0, 0}, {kButton, kButton});
     jump.GetComponent<Image>()->SetColor(kAction);
@@ -128,9 +133,10 @@ void BuildPad(Transform* root, HudScreen& hud, const Sprite& shield, const Sprit
     jump.onClick().AddListener(&keys, &KeyPadController::ButtonClickSound);
     jump.onClick().AddListener(&keys, &KeyPadController::OnUpJump);
 
-    keys.shieldBtn = ItemButton(p, "ShieldButton", "SHIELD", shield, -50 - kButton / 2, keys,
+    const float column = -50 - kButton / 2;
+    keys.shieldBtn = ItemButton(p, "ShieldButton", "SHIELD", shield, {column, 20 + kButton / 2}, keys,
                                 &KeyPadController::OnUseItem_Shield, keys.shieldImg, keys.shiledText);
-    keys.magnetBtn = ItemButton(p, "MagnetButton", "MAGNET", magnet, -80 - kButton * 1.5f, keys,
+    keys.magnetBtn = ItemButton(p, "MagnetButton", "MAGNET", magnet, {column, 20 + kButton * 1.5f + kGap}, keys,
                                 &KeyPadController::OnUseItem_Magnet, keys.magnetImg, keys.magnetText);
 
     auto& anim = pad.AddComponent<Animator>();

@@ -59,17 +59,19 @@ RewardButtons& BuildRewards(Transform* root, UIManager& ui) {
     RewardButtons& rewards = ScreenHolder(ui, "RewardButtons").AddComponent<RewardButtons>();
 
     // Over the menus, clear of the start and game-over buttons; it stays for the game-over screen.
-    Button& daily = Action(root, "DailyRewardButton", "", kBottom, {355, 800}, {220, 150}, kGold, rewards,
+    Button& daily = Action(root, "DailyRewardButton", "", kBottom, {355, 790}, {220, 150}, kGold, rewards,
                            &RewardButtons::GrabDailyReward);
     daily.transform().Find("Text")->gameObject().SetActive(false);
     Label(&daily.transform(), "Caption", "DAILY", 34, kTop, {0, -30}, {210, 50}, kInk, false);
-    rewards.dailyRewardBtnText = Label(&daily.transform(), "DailyTimer", "REWARD!", 40, kBottom, {0, 45}, {210, 60}, kInk, false);
+    // 36 fits "REWARD!" and the widest timer ("23:59:59") inside the button.
+    rewards.dailyRewardBtnText =
+        Label(&daily.transform(), "DailyTimer", "REWARD!", 36, kBottom, {0, 45}, {210, 60}, kInk, false);
     daily.gameObject().AddComponent<Animator>().SetController(DailyButtonAnimator());
     daily.gameObject().SetActive(false);
     rewards.dailyRewardBtn = daily.gameObject();
 
     // Free coins for an ad, on the game-over screen.
-    Button& free = Action(root, "FreeCoinsButton", "", kBottom, {-355, 800}, {220, 150}, kGo, rewards,
+    Button& free = Action(root, "FreeCoinsButton", "", kBottom, {-355, 790}, {220, 150}, kGo, rewards,
                           &RewardButtons::WatchAdForCoins);
     free.transform().Find("Text")->gameObject().SetActive(false);
     Label(&free.transform(), "Caption", "FREE", 34, kTop, {0, -30}, {210, 50}, kInk, false);

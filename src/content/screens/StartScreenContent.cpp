@@ -46,7 +46,7 @@ void BuildMenu(Transform* root, UIManager& ui, StartScreen& start) {
     start.achievementButton = medal.gameObject();
 
     // Left of the daily reward, clear of the cloud-save lines above the start button.
-    Button& chars = Action(root, "CharacterButton", "CHARACTERS", kBottom, {-250, 800}, {460, 140}, kPlain, start,
+    Button& chars = Action(root, "CharacterButton", "CHARACTERS", kBottom, {-250, 790}, {460, 140}, kPlain, start,
                            &StartScreen::ShowCharacterSelectionScene);
     start.characterSelectionBtn = chars.gameObject();
     // The chosen character turns beside the caption.

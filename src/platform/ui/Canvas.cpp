@@ -18,9 +18,15 @@ float Canvas::ScaleFactorFor(Vector2 screen, Vector2 reference, float match) {
     return std::exp2(logW + (logH - logW) * std::clamp(match, 0.0f, 1.0f));
 }
 
+float Canvas::ExpandScaleFactorFor(Vector2 screen, Vector2 reference) {
+    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
+    return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 float Canvas::scaleFactor() const {
-    return ScaleFactorFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
-                          referenceResolution_, match_);
+    Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (mode_ == ScreenMatchMode::Expand) return ExpandScaleFactorFor(screen, referenceResolution_);
+    return ScaleFactorFor(screen, referenceResolution_, match_);
 }
 
 void Canvas::UpdateLayout() {
@@ -61,7 +67,7 @@ Canvas* Canvas::RootCanvasOf(const GameObject& object) {
 
 Canvas::Canvas(const Canvas& other)
     : Behaviour(other), sortingOrder_(other.sortingOrder_), referenceResolution_(other.referenceResolution_),
-      match_(other.match_) {}
+      match_(other.match_), mode_(other.mode_) {}
 
 Canvas::~Canvas() {
     live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());

@@ -97,7 +97,10 @@ void Text::Relayout(const Key& key) {
         st.fontSize = static_cast<float>(fontSize_) * s;
         LayoutText(spans_, st, layout_);
     }
+    cut_ = hOverflow_ == HorizontalWrapMode::Wrap && layout_.width > maxW;
+    const std::size_t lines = layout_.lines.size();
     if (vOverflow_ == VerticalWrapMode::Truncate) TruncateLines(layout_, key.height * s);
+    cut_ = cut_ || layout_.lines.size() < lines;
     rasterDirty_ = true;
 }
 
@@ -115,6 +118,11 @@ int Text::cachedFontSize() {
         keyValid_ = true;
     }
     return fittedSize_;
+}
+
+bool Text::isCut() {
+    cachedFontSize();
+    return cut_;
 }
 
 TextLayoutSettings Text::StyleSettings(float scale) const {

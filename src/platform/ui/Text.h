@@ -60,6 +60,10 @@ public:
     float preferredHeight();
     // Font size in reference units after best fit (the font size without it).
     int cachedFontSize();
+    // Whether the text loses something to its rectangle at the current screen
+    // size: lines dropped for want of height, or (when wrapping) a word wider
+    // than the rectangle. Layout checks ask it; drawing does not.
+    bool isCut();
     // The styled spans of the current text.
     const std::vector<TextSpan>& spans();
 
@@ -114,6 +118,7 @@ private:
     bool rasterDirty_ = true;
     TextLayoutResult layout_;
     int fittedSize_ = 0;
+    bool cut_ = false;
     std::unique_ptr<Texture2D> texture_;
     std::uint64_t layoutCount_ = 0;
     std::uint64_t rasterCount_ = 0;

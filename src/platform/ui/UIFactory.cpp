@@ -33,6 +33,7 @@ Canvas& CreateCanvas(std::string name, int sortingOrder) {
     GameObject& go = CreateUIObject(std::move(name), nullptr);
     Canvas& c = go.AddComponent<Canvas>();
     c.SetSortingOrder(sortingOrder);
+    c.SetScreenMatchMode(ScreenMatchMode::Expand);
     go.AddComponent<GraphicRaycaster>();
     return c;
 }

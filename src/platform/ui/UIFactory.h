@@ -29,7 +29,8 @@ namespace UIFactory {
 
 // An object with a RectTransform under `parent` (or a new root).
 GameObject& CreateUIObject(std::string name, Transform* parent);
-// A root canvas with a hit tester.
+// A root canvas with a hit tester, in Expand mode: the whole 1080x1920 reference
+// fits on every screen shape, so screens made for it hold in landscape too.
 Canvas& CreateCanvas(std::string name, int sortingOrder = 0);
 Image& CreateImage(Transform* parent, std::string name, Color color, Vector2 size);
 Text& CreateText(Transform* parent, std::string name, std::string_view text, int fontSize,
