@@ -1,8 +1,9 @@
 // Figures for the achievements, in the real "Main" scene headless:
 //   - progress added to the seven Score achievements, as every landing does, when no
 //     notification step is reached: time and heap allocations per call;
-//   - a completion with its notification card and its reward popup: the longest frame
-//     from the completion until the card has left, and the mean frame over that time.
+//   - a completion with its notification card and its reward popup: the completion's
+//     own frame, the longest frame until the card has left (wall and the thread's CPU
+//     time), and the mean frame over that time.
 // It prints figures; it never fails on a timing.
 
 #include "support/AllocationCounter.h"
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <string>
 
+#include <time.h>
+
 #include "content/GameContent.h"
 #include "content/MainScene.h"
 #include "platform/core/Application.h"
@@ -25,6 +28,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/runtime/Engine.h"
+#include "platform/services/SavedGames.h"
 #include "progression/AchievementKeys.h"
 #include "progression/AchievementManager.h"
 #include "ui/screens/AchieveCompleteUI.h"
@@ -35,6 +39,12 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // One engine with the Main scene on its start screen, its files in a folder of its own.
 class Rig {
@@ -56,8 +66,11 @@ public:
         engine_.RunFrames(240, kFrame);  // prepared, the start screen up
     }
     ~Rig() {
+        // No write of the store may still be landing in the folder being removed.
+        SavedGameClient::Instance().WaitForIdle();
         PlayerPrefs::ResetForTests();
-        std::filesystem::remove_all(dir_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
     }
     Engine& engine() { return engine_; }
     AchievementManager& achievements() { return *AchievementManager::Instance(); }
@@ -111,28 +124,35 @@ void BM_CompletionWithCardAndPopup(benchmark::State& state) {
         return;
     }
     const int frames = static_cast<int>((m.DisplayTime + 0.3f) / kFrame);
-    double worst = 0, total = 0;
+    // Wall time counts the moments a loaded machine gives the thread to others; the
+    // thread's own CPU time is the work a frame does. Both are printed.
+    double worst = 0, worstCpu = 0, completion = 0, completionCpu = 0, total = 0;
     long long measured = 0;
     for (auto _ : state) {
         m.States[index] = AchievementState{};
-        const auto start = Clock::now();
-        m.Unlock(index, true, true);
-        rig.engine().Frame(kFrame);
-        double first = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        worst = std::max(worst, first);
-        total += first;
-        for (int f = 1; f < frames; ++f) {
+        for (int f = 0; f < frames; ++f) {
             const auto t = Clock::now();
+            const double cpu = ThreadCpuMs();
+            if (f == 0) m.Unlock(index, true, true);  // the completion, its card, its popup and its reward
             rig.engine().Frame(kFrame);
-            double ms = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+            const double cpuMs = ThreadCpuMs() - cpu;
             worst = std::max(worst, ms);
+            worstCpu = std::max(worstCpu, cpuMs);
+            if (f == 0) {
+                completion = std::max(completion, ms);
+                completionCpu = std::max(completionCpu, cpuMs);
+            }
             total += ms;
         }
         measured += frames;
         if (AchieveCompleteUI* popup = AchieveCompleteUI::Current()) popup->OnOk();
         rig.engine().Frame(kFrame);
     }
+    state.counters["completion_frame_ms"] = completion;
+    state.counters["completion_frame_cpu_ms"] = completionCpu;
     state.counters["worst_frame_ms"] = worst;
+    state.counters["worst_frame_cpu_ms"] = worstCpu;
     state.counters["mean_frame_ms"] = total / static_cast<double>(measured);
 }
 BENCHMARK(BM_CompletionWithCardAndPopup)->Iterations(20)->Unit(benchmark::kMillisecond);

@@ -23,10 +23,12 @@
 #include "platform/kit/RewardPopup.h"
 #include "ui/screens/RewardButtons.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UIFactory.h"
 #include "ui/AndroidBackButtonHandler.h"
 #include "ui/UIManager.h"
 #include "ui/screens/LoadingScreen.h"
+#include "ui/screens/SaveFailedNotice.h"
 
 namespace zorvik {
 namespace {
@@ -39,6 +41,23 @@ void BuildLoadingScreen(UIManager& ui) {
     loading.loadingTxt = Label(&cover.transform(), "LoadingTxt", "LOADING...", 60, kCentre, {0, 0}, {900, 200});
     loading.loadingUI = cover;
     ui.loading = loading;
+}
+
+// The notice that progress was not saved: over every screen and dialog, under the
+// loading cover; it takes no taps, so play goes on under it.
+void BuildSaveFailedNotice() {
+    Canvas& canvas = UIFactory::CreateCanvas("SaveFailedCanvas", 28);
+    GameObject& holder = GameObject::Create("SaveFailedNotice", &canvas.transform());
+    SaveFailedNotice& notice = holder.AddComponent<SaveFailedNotice>();
+    Image& strip = UIFactory::CreateImage(&canvas.transform(), "SaveFailedStrip", Color::Hex(0x8E1B1B, 0.92f), {1000, 170});
+    strip.SetRaycastTarget(false);
+    Place(RT(strip), kTop, {0, -330}, {1000, 170});
+    Transform* s = &strip.transform();
+    Label(s, "Message", SaveFailedNotice::kMessage, 52, kCentre, {0, 28}, {960, 70});
+    notice.detail = Label(s, "Detail", SaveFailedNotice::kDetail, 32, kCentre, {0, -40}, {960, 50},
+                          Color::Hex(0xFFD9D9));
+    strip.gameObject().SetActive(false);
+    notice.notice = strip.gameObject();
 }
 
 }  // namespace
@@ -73,6 +92,7 @@ UIManager& BuildMainScreens(GameManager& game) {
     BuildAchievementReward(root, ui);
     BuildAchievementStack(ui);
     BuildPausePanel(ui);
+    BuildSaveFailedNotice();
     BuildLoadingScreen(ui);
 
     GameObject& back = GameObject::Create("BackButtonHandler");

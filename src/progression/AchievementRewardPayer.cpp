@@ -28,11 +28,12 @@ void AchievementRewardPayer::OnAchievementComplete(const std::string& key, int r
         }
     if (!character.empty()) {
         if (SavedGameManager* store = SavedGameManager::Instance())
-            store->SavePlayerPrefsInt(character, 1, true);
-        else {
+            store->SavePlayerPrefsInt(character, 1, false);
+        else
             PlayerPrefs::SetInt(character, 1);
-            PlayerPrefs::Save();
-        }
+        // Flushed at once, but by the background writer: a completion lands in the
+        // middle of a run, and its frame must not wait for the disk.
+        PlayerPrefs::SaveSoon();
         CharacterUnlocked.Invoke(character);
     }
     if (reward >= 1)

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/SaveFailures.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -178,6 +179,63 @@ TEST_F(PrefsTest, SaveIntoUnwritableFolderFailsAndKeepsValues) {
     EXPECT_FALSE(PlayerPrefs::Save());
     EXPECT_FALSE(log.errors.empty());
     EXPECT_EQ(PlayerPrefs::GetInt("n"), 3);
+}
+
+TEST_F(PrefsTest, BackgroundSavesLandInTheOrderTheyWereAskedFor) {
+    // However the writer and the caller interleave, the last save asked for is what
+    // the file holds: a background text never lands over a later one.
+    for (int round = 0; round < 20; ++round) {
+        PlayerPrefs::SetInt("n", round * 3 + 1);
+        PlayerPrefs::SaveSoon();
+        PlayerPrefs::SetInt("n", round * 3 + 2);
+        PlayerPrefs::SaveSoon();
+        PlayerPrefs::SetInt("n", round * 3 + 3);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        ASSERT_TRUE(PlayerPrefs::WaitForWrites());
+        PlayerPrefs::Load();
+        ASSERT_EQ(PlayerPrefs::GetInt("n"), round * 3 + 3);
+    }
+    PlayerPrefs::SetString("last", "background");
+    PlayerPrefs::SaveSoon();
+    // Moving to another folder first lets the write for this one land.
+    PlayerPrefs::SetFolder((dir.path() / "other").string());
+    PlayerPrefs::SetFolder(dir.str());
+    EXPECT_EQ(PlayerPrefs::GetString("last"), "background");
+}
+
+TEST_F(PrefsTest, AFailedWriteIsToldAndTheValuesAreWrittenByTheNextSave) {
+    PlayerPrefs::SetInt("n", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    // A folder (not empty, so nothing clears it away) where the temporary file goes
+    // stands for a full disk: every write fails.
+    const fs::path temp = Main().string() + ".tmp";
+    const auto fillDisk = [&] {
+        fs::create_directories(temp);
+        WriteText(temp / "in-the-way", "x");
+    };
+    fillDisk();
+    LogCapture log;
+    const std::uint64_t before = SaveFailures::count();
+
+    PlayerPrefs::SetInt("n", 2);
+    PlayerPrefs::SaveSoon();
+    EXPECT_FALSE(PlayerPrefs::WaitForWrites());
+    EXPECT_EQ(SaveFailures::count(), before + 1);
+    PlayerPrefs::SetInt("n", 3);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(SaveFailures::count(), before + 2);
+    EXPECT_EQ(log.errors.size(), 2u);
+
+    // Room again: the next save writes what is in memory, though nothing changed since.
+    fs::remove_all(temp);
+    PlayerPrefs::SetInt("n", 2);
+    fillDisk();
+    PlayerPrefs::SaveSoon();
+    EXPECT_FALSE(PlayerPrefs::WaitForWrites());
+    fs::remove_all(temp);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Load();
+    EXPECT_EQ(PlayerPrefs::GetInt("n"), 2);
 }
 
 }  // namespace

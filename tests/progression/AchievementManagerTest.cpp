@@ -138,6 +138,8 @@ TEST_F(AchievementTest, TheRewardPopupOpensOnlyWithBothFlagsAndTheWalletPays) {
     EXPECT_EQ(popup.subUI[0]->reward_coin->text(), "25");
     EXPECT_EQ(wallet->Coins(), start + 75);
     EXPECT_EQ(PlayerPrefs::GetInt("ROBOT"), 1);
+    // Flushed at once, by the background writer, which the frame does not wait for.
+    ASSERT_TRUE(PlayerPrefs::WaitForWrites());
     EXPECT_NE(FileText(PlayerPrefs::FilePath()).find("\"ROBOT\""), std::string::npos) << "flushed at once";
     popup.OnOk();
     EXPECT_FALSE(popup.IsShow());

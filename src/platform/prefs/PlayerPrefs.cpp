@@ -1,6 +1,10 @@
 #include "platform/prefs/PlayerPrefs.h"
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include "platform/core/LogText.h"
 #include "platform/json/JsonText.h"
 #include "platform/json/NumberCast.h"
+#include "platform/prefs/SaveFailures.h"
 
 namespace zorvik {
 namespace fs = std::filesystem;
@@ -299,24 +304,22 @@ void PlayerPrefs::DeleteAll() {
     s.dirty = true;
 }
 
-bool PlayerPrefs::Save() {
-    Store& s = Loaded();
-    if (!s.dirty) return true;
-    const fs::path folder = Folder();
-    const fs::path main = folder / kFileName;
+// ---- Writing -------------------------------------------------------------------
+
+namespace {
+
+// Writes `text` as the file in `folder`: a temporary file, synced, the previous
+// file kept as the backup, then renamed into place. False with `error` filled.
+// The writer's lock is held by the caller: one write at a time.
+bool WriteNow(const fs::path& folder, const std::string& text, std::string& error) {
+    const fs::path main = folder / PlayerPrefs::kFileName;
     const fs::path backup = main.string() + ".bak";
     const fs::path temp = main.string() + ".tmp";
-
-    std::vector<Entry> entries;
-    entries.reserve(s.values.size());
-    for (const auto& [key, e] : s.values) entries.push_back(e);
-    const std::string text = Encode(entries);
-
     std::error_code ec;
     fs::create_directories(folder, ec);
-    std::string error;
-    if (!WriteAndSync(temp.string(), text, error)) {
-        Debug::LogError(fmt::format("Could not write stored preferences {}: {}", temp.string(), error));
+    std::string why;
+    if (!WriteAndSync(temp.string(), text, why)) {
+        error = fmt::format("Could not write stored preferences {}: {}", temp.string(), why);
         fs::remove(temp, ec);
         return false;
     }
@@ -326,22 +329,192 @@ bool PlayerPrefs::Save() {
         fs::remove(backup, ec);
         fs::create_hard_link(main, backup, ec);
         if (ec) fs::copy_file(main, backup, fs::copy_options::overwrite_existing, ec);
-        if (ec) Debug::LogWarning(fmt::format("Could not keep the previous preferences: {}", ec.message()));
+        // Not a lost save: the new copy still goes into place.
+        if (ec) error = fmt::format("Could not keep the previous preferences: {}", ec.message());
     }
     fs::rename(temp, main, ec);
     if (ec) {
-        Debug::LogError(fmt::format("Could not replace stored preferences {}: {}", main.string(), ec.message()));
+        error = fmt::format("Could not replace stored preferences {}: {}", main.string(), ec.message());
         fs::remove(temp, ec);
         return false;
     }
     SyncFolder(folder.string());
+    return true;
+}
+
+// The background writer of SaveSoon. Texts are numbered as they are captured; a
+// text older than the one on disk is never written over it, so a background write
+// and a later Save() land in the order they were asked for.
+class Writer {
+public:
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();  // finishes what was handed over
+    }
+
+    std::uint64_t NextNumber() { return ++captured_; }
+
+    // Writes at once, on the calling thread, after any write in flight.
+    bool WriteNowInOrder(const fs::path& folder, const std::string& text, std::uint64_t number, std::string& error) {
+        std::lock_guard file(fileMutex_);
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_ && pending_->number < number) pending_.reset();  // this text supersedes it
+        }
+        if (number <= written_) return true;
+        if (!WriteNow(folder, text, error)) return false;
+        written_ = number;
+        return true;
+    }
+
+    void HandOver(fs::path folder, std::string text, std::uint64_t number) {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = Pending{std::move(folder), std::move(text), number};
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        }
+        wake_.notify_all();
+    }
+
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !pending_ && !busy_; });
+    }
+
+    // What a background write left to tell: a warning, or a write that failed.
+    struct Outcome {
+        bool lost = false;    // the values did not reach the disk
+        std::string message;  // for the log
+    };
+    // The outcome not yet told, if any (main thread).
+    bool TakeOutcome(Outcome& out) {
+        if (!untold_.load(std::memory_order_acquire)) return false;
+        std::lock_guard lock(mutex_);
+        untold_ = false;
+        out = std::move(outcome_);
+        outcome_ = Outcome{};
+        return true;
+    }
+
+private:
+    struct Pending {
+        fs::path folder;
+        std::string text;
+        std::uint64_t number = 0;
+    };
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return pending_ || stopping_; });
+            if (!pending_) return;  // stopping with nothing left
+            Pending job = std::move(*pending_);
+            pending_.reset();
+            busy_ = true;
+            lock.unlock();
+            std::string error;
+            bool ok = true;
+            {
+                std::lock_guard file(fileMutex_);
+                if (job.number > written_) {
+                    ok = WriteNow(job.folder, job.text, error);
+                    if (ok) written_ = job.number;
+                }
+            }
+            lock.lock();
+            busy_ = false;
+            if (!ok || !error.empty()) {
+                // A loss is never hidden behind a later warning.
+                if (!outcome_.lost) outcome_ = Outcome{!ok, std::move(error)};
+                untold_.store(true, std::memory_order_release);
+            }
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex fileMutex_;  // one write of the file at a time; guards written_
+    std::uint64_t written_ = 0;
+    std::mutex mutex_;      // guards what follows
+    std::condition_variable wake_, idle_;
+    std::optional<Pending> pending_;  // only the newest text waits
+    bool busy_ = false;
+    bool stopping_ = false;
+    Outcome outcome_;
+    std::atomic<bool> untold_{false};
+    std::thread thread_;
+    std::uint64_t captured_ = 0;  // main thread
+};
+
+Writer& BackgroundWriter() {
+    static Writer writer;
+    return writer;
+}
+
+std::string Snapshot(const Store& s) {
+    std::vector<PlayerPrefs::Entry> entries;
+    entries.reserve(s.values.size());
+    for (const auto& [key, e] : s.values) entries.push_back(e);
+    return PlayerPrefs::Encode(entries);
+}
+
+// Logs and reports what a background write left behind; true when one failed.
+bool DeliverFailure() {
+    Writer::Outcome outcome;
+    if (!BackgroundWriter().TakeOutcome(outcome)) return false;
+    if (!outcome.lost) {
+        Debug::LogWarning(outcome.message);
+        return false;
+    }
+    Debug::LogError(outcome.message);
+    // The values are still in memory: the next save writes them again.
+    State().dirty = true;
+    SaveFailures::Report("stored preferences");
+    return true;
+}
+
+}  // namespace
+
+bool PlayerPrefs::Save() {
+    DeliverFailure();
+    Store& s = Loaded();
+    if (!s.dirty) return true;
+    const std::string text = Snapshot(s);
+    std::string error;
+    const bool ok = BackgroundWriter().WriteNowInOrder(Folder(), text, BackgroundWriter().NextNumber(), error);
+    if (!ok) {
+        Debug::LogError(error);
+        SaveFailures::Report("stored preferences");
+        return false;
+    }
+    if (!error.empty()) Debug::LogWarning(error);
     s.dirty = false;
     return true;
 }
 
+void PlayerPrefs::SaveSoon() {
+    DeliverFailure();
+    Store& s = Loaded();
+    if (!s.dirty) return;
+    BackgroundWriter().HandOver(Folder(), Snapshot(s), BackgroundWriter().NextNumber());
+    s.dirty = false;
+}
+
+bool PlayerPrefs::WaitForWrites() {
+    BackgroundWriter().Wait();
+    return !DeliverFailure();
+}
+
+void PlayerPrefs::DeliverWriteFailures() { DeliverFailure(); }
+
 // ---- Location -------------------------------------------------------------------
 
 void PlayerPrefs::SetFolder(std::string folder) {
+    // A write handed over for the old folder lands there before it is let go.
+    WaitForWrites();
     Store& s = State();
     s.folder = std::move(folder);
     s.loaded = false;
@@ -349,7 +522,10 @@ void PlayerPrefs::SetFolder(std::string folder) {
     s.dirty = false;
 }
 
-void PlayerPrefs::Load() { LoadNow(); }
+void PlayerPrefs::Load() {
+    WaitForWrites();
+    LoadNow();
+}
 
 void PlayerPrefs::ResetForTests() { SetFolder({}); }
 

@@ -4,8 +4,9 @@
 // Values live in memory; Save() writes them to "prefs.json" in the folder
 // (Application::persistentDataPath() unless SetFolder chose another) by writing a
 // temporary file, syncing it, keeping the previous file as "prefs.json.bak" and
-// renaming the new one into place. A file that cannot be read back is set aside as
-// "prefs.json.corrupt-<UTC time>" with a logged error and the previous copy is used.
+// renaming the new one into place; SaveSoon does the same off the main thread.
+// A file that cannot be read back is set aside as "prefs.json.corrupt-<UTC time>"
+// with a logged error and the previous copy is used.
 //
 // One key holds one value: setting a key with another type replaces it. A getter of
 // the wrong type answers its default. Main thread only.
@@ -30,8 +31,17 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // Writes the values to disk if they changed since the last save; false when the
-    // write failed (logged; the values stay in memory).
+    // write failed (logged and told to SaveFailures; the values stay in memory).
     static bool Save();
+    // The same write by a background thread, so a frame never waits for the disk:
+    // the values are captured now and written in order with every other save (a
+    // later Save() is never overwritten by an older text). A failure is told on the
+    // main thread by the next call that writes or by DeliverWriteFailures.
+    static void SaveSoon();
+    // Blocks until what SaveSoon handed over is on disk; false when that write failed.
+    static bool WaitForWrites();
+    // Tells a failed background write now (the frame's poll of the save notice).
+    static void DeliverWriteFailures();
 
     // Where the file lives. Takes effect on the next use (the values are reloaded from there).
     static void SetFolder(std::string folder);

@@ -7,6 +7,7 @@
 
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/SaveFailures.h"
 #include "platform/runtime/MainThreadQueue.h"
 
 namespace zorvik {
@@ -69,7 +70,10 @@ SignedInPlayer LoadOrMakeLocalProfile(const std::string& path) {
     player.name = "Player";
     std::string error;
     if (!WriteFileAtomically(path, player.id + ' ' + player.name + '\n', error))
-        LogErrorOnMain(fmt::format("Could not store the local profile {}: {}", path, error));
+        MainThreadQueue::Post([message = fmt::format("Could not store the local profile {}: {}", path, error)] {
+            Debug::LogError(message);
+            SaveFailures::Report("player profile");
+        });
     return player;
 }
 

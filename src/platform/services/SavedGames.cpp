@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/SaveFailures.h"
 #include "platform/runtime/MainThreadQueue.h"
 #include "platform/services/Reachability.h"
 
@@ -291,7 +292,10 @@ void SavedGameClient::CommitUpdate(const SavedGameHandle& game, SavedGameBytes d
         } else if (current.state == Record::State::Good && Digest(current.bytes) != revision) {
             // Someone else saved since this handle was opened: keep their version for the next open.
             if (!WriteFileAtomically(NextConflictPath(folder, game->name()).string(), current.bytes, error)) {
-                MainThreadQueue::Post([done, game, error] { if (done) done("Cannot keep conflict: " + error, game); });
+                MainThreadQueue::Post([done, game, error] {
+                    SaveFailures::Report("cloud saved game");
+                    if (done) done("Cannot keep conflict: " + error, game);
+                });
                 return;
             }
         }
@@ -301,6 +305,7 @@ void SavedGameClient::CommitUpdate(const SavedGameHandle& game, SavedGameBytes d
             // A commit ends the open session, as on the phone.
             game->open_ = false;
             if (ok) game->revision_ = revisionNow;
+            if (!ok) SaveFailures::Report("cloud saved game");
             if (done) done(ok ? std::string() : "Cannot write saved game: " + error, game);
         });
     });
