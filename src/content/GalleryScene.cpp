@@ -1,6 +1,7 @@
 #include "content/GalleryScene.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -101,6 +102,17 @@ void BuildGalleryScene() {
     MeshRenderer& glow = Shape("Glow", PrimitiveType::Box, {0, -0.1f, 0}, Color::Hex(0x202020));
     glow.transform().SetLocalScale({4.6f, 0.15f, 0.15f});
     glow.material().emissionColor = Color(0.2f, 0.85f, 0.9f);
+
+    // Bottom row: the flat-shaded low-poly solids, facets showing as they turn.
+    const std::pair<const char*, PrimitiveType> solids[] = {
+        {"Pyramid", PrimitiveType::Pyramid}, {"Octahedron", PrimitiveType::Octahedron},
+        {"Icosahedron", PrimitiveType::Icosahedron}};
+    for (int i = 0; i < 3; ++i) {
+        MeshRenderer& solid = Shape(solids[i].first, solids[i].second, {-1.8f + 1.8f * static_cast<float>(i), -0.6f, 0},
+                                    Color::Hex(i == 0 ? 0xD98C3A : i == 1 ? 0x4FC1D9 : 0x8C6AD9));
+        solid.transform().SetLocalScale({0.7f, 0.7f, 0.7f});
+        solid.gameObject().AddComponent<GallerySpinner>();
+    }
 
     // Ground and a double row of pillars fading into the fog.
     Shape("Ground", PrimitiveType::Box, {0, -1.2f, 25}, Color::Hex(0x8C9AA8)).transform().SetLocalScale({12, 0.5f, 70});

@@ -4,6 +4,7 @@
 #include "content/DemoScene.h"
 #include "content/GalleryScene.h"
 #include "content/GameContent.h"
+#include "content/ItemLineupScene.h"
 #include "content/MainScene.h"
 #include "platform/core/Application.h"
 #include "platform/core/World.h"
@@ -18,6 +19,7 @@ bool RegisterGameScenes(World& world, std::string* contentError) {
     if (!GameContent::Load(Application::dataPath(), contentError)) return false;
     RegisterMainScene(world);
     RegisterCharacterSelectionScene(world);
+    RegisterItemLineupScene(world);
     return true;
 }
 
