@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "content/CharacterModels.h"
 #include "content/AchievementIcons.h"
+#include "content/AppContent.h"
 #include "content/EconomyContent.h"
 #include "content/TemplateBlocks.h"
 #include "foundation/Rotate.h"
@@ -198,6 +199,7 @@ bool GameContent::Load(const std::string& contentDir, std::string* error) {
         auto characters = CharacterCatalogue::Load(contentDir + "/characters.json", &charactersError);
         if (!characters) return fail("characters.json", charactersError.message);
         if (!EconomyContent::Load(contentDir, error)) return false;
+        if (!AppContent::Load(contentDir, error)) return false;
         std::string achievementError;
         auto achievements = AchievementCatalogue::Load(contentDir + "/achievements.json", &achievementError);
         if (!achievements) return fail("achievements.json", achievementError);

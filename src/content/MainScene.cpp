@@ -1,5 +1,6 @@
 #include "content/MainScene.h"
 
+#include "content/AppContent.h"
 #include "content/DeathEffectContent.h"
 #include "content/DecoMarkers.h"
 #include "content/EconomyContent.h"
@@ -120,6 +121,8 @@ void BuildAppObjects() {
     auto& app = GameObject::Create("AppInfo").AddComponent<AppInfo>();
     app.ShowMoreGame = true;
     app.moreGameInfos = MoreGameContent::Entries();
+    // The deployment's identity and version page, before the first frame reads them.
+    AppContent::ApplyTo(AppContent::settings(), app);
     GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
     GameObject& wallet = GameObject::Create("CoinManager");
     wallet.AddComponent<CoinManager>();

@@ -27,6 +27,19 @@ std::string Upper(std::string_view text) {
     return out;
 }
 
+// Brings a stored state into what its definition allows: progress from zero to the
+// goal, the last announced step from zero to the last step. A damaged or edited
+// file could otherwise owe a completion far away or announce every step again.
+bool ClampState(const AchievementInfromation& definition, AchievementState& state) {
+    const float goal = std::max(definition.ProgressGoal, 0.0f);
+    const int divisor = static_cast<int>(definition.NotificationFrequency);
+    const int steps = divisor <= 0 ? 0 : static_cast<int>(goal) / divisor;
+    const AchievementState before = state;
+    state.Progress = std::clamp(state.Progress, 0.0f, goal);
+    state.LastProgressUpdate = std::clamp(state.LastProgressUpdate, 0, steps);
+    return !(state == before);
+}
+
 }  // namespace
 
 // ---- Lifecycle ----------------------------------------------------------------------------
@@ -232,7 +245,7 @@ void AchievementManager::LoadAchievementState() {
     SavedGameManager* store = SavedGameManager::Instance();
     States.clear();
     BuildStateKeys();
-    std::string unreadable;
+    std::string unreadable, outOfRange;
     for (std::size_t i = 0; i < AchievementList.size(); ++i) {
         const std::string& key = stateKeys_[i];
         AchievementState state;
@@ -243,6 +256,7 @@ void AchievementManager::LoadAchievementState() {
             else
                 unreadable += (unreadable.empty() ? "" : ", ") + key;
         }
+        if (ClampState(AchievementList[i], state)) outOfRange += (outOfRange.empty() ? "" : ", ") + key;
         States.push_back(state);
     }
     // Every state is written again on the next save, so each is in the mirror that
@@ -250,6 +264,8 @@ void AchievementManager::LoadAchievementState() {
     dirty_.assign(States.size(), 1);
     if (!unreadable.empty())
         Debug::LogWarning("Achievement states that could not be read start again from zero: " + unreadable);
+    if (!outOfRange.empty())
+        Debug::LogWarning("Achievement states out of their range were brought into it: " + outOfRange);
 }
 
 void AchievementManager::ResetAchievementState() {

@@ -2,6 +2,7 @@
 
 #include "foundation/GameUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -122,6 +123,17 @@ int SavedGameManager::LoadPlayerPrefsInt(std::string_view key, int defaultValue)
     const int value = PlayerPrefs::GetInt(key, defaultValue);
     if (!IsOffline() && PlayerPrefs::HasKey(key)) gameSave.SetInt(key, value);
     return value;
+}
+
+int SavedGameManager::LoadPlayerPrefsIntInRange(std::string_view key, int defaultValue, int min, int max) {
+    const int stored = LoadPlayerPrefsInt(key, defaultValue);
+    const int clamped = std::clamp(stored, min, max);
+    if (clamped != stored) {
+        Debug::LogWarning("Stored \"" + LogText(key) + "\" of " + std::to_string(stored) + " is out of range; using " +
+                          std::to_string(clamped));
+        SavePlayerPrefsInt(key, clamped, false);
+    }
+    return clamped;
 }
 
 float SavedGameManager::LoadPlayerPrefsFloat(std::string_view key, float defaultValue) {

@@ -52,6 +52,9 @@ public:
     void SavePlayerPrefsFloat(std::string_view key, float data, bool immediatly_save);
     void SavePlayerPrefsString(std::string_view key, std::string_view data, bool immediatly_save);
     int LoadPlayerPrefsInt(std::string_view key, int defaultValue);
+    // A stored count brought into [min, max], with a logged warning and the stored
+    // value mended, when a damaged or edited prefs file or cloud record holds another.
+    int LoadPlayerPrefsIntInRange(std::string_view key, int defaultValue, int min, int max);
     float LoadPlayerPrefsFloat(std::string_view key, float defaultValue);
     std::string LoadPlayerPrefsString(std::string_view key, std::string_view defaultValue);
     bool HasPlayerPrefs(std::string_view key) const;

@@ -1,5 +1,6 @@
 #include "ui/AdDisplayer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -10,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/core/Random.h"
+#include "platform/kit/KitStorage.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "progression/AchievementKeys.h"
 #include "progression/AchievementManager.h"
@@ -19,9 +21,12 @@
 namespace zorvik {
 namespace {
 
+// A day's count of shows; a damaged or edited file's negative count would let
+// more ads through, a huge one is only a cap reached.
 int LoadCount(const char* key) {
     SavedGameManager* store = SavedGameManager::Instance();
-    return store ? store->LoadPlayerPrefsInt(key, 0) : PlayerPrefs::GetInt(key, 0);
+    if (store) return store->LoadPlayerPrefsIntInRange(key, 0, 0, KitStorage::kMaxCount);
+    return std::clamp(PlayerPrefs::GetInt(key, 0), 0, KitStorage::kMaxCount);
 }
 
 void SaveCount(const char* key, int value) {

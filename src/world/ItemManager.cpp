@@ -5,6 +5,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/kit/CoinManager.h"
+#include "platform/kit/KitStorage.h"
 #include "platform/physics/BoxCollider.h"
 #include "progression/AchievementKeys.h"
 #include "progression/AchievementManager.h"
@@ -18,6 +19,12 @@
 #include "world/PlaneController.h"
 
 namespace zorvik {
+namespace {
+// A stock never passes the largest stored count, however many a coupon or a pack gives.
+int AddCapped(int count, int amount) {
+    return amount > KitStorage::kMaxCount - count ? KitStorage::kMaxCount : count + amount;
+}
+}  // namespace
 namespace {
 
 // Takes from `pool` a hidden object whose `C` was made from `source`, or null.
@@ -105,8 +112,8 @@ void ItemManager::Restore() {
     } else if (wrote) {
         store->Save(false);
     }
-    _MagnetCnt = store->LoadPlayerPrefsInt(CNT_ITEM_MAGNET, initial_MagnetCnt);
-    _SheidlCnt = store->LoadPlayerPrefsInt(CNT_ITEM_SHIELD, initial_ShieldCnt);
+    _MagnetCnt = store->LoadPlayerPrefsIntInRange(CNT_ITEM_MAGNET, initial_MagnetCnt, 0, KitStorage::kMaxCount);
+    _SheidlCnt = store->LoadPlayerPrefsIntInRange(CNT_ITEM_SHIELD, initial_ShieldCnt, 0, KitStorage::kMaxCount);
 }
 
 void ItemManager::OnPurchaseItem(ItemType itemType, int count) {
@@ -123,11 +130,11 @@ void ItemManager::OnPurchaseItem(ItemType itemType, int count) {
 void ItemManager::AddItem(ItemType itemType, int amount) {
     SavedGameManager* store = SavedGameManager::Instance();
     if (itemType == ItemType::Shield) {
-        _SheidlCnt += amount;
+        _SheidlCnt = AddCapped(_SheidlCnt, amount);
         if (store) store->SavePlayerPrefsInt(CNT_ITEM_SHIELD, _SheidlCnt, true);
         ItemUpdated.Invoke(ItemType::Shield, _SheidlCnt);
     } else if (itemType == ItemType::Magnet) {
-        _MagnetCnt += amount;
+        _MagnetCnt = AddCapped(_MagnetCnt, amount);
         if (store) store->SavePlayerPrefsInt(CNT_ITEM_MAGNET, _MagnetCnt, true);
         ItemUpdated.Invoke(ItemType::Magnet, _MagnetCnt);
     }

@@ -2,6 +2,7 @@
 // contact with the player in the real scene.
 
 #include <cmath>
+#include <limits>
 
 #include "progression/AchievementManager.h"
 #include "MainSceneFixture.h"
@@ -14,6 +15,8 @@
 #include "world/DecoController.h"
 #include "world/ItemController.h"
 #include "world/ItemManager.h"
+#include "platform/kit/KitStorage.h"
+#include "support/LogCapture.h"
 #include "platform/ui/Text.h"
 #include "ui/UIManager.h"
 #include "ui/screens/ShopMessages.h"
@@ -455,3 +458,33 @@ TEST_F(Markers, EachStyleMarksHazardsAndTreasureAndNothingElse) {
 }
 
 }  // namespace
+
+TEST_F(MainScene, StoredItemCountsOutOfRangeAreClampedWithAWarningAndMended) {
+    ItemManager& items = *ItemManager::Instance();
+    struct Case {
+        int stored;
+        int expected;
+    };
+    for (const Case c : {Case{-1, 0}, Case{std::numeric_limits<int>::min(), 0},
+                         Case{std::numeric_limits<int>::max(), KitStorage::kMaxCount}, Case{7, 7}}) {
+        PlayerPrefs::SetInt(ItemManager::CNT_ITEM_MAGNET, c.stored);
+        PlayerPrefs::SetInt(ItemManager::CNT_ITEM_SHIELD, c.stored);
+        test::LogCapture log;
+        items.Restore();
+        EXPECT_EQ(items.MagnetCount(), c.expected) << c.stored;
+        EXPECT_EQ(items.ShieldCount(), c.expected) << c.stored;
+        EXPECT_EQ(PlayerPrefs::GetInt(ItemManager::CNT_ITEM_MAGNET), c.expected) << "the stored value is mended";
+        EXPECT_EQ(log.others.size(), c.stored == c.expected ? 0u : 2u) << c.stored;
+    }
+    // A cloud record brings its values in through the same door.
+    SavedGameData record;
+    record.version = SavedGameManager::CurrentTimestamp() + 1;
+    record.SetInt(ItemManager::CNT_ITEM_SHIELD, -40);
+    SavedGameManager::Instance()->OnSavedGameRead("", record.ToJson());
+    items.Restore();
+    EXPECT_EQ(items.ShieldCount(), 0);
+    // A stock never passes the largest count, however many are added.
+    items.SetShieldCount(KitStorage::kMaxCount - 1);
+    items.AddItem(ItemType::Shield, 5);
+    EXPECT_EQ(items.ShieldCount(), KitStorage::kMaxCount);
+}

@@ -6,6 +6,8 @@
 
 #include "MainSceneFixture.h"
 #include "platform/services/OpenUrl.h"
+#include "ui/AppInfo.h"
+#include "ui/UIManager.h"
 #include "world/FirstPlaneController.h"
 #include "world/MapData.h"
 
@@ -214,4 +216,13 @@ TEST_F(MainScene, ClickingAnotherGamesCardOpensItsStorePage) {
     game().OnMapClick(card);
     ASSERT_EQ(OpenUrl::opened().size(), 1u);
     EXPECT_EQ(OpenUrl::opened().front(), "market://details?id=com.example.other");
+}
+
+TEST_F(MainScene, TheUpdateButtonOpensThisAppsStorePageWithItsIdOnce) {
+    Application::SetHeadless(true);
+    OpenUrl::ClearRecord();
+    AppInfo& app = *AppInfo::Instance();
+    GameObject::Find("UIManager")->GetComponent<UIManager>()->GotoUpgradeGooglePlayStore();
+    ASSERT_EQ(OpenUrl::opened().size(), 1u);
+    EXPECT_EQ(OpenUrl::opened().front(), "market://details?id=" + app.BUNDLE_ID);
 }

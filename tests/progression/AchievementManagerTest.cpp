@@ -206,6 +206,26 @@ TEST_F(AchievementTest, AStoredStateThatDoesNotParseStartsFreshWithOneWarning) {
     EXPECT_FLOAT_EQ(m.States[0].Progress, 2);
 }
 
+TEST_F(AchievementTest, StoredStatesOutOfTheirRangeAreBroughtIntoItWithOneWarning) {
+    // Goal 10, a step every 3: steps 1 to 3.
+    PlayerPrefs::SetString("AchievementState_0", R"({"Progress":-50,"LastProgressUpdate":-2,"Achieved":false})");
+    PlayerPrefs::SetString("AchievementState_1", R"({"Progress":1e30,"LastProgressUpdate":2147483647,"Achieved":false})");
+    PlayerPrefs::SetString("AchievementState_2", R"({"Progress":4,"LastProgressUpdate":1,"Achieved":false})");
+    LogCapture log;
+    AchievementManager& m =
+        MakeManager({Progressing("A", 10, 3), Progressing("B", 10, 3), Progressing("C", 10, 3)});
+    EXPECT_EQ(m.States[0], (AchievementState{0, 0, false}));
+    EXPECT_EQ(m.States[1], (AchievementState{10, 3, false}));
+    EXPECT_EQ(m.States[2], (AchievementState{4, 1, false})) << "a state in range is kept";
+    ASSERT_EQ(log.others.size(), 1u);
+    EXPECT_NE(log.others[0].find("AchievementState_0, AchievementState_1"), std::string::npos) << log.others[0];
+    // The mended states count on: A's first step is announced again, B completes at once.
+    m.AddAchievementProgress("A", 3, false, false);
+    EXPECT_EQ(m.States[0].LastProgressUpdate, 1);
+    m.AddAchievementProgress("B", 0.5f, false, false);
+    EXPECT_TRUE(m.States[1].Achieved);
+}
+
 TEST_F(AchievementTest, ResetForgetsEveryState) {
     AchievementManager& m = MakeManager({Progressing("A", 10, 0), Plain("B")});
     m.AddAchievementProgress("A", 2, false, false);

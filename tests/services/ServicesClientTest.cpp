@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/RemoteGameServices.h"
 #include "platform/services/Reachability.h"
+#include "platform/services/SavedGames.h"
 #include "support/LocalHttpServer.h"
 #include "support/ServicesServer.h"
 #include "support/TempFolder.h"
@@ -241,3 +243,65 @@ TEST_F(ServicesClientTest, DownGarbageAndOfflineAllReadAsUnreachable) {
 }
 
 }  // namespace
+
+TEST_F(ServicesClientTest, ASavedGameTheGameCannotUseIsRefusedAndADamagedOneIsKept) {
+    ServicesServer server(dir.str());
+    RemoteGameServices ann(server.url(), "Ann", "ann-secret-0123456789");
+    const std::filesystem::path cloud = dir.path() / "cloud";
+    SavedGameClient::SetCloudFolder(cloud.string());
+    SavedGameHandle game;
+    auto open = [&] {
+        bool opened = false;
+        ann.SavedGames().OpenWithAutomaticConflictResolution("Zorvik", [&](const std::string&, SavedGameHandle g) {
+            game = g;
+            opened = true;
+        });
+        PumpUntil([&] { return opened; });
+    };
+    auto read = [&](std::string& error) {
+        open();
+        std::optional<SavedGameBytes> bytes;
+        bool done = false;
+        ann.SavedGames().ReadBinaryData(game, [&](const std::string& e, std::optional<SavedGameBytes> b) {
+            error = e;
+            bytes = std::move(b);
+            done = true;
+        });
+        PumpUntil([&] { return done; });
+        return bytes;
+    };
+    open();
+    bool committed = false;
+    ann.SavedGames().CommitUpdate(game, "not a record", [&](const std::string&, SavedGameHandle) { committed = true; });
+    PumpUntil([&] { return committed; });
+
+    // The game's own check, as the saved-game store installs it.
+    SavedGameClient::SetRecordCheck([](std::string_view bytes, std::string& why) {
+        if (!bytes.empty() && bytes.front() == '{') return true;
+        why = "not an object";
+        return false;
+    });
+    std::string error;
+    EXPECT_FALSE(read(error).has_value());
+    EXPECT_NE(error.find("damaged (not an object)"), std::string::npos) << error;
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(cloud))
+        if (entry.path().filename().string().rfind("Zorvik.remote.corrupt-", 0) == 0) {
+            ++kept;
+            EXPECT_EQ(test::ReadText(entry.path()), "not a record");
+        }
+    EXPECT_EQ(kept, 1) << "the server's damaged copy is kept before anything is written over it";
+
+    // Larger than any saved game may be: refused before it is decoded.
+    const long long version = server.store().ReadSavedGame(1, "Zorvik").version;
+    server.store().WriteSavedGame(1, "Zorvik", version, std::string(SavedGameClient::kMaxBytes + 1, '{'));
+    EXPECT_FALSE(read(error).has_value());
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+
+    // A record the check accepts comes through as it is.
+    server.store().WriteSavedGame(1, "Zorvik", server.store().ReadSavedGame(1, "Zorvik").version, "{\"a\":1}");
+    EXPECT_EQ(read(error), std::optional<SavedGameBytes>("{\"a\":1}"));
+    EXPECT_TRUE(error.empty()) << error;
+    SavedGameClient::SetRecordCheck(nullptr);
+    SavedGameClient::SetCloudFolder({});
+}

@@ -6,6 +6,7 @@
 #include <optional>
 #include <tuple>
 
+#include "content/AppContent.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -243,5 +244,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, VersionFailureTest,
                                            FailureCase{"WrongShape", R"({"versions":{"bundleId":"x"}})", 200},
                                            FailureCase{"NotFound", "{}", 404}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AppContent, ReadsTheSettingsAndRefusesAFileThatIsNotOneNamingTheMember) {
+    auto all = AppContent::Parse(R"({"APP_NAME":"Zorvik","BUNDLE_ID":"com.quarn.zorvik",)"
+                                 R"("VERSION_CHECK_PAGE":"https://example.org/versions.json"})");
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->BUNDLE_ID, "com.quarn.zorvik");
+    EXPECT_EQ(all->VERSION_CHECK_PAGE, "https://example.org/versions.json");
+    EXPECT_TRUE(all->SUPPORT_EMAIL.empty());
+
+    struct Refused {
+        const char* text;
+        const char* named;  // what the error must mention
+    };
+    for (const Refused& c : {Refused{R"({"VERSION_CHECK_PAGE":"file:///etc/passwd"})", "VERSION_CHECK_PAGE"},
+                             Refused{R"({"VERSION_CHECK_PAGE":"ftp://example.org/v.json"})", "VERSION_CHECK_PAGE"},
+                             Refused{R"({"BUNDLE_ID":7})", "BUNDLE_ID"},
+                             Refused{R"({"BUNDLEID":"typo"})", "BUNDLEID"},
+                             Refused{R"(["VERSION_CHECK_PAGE"])", "not an object"},
+                             Refused{R"({"APP_NAME":)", "not JSON"}}) {
+        std::string error;
+        EXPECT_FALSE(AppContent::Parse(c.text, &error)) << c.text;
+        EXPECT_NE(error.find(c.named), std::string::npos) << c.text << " gave: " << error;
+    }
+}
+
+TEST_F(AppInfoTest, TheVersionPageIsTheAppSettingAndThePlaceholderWhenUnset) {
+    LocalHttpServer server;
+    server.Serve("/versions.json", R"({"versions":[{"bundleId":"com.deployed.zorvik","version":"1.2.3","admin":""}]})");
+    server.Start();
+    AppIdentity deployed;
+    deployed.BUNDLE_ID = "com.deployed.zorvik";
+    deployed.VERSION_CHECK_PAGE = server.Url("/versions.json");
+    AppInfo* info = nullptr;
+    engine->world().Build([&] {
+        info = &GameObject::Create("AppInfo").AddComponent<AppInfo>();
+        AppContent::ApplyTo(deployed, *info);
+    });
+    ASSERT_TRUE(RunFramesUntil(*engine, [&] { return listener->versionCount > 0; }));
+    EXPECT_EQ(*listener->version, std::make_tuple(true, false, std::string("1.2.3")));
+    EXPECT_EQ(info->PLAYSTORE_LINK, "market://details?id=com.deployed.zorvik");
+}
+
+TEST_F(AppInfoTest, UnsetAppSettingsKeepThePlaceholdersWhichFailTheCheckAtOnce) {
+    AppInfo* info = nullptr;
+    engine->world().Build([&] {
+        info = &GameObject::Create("AppInfo").AddComponent<AppInfo>();
+        AppContent::ApplyTo(AppIdentity{}, *info);
+    });
+    EXPECT_EQ(info->VERSION_CHECK_PAGE, "[YOUR_SUPPORT_VERSION_PAGE]");
+    EXPECT_EQ(info->BUNDLE_ID, "[YOUR_BUNDLE_ID]");
+    ASSERT_TRUE(RunFramesUntil(*engine, [&] { return listener->versionCount > 0; }));
+    EXPECT_EQ(*listener->version, std::make_tuple(false, false, std::string()));
+}
 
 }  // namespace

@@ -32,11 +32,12 @@ constexpr float kCountdownStep = 0.8f;
 constexpr int kCountdownSteps = 3;
 
 void BuildBadge(Transform* root, GameOverScreen& over) {
-    Image& badge = UIFactory::CreateImage(root, "NewBestScore", Color::Hex(0xE5484D), {560, 110});
-    Place(RT(badge), kTop, {0, -420}, {560, 110});
-    badge.SetCornerRadius(55);
+    // Between the store's row (which stays up at the game over) and the rank card.
+    Image& badge = UIFactory::CreateImage(root, "NewBestScore", Color::Hex(0xE5484D), {460, 64});
+    Place(RT(badge), kTop, {0, -524}, {460, 64});
+    badge.SetCornerRadius(32);
     badge.SetRaycastTarget(false);
-    Label(&badge.transform(), "Text", "NEW RECORD!", 54, kCentre, {0, 0}, {540, 100});
+    Label(&badge.transform(), "Text", "NEW RECORD!", 40, kCentre, {0, 0}, {440, 50});
     over.newBestScore = badge.gameObject();
 }
 

@@ -5,11 +5,16 @@
 #include <openssl/evp.h>
 
 #include <cctype>
+#include <ctime>
+#include <filesystem>
 #include <regex>
 
+#include "platform/core/FileIO.h"
+#include "platform/core/Log.h"
 #include "platform/runtime/MainThreadQueue.h"
 #include "platform/services/Avatar.h"
 #include "platform/services/Reachability.h"
+#include "platform/services/SavedGames.h"
 
 namespace zorvik {
 using json = nlohmann::json;
@@ -79,6 +84,59 @@ std::optional<LeaderboardScore> ScoreFrom(const json& j) {
     if (auto id = j.find("player_id"); id != j.end() && id->is_string()) s.playerId = id->get<std::string>();
     if (auto name = j.find("name"); name != j.end() && name->is_string()) s.playerName = name->get<std::string>();
     return s;
+}
+
+// The most base64 text a saved game within the size limit can take.
+constexpr std::size_t kMaxSavedGameText = 4 * ((SavedGameClient::kMaxBytes + 2) / 3);
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// The server's copy of a record that fails the game's check is kept beside the
+// cloud folder's own files before anything can be written over it; the answer
+// says where, for the log.
+std::string KeepDamagedCopy(const std::string& folder, const std::string& name, const std::string& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = (std::filesystem::path(folder) / (name + ".remote.corrupt-" + UtcStamp())).string();
+    std::string error;
+    if (!WriteFileAtomically(path, bytes, error)) return "; no copy could be kept: " + error;
+    return "; kept as " + path;
+}
+
+// Whether the record the server holds may be used: within the size limit, decoded,
+// and passing the game's check. Otherwise `error` says why (and where a damaged one
+// was kept) and `bytes` is empty.
+std::optional<std::string> CheckedRecord(const std::string& text, const SavedGameClient::RecordCheck& check,
+                                         const std::string& folder, const std::string& name, std::string& error) {
+    const std::string tooLarge =
+        "The cloud saved game is larger than " + std::to_string(SavedGameClient::kMaxBytes) + " bytes";
+    // Far too long a text is refused before it is decoded.
+    if (text.size() > kMaxSavedGameText) {
+        error = tooLarge;
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes = FromBase64(text);
+    if (!bytes) {
+        error = GameServices::kUnreachable;
+        return std::nullopt;
+    }
+    if (bytes->size() > SavedGameClient::kMaxBytes) {
+        error = tooLarge;
+        return std::nullopt;
+    }
+    std::string why;
+    if (check && !check(*bytes, why)) {
+        error = "The cloud saved game is damaged (" + why + ")" + KeepDamagedCopy(folder, name, *bytes);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 template <typename Done, typename... Args>
@@ -341,20 +399,25 @@ void RemoteSavedGames::ReadBinaryData(const SavedGameHandle& game, ReadCallback 
         MainThreadQueue::Post([done] { if (done) done("Saved game is not open", std::nullopt); });
         return;
     }
-    services_.Enqueue([this, name = game->name(), done] {
+    services_.Enqueue([this, name = game->name(), done, check = SavedGameClient::recordCheck(),
+                       folder = SavedGameClient::cloudFolder()] {
         auto a = services_.Call("GET", "/v1/savedgames/" + PathPart(name), nullptr, true);
         std::string error = a.error();
         std::optional<std::string> bytes;
+        bool damaged = false;
         if (error.empty()) {
             const json data = a.body.value("data", json());
             if (data.is_string()) {
-                bytes = FromBase64(data.get<std::string>());
-                if (!bytes) error = GameServices::kUnreachable;
+                bytes = CheckedRecord(data.get_ref<const std::string&>(), check, folder, name, error);
+                damaged = !bytes && error != GameServices::kUnreachable;
             } else if (!data.is_null()) {
                 error = GameServices::kUnreachable;
             }
         }
-        MainThreadQueue::Post([done, error, bytes = std::move(bytes)] { if (done) done(error, bytes); });
+        MainThreadQueue::Post([done, error, damaged, bytes = std::move(bytes)] {
+            if (damaged) Debug::LogError(error);
+            if (done) done(error, bytes);
+        });
     });
 }
 
@@ -370,17 +433,24 @@ void RemoteSavedGames::CommitUpdate(const SavedGameHandle& game, SavedGameBytes 
 // `settled`: a conflict was already resolved once; a second one is not chased.
 void RemoteSavedGames::Write(SavedGameHandle game, SavedGameBytes data, long long baseVersion, bool settled,
                              CommitCallback done) {
-    services_.Enqueue([this, game, data, baseVersion, settled, done] {
+    services_.Enqueue([this, game, data, baseVersion, settled, done, check = SavedGameClient::recordCheck(),
+                       folder = SavedGameClient::cloudFolder()] {
         const std::string path = "/v1/savedgames/" + PathPart(game->name());
         const std::string body = json{{"base_version", baseVersion}, {"data", Base64(data)}}.dump();
         auto a = services_.Call("PUT", path, &body, true);
         if (a.status == 409 && !settled && a.body.value("version", json()).is_number_integer()) {
             const long long theirs = a.body["version"].get<long long>();
             auto remote = services_.Call("GET", path, nullptr, true);
-            std::string remoteBytes;
-            if (remote.ok() && remote.body.value("data", json()).is_string())
-                remoteBytes = FromBase64(remote.body["data"].get<std::string>()).value_or("");
-            MainThreadQueue::Post([this, game, data, theirs, remoteBytes, done] {
+            std::string remoteBytes, damage;
+            if (remote.ok() && remote.body.value("data", json()).is_string()) {
+                // A damaged version is kept here before this commit can replace it; the
+                // resolver sees it empty, as a version that does not parse.
+                remoteBytes = CheckedRecord(remote.body["data"].get_ref<const std::string&>(), check, folder,
+                                            game->name(), damage)
+                                  .value_or("");
+            }
+            MainThreadQueue::Post([this, game, data, theirs, remoteBytes, damage, done] {
+                if (!damage.empty() && damage != GameServices::kUnreachable) Debug::LogError(damage);
                 auto it = resolvers_.find(game->name());
                 ConflictChoice choice = ConflictChoice::UseBase;  // automatic: the newest commit, this one, wins
                 if (it != resolvers_.end() && it->second) {

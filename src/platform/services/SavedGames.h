@@ -91,6 +91,8 @@ public:
     // the check that was installed when it was queued.
     using RecordCheck = std::function<bool(std::string_view bytes, std::string& why)>;
     static void SetRecordCheck(RecordCheck check);
+    // The check installed now, for the other backends to hold their records to it.
+    static RecordCheck recordCheck() { return check_; }
 
     void OpenWithAutomaticConflictResolution(std::string_view name, OpenCallback done) override;
     void OpenWithManualConflictResolution(std::string_view name, bool prefetchDataOnConflict,

@@ -44,7 +44,8 @@ void VersionPopup::OnHideVersionPopupUI() {
 }
 
 void VersionPopup::GotoUpgradeGooglePlayStore() {
-    if (AppInfo* app = AppInfo::Instance()) OpenUrl::Open(app->PLAYSTORE_LINK + app->BUNDLE_ID);
+    // The link was completed with the bundle id on the app object's first frame.
+    if (AppInfo* app = AppInfo::Instance()) OpenUrl::Open(app->PLAYSTORE_LINK);
     OnHideVersionPopupUI();
 }
 
