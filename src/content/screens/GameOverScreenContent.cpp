@@ -1,5 +1,6 @@
 #include "content/screens/GameOverScreenContent.h"
 
+#include "content/DeathCauseTexts.h"
 #include "content/ScreenBlocks.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SimpleMotion.h"
@@ -14,17 +15,12 @@ namespace {
 
 using namespace palette;
 
-// What ended the run, under the caption: a few words, so it fits one line at 360x640.
+// What ended the run, under the caption.
 void BuildCauseLine(Transform* menu, GameOverScreen& over) {
     Text& cause = Label(menu, "DeathCause", "", 46, kTop, {0, -122}, {880, 56}, kGold);
     cause.gameObject().SetActive(false);
     over.causeText = cause;
-    auto at = [&](DeathCause c) -> std::string& { return over.causeTexts[static_cast<std::size_t>(c)]; };
-    at(DeathCause::Bullet) = "Hit by a bullet";
-    at(DeathCause::Trap) = "Caught in a trap";
-    at(DeathCause::Hazard) = "Hurt by a hazard";
-    at(DeathCause::Fall) = "Fell off the planes";
-    at(DeathCause::OutOfView) = "Carried out of view";
+    over.causeTexts = DeathCauseTexts();
 }
 
 // Seconds each countdown digit takes to settle.
