@@ -288,6 +288,19 @@ void UIManager::HideCouponUI() {
 
 void UIManager::StartGame() {
     if (!gameManager || !gameManager->IsPrepareGame || State() != GameState::Prepare) return;
+    // START plays the settled card's map; the developer's card opens its panel, and
+    // a card that cannot be played brings the selector back to the map behind it.
+    if (StartScreen* start = startScreen.Get()) {
+        StartScreen::StartPress press = start->StartPressed();
+        if (press == StartScreen::StartPress::OpenDeveloper) {
+            ShowDeveloperUI();
+            return;
+        }
+        if (press == StartScreen::StartPress::BackToField) {
+            start->ShowFieldCard();
+            return;
+        }
+    }
     // A wallet below the entry price plays for free (the game controller decides):
     // the start button never leads to a dead end.
     gameManager->StartGame(false, false);
