@@ -1,5 +1,8 @@
 #include "content/DeathEffectContent.h"
 
+#include "content/DeathCauseTexts.h"
+#include "content/ScreenBlocks.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
@@ -91,6 +94,11 @@ DeathEffect& AddDeathEffect(PlayerController& player) {
     effect.flash = flash;
     effect.leftEdge = EdgeGlow(canvas, "DeathEdgeLeft", true, 110);
     effect.rightEdge = EdgeGlow(canvas, "DeathEdgeRight", false, 110);
+    // Just above the middle, over the character mid-run, clear of the achievement cards.
+    Text& caption = Label(canvas, "DeathCaption", "", 72, kCentre, {0, 120}, {1040, 110}, Color::white(), true);
+    caption.gameObject().SetActive(false);
+    effect.caption = caption;
+    effect.captionTexts = DeathCauseTexts();
     player.deathEffect = effect;
     return effect;
 }

@@ -257,8 +257,10 @@ void BuildMain() {
     game.CameraPivot = pivot;
     game.reuseObjects = true;
     // The widest rows of the fastest levels hold a dozen planes each and a dozen
-    // rows are live; a pool of 20 ran dry there and planes were made mid-run.
-    GameManager::maxFreePlanes = 64;
+    // rows are live; a pool of 20 ran dry there and planes were made mid-run. The
+    // pool also takes back the whole field when a retry reloads the scene, so it
+    // must never be the reason a kept plane (and the decorations on it) is destroyed.
+    GameManager::maxFreePlanes = 160;
     player.gameManager = game;
     game.uiManager = BuildMainScreens(game);
     AddBulletManager(game);

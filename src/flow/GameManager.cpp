@@ -28,6 +28,7 @@
 #include "world/MapInfo.h"
 #include "world/LevelManager.h"
 #include "world/PlaneController.h"
+#include "world/PoolHolder.h"
 #include "world/SpawnerController.h"
 
 namespace zorvik {
@@ -74,11 +75,13 @@ void GameManager::SetGameState(GameState value) {
 void GameManager::OnEnable() {
     LevelManager::LevelChange.Add(this, &GameManager::OnLevelChange);
     PlayerController::PlayerDied.Add(this, &GameManager::PlayerController_PlayerDie);
+    World::Current().activeSceneUnloading.Add(this, &GameManager::OnSceneUnloading);
 }
 
 void GameManager::OnDisable() {
     LevelManager::LevelChange.Remove(this, &GameManager::OnLevelChange);
     PlayerController::PlayerDied.Remove(this, &GameManager::PlayerController_PlayerDie);
+    World::Current().activeSceneUnloading.Remove(this, &GameManager::OnSceneUnloading);
 }
 
 void GameManager::Start() {
@@ -89,14 +92,8 @@ void GameManager::Start() {
         maxFreePlanes = 0;
         maxFreeSpawners = 0;
     }
-    // Pooled objects of the previous load went with that scene; the lists are emptied.
-    // FIXME: a retry makes every row, plane, decoration, item and bullet again. The pools
-    // should outlive the reload: the hidden copies parked under a holder kept across loads
-    // (and the rows still on the field returned to the pools first), taken back into the
-    // new scene on reuse, with the stale scene references their behaviours cached in Start
-    // looked up again.
-    freeSpawners.clear();
-    freePlanes.clear();
+    // The pools outlive the scene: the rows and planes the last scene parked wait with the
+    // pool holder, and the rows laid out now take them back.
     if (!poolsCreated_) {
         freeSpawners.reserve(static_cast<std::size_t>(maxFreeSpawners));
         freePlanes.reserve(static_cast<std::size_t>(maxFreePlanes));
@@ -139,6 +136,7 @@ void GameManager::PlayerController_PlayerDie(DeathType deathType) {
 Routine GameManager::CRPrepareGame(int initialSpawners) {
     if (uiManager) uiManager->ShowLoadingUI();
     if (levelManager) levelManager->StartLevelSelect();
+    if (!levelManager || levelManager->currentMapType != pooledPlanesMap_) FlushPooledPlanes();
     bool selectedScroll = levelManager && levelManager->SelectedScroll;
     // A card centred while the selector was built may have laid a field out already.
     if (!selectedScroll) {
@@ -235,6 +233,8 @@ GameObject* GameManager::CreateSpawner(Vector3 pos) {
         row = freeSpawners.back().Get();
         freeSpawners.pop_back();
         reused = true;
+        PoolHolder::Unpark(*row);
+        row->SetActive(true);
     } else if (rowSpawnerTemplate) {
         row = &Instantiate(*rowSpawnerTemplate, Vector3::zero(), Quaternion::identity());
     }
@@ -303,6 +303,64 @@ void GameManager::PoolOrDestroyRow(GameObject& row) {
         Destroy(row);
 }
 
+void GameManager::OnSceneUnloading() {
+    Scene& scene = World::Current().activeScene();
+    std::vector<PlaneController*> planes;
+    std::vector<SpawnerController*> rows;
+    for (const auto& o : scene.objects()) {
+        if (o->isBeingDestroyed()) continue;
+        if (auto* pc = o->GetComponent<PlaneController>()) planes.push_back(pc);
+        if (auto* sc = o->GetComponent<SpawnerController>()) rows.push_back(sc);
+    }
+    PoolHolder& holder = PoolHolder::Get();
+    pooledPlanesMap_ = levelManager ? levelManager->currentMapType : MapType::Max;
+    // Every plane the field showed is kept, beyond the pool's size: the next run's field
+    // holds as many. A hidden plane outside the pool is already on its way out.
+    for (PlaneController* pc : planes) {
+        GameObject& plane = pc->gameObject();
+        Ref<GameObject> ref(plane);
+        bool waiting = std::find(freePlanes.begin(), freePlanes.end(), ref) != freePlanes.end();
+        if (!waiting && !plane.activeSelf()) continue;
+        pc->stopMoving = true;
+        // Every decoration the old field showed is free for the next one's first planes.
+        pc->ReturnDecorations();
+        holder.Park(plane);
+        if (!waiting) freePlanes.push_back(ref);
+    }
+    // The next field may at its fullest hold a few more planes than this one did: they are
+    // made now, while the scene changes anyway, so that no frame of the next run makes one.
+    // From the first level's templates, as often as it lists them; once per launch.
+    int parked = 0;
+    for (const Ref<GameObject>& p : freePlanes) parked += p ? 1 : 0;
+    const LevelInfo* first = holder.marginsMade ? nullptr : GetLevelInfoByIndex(0);
+    if (first && !first->planes.empty())
+        for (int i = std::max(kPlaneMargin, parked / 3); i > 0; --i) {
+            const std::string& name = first->planes[static_cast<std::size_t>(Random::Range(0, static_cast<int>(first->planes.size())))];
+            const GameObject* t = World::Current().FindTemplate(name);
+            if (!t) continue;
+            GameObject& plane = Instantiate(*t, Vector3::zero(), t->transform().localRotation());
+            holder.Park(plane);
+            freePlanes.emplace_back(plane);
+        }
+    for (SpawnerController* sc : rows) {
+        GameObject& row = sc->gameObject();
+        Ref<GameObject> ref(row);
+        sc->stopRandom = true;
+        holder.Park(row);
+        if (std::find(freeSpawners.begin(), freeSpawners.end(), ref) == freeSpawners.end()) freeSpawners.push_back(ref);
+    }
+    SpawnerLists.clear();
+    if (!holder.marginsMade)
+        if (ItemManager* items = ItemManager::Instance()) items->AddMargins();
+    holder.marginsMade = true;
+}
+
+void GameManager::FlushPooledPlanes() {
+    for (const Ref<GameObject>& plane : freePlanes)
+        if (plane) Destroy(*plane);
+    freePlanes.clear();
+}
+
 Routine GameManager::MoveRowBack(Ref<GameObject> rowSpawner) {
     if (!rowSpawner) co_return;
     float startZ = rowSpawner->transform().position().z;
@@ -357,6 +415,8 @@ void GameManager::OnMapChange(GameObject& gameObject) {
             if (uiManager) uiManager->ShowOpenMapCard(map, map != MapType::Developer && insertCoin != 0);
             if (levelManager && map != levelManager->currentMapType) {
                 levelManager->StartLevelSelect(map, true);
+                FlushPooledPlanes();
+                pooledPlanesMap_ = map;
                 RebuildRows();
                 if (playerController) playerController->StartDetectCollision();
             }

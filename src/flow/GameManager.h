@@ -72,6 +72,8 @@ public:
     static inline std::vector<Ref<GameObject>> freeSpawners;
     static inline int maxFreeSpawners = 10;
     static inline int maxFreePlanes = 20;
+    // Planes made beyond those of the field when the first scene goes, at least (a third more when larger).
+    static constexpr int kPlaneMargin = 8;
     // How long the first start waits for the sign-in before it goes on signed out.
     static constexpr float kSignInWaitSeconds = 10.0f;
 
@@ -144,6 +146,11 @@ private:
     GameObject* GetClosetPlane(const std::vector<GameObject*>& Collect);
     void RetireRow(GameObject& row, bool ImmediatlyDestroy);
     void PoolOrDestroyRow(GameObject& row);
+    // The scene is going (a retry, or any other load): every row and plane, in play or
+    // waiting, is parked with the pool holder for the next scene to take back.
+    void OnSceneUnloading();
+    // Pooled planes belong to one map; another map's rows must not take them.
+    void FlushPooledPlanes();
 
     GameState _gameState = GameState::Prepare;
     // Reused between searches so a landing costs no allocation.
@@ -155,6 +162,7 @@ private:
 
     static inline int _gameCount = 0;
     static inline bool poolsCreated_ = false;
+    static inline MapType pooledPlanesMap_ = MapType::Max;  // the map the pooled planes were made for
 };
 
 }  // namespace zorvik

@@ -13,6 +13,8 @@ void AnchorUI::Start() {
 
 void AnchorUI::LateUpdate() {
     Transform* target = objectToFollow.Get();
+    // A marker kept across a retry outlives the camera it found first.
+    if (!cam) cam = Camera::main();
     Camera* camera = cam.Get();
     if (!target || !camera || !rectTransform) return;
     Vector3 screen = camera->WorldToScreenPoint(target->position());

@@ -17,6 +17,8 @@ Buff* BuffManager::CreateBuff(ItemType itemType, Transform& parent) {
     for (const Ref<GameObject>& t : buffs) {
         const Buff* buff = t ? t->GetComponent<Buff>() : nullptr;
         if (!buff || buff->type != wanted) continue;
+        // FIXME: a buff is made at every pick-up and destroys itself when it ends; kept
+        // hidden for the next pick-up of its kind it would make nothing in play.
         GameObject& obj = Instantiate(*t, Vector3::zero(), Quaternion::identity());
         obj.transform().SetParent(&parent, true);
         Buff* made = obj.GetComponent<Buff>();

@@ -16,17 +16,16 @@
 
 namespace zorvik {
 
-void BulletController::Start() {
+void BulletController::Start() { GetStarted(); }
+
+void BulletController::GetStarted() {
+    // A bullet kept across a retry outlives the game controller it found first.
     if (!gameManager) {
         if (GameObject* go = GameObject::FindWithTag("GameManager")) {
             gameManagerObj = *go;
             if (GameManager* gm = go->GetComponent<GameManager>()) gameManager = *gm;
         }
     }
-    GetStarted();
-}
-
-void BulletController::GetStarted() {
     stopMoving = false;
     startPosition = transform().position();
 }

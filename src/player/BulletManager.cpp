@@ -6,6 +6,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "player/BulletController.h"
+#include "world/ItemManager.h"
+#include "world/PoolHolder.h"
 
 namespace zorvik {
 
@@ -21,8 +23,47 @@ void BulletManager::Fire(float Z, int count, float bulletFrequency) {
         if (bulletFrequency >= Random::Range(0.0f, 1.0f)) SpawnBullet({-2.0f * static_cast<float>(i), 0.25f, Z});
 }
 
+void BulletManager::OnEnable() { World::Current().activeSceneUnloading.Add(this, &BulletManager::OnSceneUnloading); }
+
+void BulletManager::OnDisable() {
+    World::Current().activeSceneUnloading.Remove(this, &BulletManager::OnSceneUnloading);
+}
+
+void BulletManager::OnSceneUnloading() {
+    PoolHolder& holder = PoolHolder::Get();
+    std::vector<BulletController*> all;
+    gameObject().GetComponentsInChildren(all, true);
+    for (BulletController* b : all) {
+        // A retired bullet outside the free list is on its way out.
+        bool waiting = std::find(free_.begin(), free_.end(), Ref<BulletController>(b)) != free_.end();
+        if (b->retired_ && !waiting) continue;
+        b->retired_ = true;
+        b->stopMoving = true;
+        holder.Park(b->gameObject());
+        holder.bullets.emplace_back(*b);
+    }
+    free_.clear();
+}
+
 void BulletManager::Start() {
+    // The bullets an earlier scene kept come back first.
+    PoolHolder& holder = PoolHolder::Get();
+    for (const Ref<BulletController>& kept : holder.bullets) {
+        BulletController* b = kept.Get();
+        if (!b) continue;
+        if (static_cast<int>(free_.size()) >= maxFreeBullets) {
+            Destroy(b->gameObject());
+            continue;
+        }
+        b->transform().SetParent(&transform(), true);
+        b->manager = *this;
+        b->gameManager = {};  // found again when it flies
+        free_.emplace_back(*b);
+    }
+    holder.bullets.clear();
     if (!bullet) return;
+    if (const auto* model = bullet->GetComponent<BulletController>())
+        if (ItemManager* items = ItemManager::Instance()) items->KeepBursts(model->particle, 2);
     int n = std::min(initialBullets, maxFreeBullets);
     for (int i = static_cast<int>(free_.size()); i < n; ++i)
         if (BulletController* b = MakeBullet({0, -100, 0})) Retire(*b);

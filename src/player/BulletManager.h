@@ -2,7 +2,8 @@
 // BulletManager: fires the volleys of bullets that fly down the lane towards
 // the player, one volley each time a row is added. Bullets are kept: a retired
 // bullet is hidden and waits in a free list for the next volley, so a long run
-// makes no objects once the list has warmed.
+// makes no objects once the list has warmed; a retry's new scene takes the old
+// scene's bullets back from the pool holder.
 
 #include <cstddef>
 #include <vector>
@@ -39,9 +40,13 @@ public:
     std::size_t freeCount() const { return free_.size(); }
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
 
 private:
+    // The scene is going: every bullet, flying or waiting, is parked for the next scene's manager.
+    void OnSceneUnloading();
     // A new instance of the template at `pos`, under this object.
     BulletController* MakeBullet(Vector3 pos);
 

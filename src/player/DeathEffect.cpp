@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace zorvik {
 
@@ -24,13 +25,21 @@ const char* DeathCauseName(DeathCause cause) {
 }
 
 void DeathEffect::Play(DeathCause cause, Vector3 position) {
+    if (cause == DeathCause::None) return;
+    if (Text* line = caption.Get()) {
+        const std::string& text = captionTexts[static_cast<std::size_t>(cause)];
+        if (!text.empty()) {
+            line->SetText(text);
+            Fade(line, line->color().WithAlpha(1), captionSeconds, 0.7f, "FadeCaption");
+        }
+    }
     switch (cause) {
         case DeathCause::None: return;
         case DeathCause::Bullet:
         case DeathCause::Trap:
         case DeathCause::Hazard:
             Burst(hitBurst, position);
-            Fade(flash, flashColor, flashSeconds, "FadeFlash");
+            Fade(flash.Get(), flashColor, flashSeconds, 0, "FadeFlash");
             return;
         case DeathCause::Fall: Burst(fallPuff, position); return;
         case DeathCause::OutOfView: {
@@ -38,7 +47,7 @@ void DeathEffect::Play(DeathCause cause, Vector3 position) {
             if (!camera) return;
             bool left = false;
             Burst(edgeBurst, EdgePoint(*camera, position, static_cast<float>(Screen::width()), edgeInset, left));
-            Fade(left ? leftEdge : rightEdge, edgeColor, edgeSeconds, left ? "FadeLeftEdge" : "FadeRightEdge");
+            Fade((left ? leftEdge : rightEdge).Get(), edgeColor, edgeSeconds, 0, left ? "FadeLeftEdge" : "FadeRightEdge");
             return;
         }
     }
@@ -53,6 +62,7 @@ void DeathEffect::Stop() {
         }
     for (const Ref<Image>* i : {&flash, &leftEdge, &rightEdge})
         if (Image* image = i->Get()) image->gameObject().SetActive(false);
+    if (Text* line = caption.Get()) line->gameObject().SetActive(false);
 }
 
 bool DeathEffect::IsPlaying() const {
@@ -62,7 +72,7 @@ bool DeathEffect::IsPlaying() const {
             return true;
     for (const Ref<Image>* i : {&flash, &leftEdge, &rightEdge})
         if (const Image* image = i->Get(); image && image->gameObject().activeSelf()) return true;
-    return false;
+    return caption && caption->gameObject().activeSelf();
 }
 
 Vector3 DeathEffect::EdgePoint(const Camera& camera, Vector3 position, float screenWidth, float inset, bool& left) {
@@ -84,23 +94,27 @@ void DeathEffect::Burst(const Ref<ParticleSystem>& particles, Vector3 position) 
     p->Play();
 }
 
-void DeathEffect::Fade(const Ref<Image>& image, Color color, float seconds, std::string_view routine) {
-    if (!image) return;
+void DeathEffect::Fade(Graphic* graphic, Color color, float seconds, float hold, std::string_view routine) {
+    if (!graphic) return;
     StopCoroutine(routine);
-    StartCoroutine(CRFade(image, color, seconds), routine);
+    StartCoroutine(CRFade(Ref<Graphic>(*graphic), color, seconds, hold), routine);
 }
 
-Routine DeathEffect::CRFade(Ref<Image> image, Color color, float seconds) {
-    image->SetColor(color);
-    image->gameObject().SetActive(true);
+Routine DeathEffect::CRFade(Ref<Graphic> graphic, Color color, float seconds, float hold) {
+    graphic->SetColor(color);
+    graphic->gameObject().SetActive(true);
     // Up at once, then out: a flash is read by its first frame.
     for (float elapsed = 0; elapsed < seconds; elapsed += Time::deltaTime()) {
-        if (!image) co_return;
+        if (!graphic) co_return;
         float t = elapsed / seconds;
-        image->SetColor(color.WithAlpha(color.a * (1 - t) * (1 - t)));
+        float out = t <= hold ? 1.0f : (1 - t) / (1 - hold);
+        graphic->SetColor(color.WithAlpha(color.a * out * out));
         co_await NextFrame();
     }
-    if (image) image->gameObject().SetActive(false);
+    if (graphic) {
+        graphic->SetColor(color);
+        graphic->gameObject().SetActive(false);
+    }
 }
 
 }  // namespace zorvik

@@ -3,8 +3,11 @@
 // looks like the character simply vanishing. A hit bursts where it landed and
 // flashes the screen; a fall raises a puff where the character went down; a
 // character carried out of view bursts at the edge of the screen it left by,
-// and that edge glows. Every effect is over before the game-over screen comes.
+// and that edge glows. A caption over the field says what happened. Every part
+// is over before the game-over screen comes.
 
+#include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/core/Behaviour.h"
@@ -16,8 +19,10 @@
 namespace zorvik {
 
 class Camera;
+class Graphic;
 class Image;
 class ParticleSystem;
+class Text;
 
 class DeathEffect : public Behaviour {
     ZV_COMPONENT(DeathEffect)
@@ -28,16 +33,18 @@ public:
     Ref<ParticleSystem> edgeBurst;  // inside the screen edge a carried character left by
     Ref<Image> flash;               // covers the field for a moment on a hit
     Ref<Image> leftEdge, rightEdge; // glow along the edge a character was carried out of
+    Ref<Text> caption;              // over the field: what ended the run
+    std::array<std::string, kDeathCauseCount> captionTexts;  // by DeathCause; authored
     Color flashColor{1.0f, 0.3f, 0.22f, 0.55f};
     Color edgeColor{1.0f, 0.32f, 0.24f, 0.8f};
     float flashSeconds = 0.45f;
     float edgeSeconds = 0.9f;
+    float captionSeconds = 1.35f;
     // How far inside the view the edge burst stands, as a share of the screen width.
     float edgeInset = 0.07f;
 
-    // The longest of the effects: the game-over screen comes 1.5 s after the run
-    // ends and 2 s after a hit, so none is cut short.
-    static constexpr float kLongestSeconds = 1.0f;
+    // The game-over screen comes 1.5 s after the run ends (2 s after a hit): every
+    // part of the effect lasts less, so none is cut short or left over the menu.
 
     // Shows the effect of `cause` for a character at `position`; None shows nothing.
     void Play(DeathCause cause, Vector3 position);
@@ -56,8 +63,10 @@ protected:
 
 private:
     void Burst(const Ref<ParticleSystem>& particles, Vector3 position);
-    void Fade(const Ref<Image>& image, Color color, float seconds, std::string_view routine);
-    Routine CRFade(Ref<Image> image, Color color, float seconds);
+    // Shows `graphic` in `color` and fades it out over `seconds`, at full strength
+    // for the first `hold` share of them.
+    void Fade(Graphic* graphic, Color color, float seconds, float hold, std::string_view routine);
+    Routine CRFade(Ref<Graphic> graphic, Color color, float seconds, float hold);
 };
 
 }  // namespace zorvik

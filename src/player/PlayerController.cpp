@@ -286,7 +286,9 @@ GameObject* PlayerController::FindMagnetPlane() {
 }
 
 void PlayerController::OnAnimationEnd() {
-    if (IsDead || !gameManager) return;
+    // A run that ended in mid-hop (carried out of view) takes no landing: it would
+    // die a second time, and the game would end twice.
+    if (IsDead || deathCause_ != DeathCause::None || !gameManager) return;
     GameObject* plane = nullptr;
     bool magnetLanding = AppSettings::GameMasterOn() || (bMagnet && HasBuff(BuffType::Magnet));
     if (magnetLanding) {
@@ -348,6 +350,8 @@ void PlayerController::OnAnimationEnd() {
 
 bool PlayerController::ReciveDamage(Vector3 force, DeathCause cause) {
     if (AppSettings::GameMasterOn() || HasBuff(BuffType::Shield)) return false;
+    // A character already on its way out (falling off, hit) is not killed twice.
+    if (deathCause_ != DeathCause::None) return false;
     IsDead = true;
     if (rigidBody) rigidBody->SetIsKinematic(false);
     DeleteAllBuff();

@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
 #include "world/ItemManager.h"
+#include "world/PoolHolder.h"
 
 namespace zorvik {
 
@@ -17,6 +18,7 @@ void ShowBurst(const Ref<GameObject>& burstTemplate, Vector3 position) {
         return;
     }
     GameObject* burst = items->TakeBurst(*burstTemplate);
+    if (burst) PoolHolder::Unpark(*burst);
     if (!burst) {
         burst = &Instantiate(*burstTemplate, position, Quaternion::Euler(-90, 0, 0));
         burst->AddComponent<BurstLife>().source = burstTemplate;

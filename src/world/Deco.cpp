@@ -60,6 +60,13 @@ void Deco::ShowScreenMarker(const Ref<GameObject>& marker) {
     m.transform().SetLocalScale(Vector3::one());
     if (auto* anchor = m.GetComponent<AnchorUI>()) anchor->objectToFollow = transform();
     uiObj = m;
+    screenMarker_ = true;
+}
+
+void Deco::KeepMarker() {
+    if (!MarkerOnScreen()) return;
+    uiObj->SetActive(false);
+    uiObj->transform().SetParent(&transform(), false);
 }
 
 bool Deco::MarkerOnScreen() const { return uiObj && uiObj->transform().parent() != &transform(); }
@@ -72,6 +79,13 @@ void Deco::Remove() {
 }
 
 void Deco::OnEnable() {
+    if (screenMarker_ && uiObj && !MarkerOnScreen()) {
+        ItemManager* items = ItemManager::Instance();
+        Transform* layer = items ? items->decoHeadUpDisplayParent.Get() : nullptr;
+        if (!layer) return;  // no canvas to show it on: it stays kept
+        uiObj->transform().SetParent(layer, false);
+        uiObj->transform().SetLocalScale(Vector3::one());
+    }
     if (MarkerOnScreen()) uiObj->SetActive(true);
 }
 

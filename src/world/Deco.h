@@ -25,6 +25,10 @@ public:
 
     // Takes the decoration off its slot: hidden for reuse, or destroyed when it has no manager.
     void Remove();
+    // Before the decoration is parked across a scene load: a marker on the screens'
+    // canvas would go with that canvas, so it waits hidden on the decoration and goes
+    // back to the canvas when the decoration is shown again.
+    void KeepMarker();
 
 protected:
     void Start() override;
@@ -38,6 +42,7 @@ private:
     void ShowMarker(const Ref<GameObject>& marker);
     void ShowScreenMarker(const Ref<GameObject>& marker);
     bool MarkerOnScreen() const;
+    bool screenMarker_ = false;  // uiObj belongs on the screens' canvas
     void Damage(class PlayerController& player);
 };
 

@@ -17,6 +17,7 @@
 #include "world/ItemController.h"
 #include "world/MapInfo.h"
 #include "world/PlaneController.h"
+#include "world/PoolHolder.h"
 
 namespace zorvik {
 namespace {
@@ -27,18 +28,35 @@ int AddCapped(int count, int amount) {
 }  // namespace
 namespace {
 
-// Takes from `pool` a hidden object whose `C` was made from `source`, or null.
-// Entries whose objects went with an earlier scene are dropped on the way.
+// Takes from `pool` a hidden object whose `C` was made from `source`, or null: the one
+// that came back last, so the copies made at the launch wait until they are needed.
+// Entries whose objects were destroyed meanwhile are dropped on the way.
 template <class C>
 GameObject* TakeFromPool(std::vector<Ref<GameObject>>& pool, const GameObject* source) {
     std::erase_if(pool, [](const Ref<GameObject>& r) { return !r; });
-    for (auto it = pool.begin(); it != pool.end(); ++it)
+    for (auto it = pool.rbegin(); it != pool.rend(); ++it)
         if (const C* c = (*it)->GetComponent<C>(); c && c->source.Get() == source) {
             GameObject* found = it->Get();
-            pool.erase(it);
+            pool.erase(std::next(it).base());
             return found;
         }
     return nullptr;
+}
+
+// Makes hidden copies of `source` with `make` until `copies` whose `C` was made from it
+// wait in `pool`; they wait with the pool holder until a slot or a show takes them.
+template <class C, class Make>
+void KeepCopies(std::vector<Ref<GameObject>>& pool, const Ref<GameObject>& source, int copies, Make make) {
+    if (!source) return;
+    std::erase_if(pool, [](const Ref<GameObject>& r) { return !r; });
+    for (const Ref<GameObject>& r : pool)
+        if (const C* c = r->GetComponent<C>(); c && c->source == source) --copies;
+    PoolHolder& holder = PoolHolder::Get();
+    for (; copies > 0; --copies) {
+        GameObject& made = make();
+        holder.Park(made);
+        pool.emplace_back(made);
+    }
 }
 
 // One use of an item is one step of each of its achievements.
@@ -58,10 +76,53 @@ void ItemManager::Awake() {
     freeDecos_.reserve(512);
     BuildDecoLookups();
     Restore();
+    World::Current().activeSceneUnloading.Add(this, &ItemManager::OnSceneUnloading);
+}
+
+void ItemManager::Start() {
+    if (!instance_.Is(*this)) return;
+    // A few copies of every kind wait from the launch on, so a kind the first run showed
+    // seldom or never makes nothing when a later run shows more of it: six of each item
+    // (a plane holds its item for as long as it is in play), two of each burst (a pick-up's
+    // and a broken decoration's rarely overlap more), one of each decoration (the common
+    // ones are kept by the runs themselves).
+    for (const Ref<GameObject>& t : items) {
+        const auto* item = t ? t->GetComponent<ItemController>() : nullptr;
+        if (!item) continue;
+        KeepCopies<ItemController>(freeItems_, t, 6, [&t]() -> GameObject& {
+            GameObject& made = Instantiate(*t, Vector3::zero(), Quaternion::identity());
+            made.GetComponent<ItemController>()->source = t;
+            return made;
+        });
+        KeepBursts(item->crachParticle, 2);
+    }
+    for (const Ref<GameObject>& t : decos) {
+        const auto* deco = t ? t->GetComponent<Deco>() : nullptr;
+        if (!deco) continue;
+        KeepCopies<Deco>(freeDecos_, t, 1, [&t]() -> GameObject& {
+            GameObject& made = Instantiate(*t, Vector3::zero(), t->transform().localRotation());
+            made.GetComponent<Deco>()->source = t;
+            return made;
+        });
+        KeepBursts(deco->crachParticle, 2);
+    }
 }
 
 void ItemManager::OnDestroy() {
+    if (instance_.Is(*this)) World::Current().activeSceneUnloading.Remove(this, &ItemManager::OnSceneUnloading);
     instance_.Release(*this);
+}
+
+void ItemManager::OnSceneUnloading() {
+    std::vector<GameObject*> bursts;
+    for (const auto& o : World::Current().activeScene().objects())
+        if (!o->isBeingDestroyed() && o->GetComponent<BurstLife>()) bursts.push_back(o.get());
+    PoolHolder& holder = PoolHolder::Get();
+    for (GameObject* burst : bursts) {
+        Ref<GameObject> ref(*burst);
+        if (std::find(freeBursts_.begin(), freeBursts_.end(), ref) == freeBursts_.end()) freeBursts_.push_back(ref);
+        holder.Park(*burst);
+    }
 }
 
 void ItemManager::BuildDecoLookups() {
@@ -266,6 +327,42 @@ GameObject* ItemManager::TakeBurst(const GameObject& source) {
 }
 
 void ItemManager::ReturnBurst(GameObject& burst) { freeBursts_.emplace_back(burst); }
+
+void ItemManager::AddMargins() {
+    auto waiting = [](const std::vector<Ref<GameObject>>& pool, const Ref<GameObject>& t, auto* kind) {
+        using C = std::remove_pointer_t<decltype(kind)>;
+        int n = 0;
+        for (const Ref<GameObject>& r : pool)
+            if (const C* c = r ? r->GetComponent<C>() : nullptr; c && c->source == t) ++n;
+        return n;
+    };
+    for (const Ref<GameObject>& t : items) {
+        if (!t || !t->GetComponent<ItemController>()) continue;
+        int n = waiting(freeItems_, t, static_cast<ItemController*>(nullptr));
+        KeepCopies<ItemController>(freeItems_, t, 2 * n + 2, [&t]() -> GameObject& {
+            GameObject& made = Instantiate(*t, Vector3::zero(), Quaternion::identity());
+            made.GetComponent<ItemController>()->source = t;
+            return made;
+        });
+    }
+    for (const Ref<GameObject>& t : decos) {
+        if (!t || !t->GetComponent<Deco>()) continue;
+        int n = waiting(freeDecos_, t, static_cast<Deco*>(nullptr));
+        KeepCopies<Deco>(freeDecos_, t, n + n / 2 + 2, [&t]() -> GameObject& {
+            GameObject& made = Instantiate(*t, Vector3::zero(), t->transform().localRotation());
+            made.GetComponent<Deco>()->source = t;
+            return made;
+        });
+    }
+}
+
+void ItemManager::KeepBursts(const Ref<GameObject>& source, int copies) {
+    KeepCopies<BurstLife>(freeBursts_, source, copies, [&source]() -> GameObject& {
+        GameObject& burst = Instantiate(*source, Vector3::zero(), Quaternion::Euler(-90, 0, 0));
+        burst.AddComponent<BurstLife>().source = source;
+        return burst;
+    });
+}
 
 void ItemManager::RecycleItem(GameObject& item) {
     item.SetActive(false);

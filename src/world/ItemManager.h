@@ -96,16 +96,30 @@ public:
     // a hidden one made from `source`, or null.
     GameObject* TakeBurst(const GameObject& source);
     void ReturnBurst(GameObject& burst);
+    // Makes hidden bursts of `source` until `copies` wait, so even a kind never shown
+    // before makes nothing in play; they wait with the pool holder.
+    void KeepBursts(const Ref<GameObject>& source, int copies);
+    // When the first scene goes and every decoration and item of its field has come back,
+    // more of each kind are made, so that a later field which happens to show more of a
+    // kind than that one at its fullest makes nothing in play: half as many again of each
+    // decoration, twice as many of each item (every kept plane carries an item again, as a
+    // new one would, and the pools keep more planes than the first field had), and two.
+    void AddMargins();
 
     const std::vector<Ref<GameObject>>& DecosOfType(DecoType t) const;
     const std::vector<Ref<GameObject>>& DecosOfSubType(DecoSubType t) const;
 
 protected:
     void Awake() override;
+    // The first frame: the copies every kind keeps from the launch on are made.
+    void Start() override;
     void OnDestroy() override;
 
 private:
     void BuildDecoLookups();
+    // The scene is going: the bursts it shows or keeps hidden are parked with the pool
+    // holder (the decorations and items ride with their planes).
+    void OnSceneUnloading();
     bool PlaceDecoration(Transform& parent, const std::vector<DecoSubType>& types, bool skipFrequency,
                          const LevelInfo& info, float extraY, GameObject* forced, DecoSubType* placed);
 
@@ -119,7 +133,7 @@ private:
     std::vector<GameObject*> candidates_;
     std::vector<Ref<GameObject>> freeDecos_;  // hidden, each still under the slot it left
     std::vector<Ref<GameObject>> freeItems_;   // hidden, each still under the slot it left
-    std::vector<Ref<GameObject>> freeBursts_;  // hidden, in the scene that showed them
+    std::vector<Ref<GameObject>> freeBursts_;  // hidden, in the scene that showed them or parked
 
     static inline SingleInstance<ItemManager> instance_;
 };

@@ -11,7 +11,10 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/PlayerController.h"
+#include "world/Deco.h"
 #include "world/DecoController.h"
+#include "world/ItemController.h"
+#include "world/ItemManager.h"
 #include "world/MapInfo.h"
 
 namespace zorvik {
@@ -25,8 +28,6 @@ void PlaneController::Start() {
     decoController.assign(slots.begin(), slots.end());
     rigidBody = GetComponent<Rigidbody>();
     if (rigidBody) rigidBody->SetIsKinematic(true);
-    gameManagerObj = GameObject::FindWithTag("GameManager");
-    if (gameManagerObj) gameManager = gameManagerObj->GetComponent<GameManager>();
     GetStarted();
 }
 
@@ -37,6 +38,11 @@ PlaneController* PlaneController::Of(const GameObject& obj) {
 }
 
 void PlaneController::GetStarted() {
+    // A plane kept across a retry outlives the game controller it found first.
+    if (!gameManager) {
+        gameManagerObj = GameObject::FindWithTag("GameManager");
+        if (gameManagerObj) gameManager = gameManagerObj->GetComponent<GameManager>();
+    }
     stopMoving = false;
     int chosen = Random::Range(0, static_cast<int>(decoController.size()));
     const LevelInfo* level = gameManager ? gameManager->GetCurrentLevelInfo() : nullptr;
@@ -72,12 +78,30 @@ void PlaneController::BecomeFreePlane() {
     bool pooled = std::find(pool.begin(), pool.end(), self) != pool.end();
     if (!pooled && static_cast<int>(pool.size()) < GameManager::maxFreePlanes) {
         pool.push_back(self);
+        // Its decorations are free at once, not when the plane comes back: the other
+        // planes of the field take them meanwhile instead of making copies.
+        for (const Ref<DecoController>& slot : decoController)
+            if (slot) slot->ClearDecorations();
         gameObject().SetActive(false);
         return;
     }
     if (pooled) return;
     gameObject().SetActive(false);
     Destroy(gameObject(), 0.2f);
+}
+
+void PlaneController::ReturnDecorations() {
+    for (const Ref<DecoController>& slot : decoController)
+        if (slot) slot->ClearDecorations();
+    std::vector<Deco*> decos;
+    gameObject().GetComponentsInChildren(decos, true);
+    for (Deco* d : decos) d->KeepMarker();
+    std::vector<ItemController*> items;
+    gameObject().GetComponentsInChildren(items, true);  // a plane waiting in the pool is hidden
+    ItemManager* manager = ItemManager::Instance();
+    for (ItemController* item : items)
+        if (manager && item->source && item->gameObject().activeSelf()) manager->RecycleItem(item->gameObject());
+    itemCreated = false;
 }
 
 // Hiding the plane stops its dip half-way; a pooled plane must be able to dip again.

@@ -42,6 +42,10 @@ public:
     void Bounce();
     Routine PlaneBounce();
     void BecomeFreePlane();
+    // Before the plane waits across a scene load: its decorations and its item go back
+    // to the item manager's pools (their screen markers kept on them), and it starts
+    // again as a new plane would.
+    void ReturnDecorations();
 
 protected:
     void Start() override;

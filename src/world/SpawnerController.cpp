@@ -9,13 +9,14 @@
 
 namespace zorvik {
 
-void SpawnerController::Start() {
-    gameManagerObj = GameObject::FindWithTag("GameManager");
-    if (gameManagerObj) gameManager = gameManagerObj->GetComponent<GameManager>();
-    GetStarted();
-}
+void SpawnerController::Start() { GetStarted(); }
 
 void SpawnerController::GetStarted() {
+    // A row kept across a retry outlives the game controller it found first.
+    if (!gameManager) {
+        gameManagerObj = GameObject::FindWithTag("GameManager");
+        if (gameManagerObj) gameManager = gameManagerObj->GetComponent<GameManager>();
+    }
     stopRandom = false;
     const LevelInfo* level = gameManager ? gameManager->GetCurrentLevelInfo() : nullptr;
     if (level && !level->planes.empty()) StartCoroutine(SpawnPlanes(initialPlanes, &level->planes), "SpawnPlanes");
@@ -70,7 +71,7 @@ Routine SpawnerController::SpawnPlanes(int Planes, const std::vector<std::string
 
 void SpawnerController::SpawnNewPlane(Vector3 planePosition, float& planSize, const std::vector<std::string>& planes) {
     auto& pool = GameManager::freePlanes;
-    // Drop pooled planes that were destroyed with a previous scene.
+    // Drop pooled planes that were destroyed meanwhile.
     std::erase_if(pool, [](const Ref<GameObject>& r) { return !r; });
     GameObject* plane = nullptr;
     float h = 0;

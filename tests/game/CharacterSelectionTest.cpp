@@ -1,6 +1,8 @@
 #include "game/MainSceneFixture.h"
 
 #include "content/CharacterSelectionScene.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/NativeAlert.h"
 #include "platform/ui/SnapScrollView.h"
 #include "platform/ui/Text.h"
 #include "progression/AchievementManager.h"
@@ -145,6 +147,24 @@ TEST_F(CharacterSelection, BackReturnsToMainWithoutChoosing) {
     Frames(3);
     EXPECT_NE(GameObject::FindWithTag("GameManager"), nullptr);
     EXPECT_EQ(CharacterManager::CurrentCharacterName(), "");
+}
+
+// The keys work the screen as the buttons do: Escape (gamepad B) is BACK.
+TEST_F(CharacterSelection, EscapeGoesBackToTheGameAndDownShowsTheFocus) {
+    Open();
+    Input::KeyPressed(KeyCode::DownArrow);
+    Frame();
+    Input::KeyReleased(KeyCode::DownArrow);
+    Frame();
+    GameObject* focus = EventSystem::current()->navigation().focused();
+    ASSERT_NE(focus, nullptr) << "a key shows the focus on the character screen";
+    EXPECT_TRUE(EventSystem::current()->navigation().frameShown());
+    Input::KeyPressed(KeyCode::Escape);
+    Frame();
+    Input::KeyReleased(KeyCode::Escape);
+    Frames(3);
+    EXPECT_NE(GameObject::FindWithTag("GameManager"), nullptr) << "back on the game's scene";
+    EXPECT_EQ(NativeAlert::current(), nullptr) << "and not asked to quit";
 }
 
 // A category the catalogue has no characters for leaves the carousel empty.

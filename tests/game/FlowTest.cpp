@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "FieldHelpers.h"
 #include "MainSceneFixture.h"
 #include "flow/CameraController.h"
 #include "flow/PlayerInvisibleDetector.h"
@@ -35,6 +36,12 @@ protected:
     void StandOverNothing() {
         player().transform().SetParent(nullptr, true);
         player().transform().SetPosition({200, 0, player().transform().position().z});
+    }
+    // Sends every plane of the row ahead out of the field: the next hop, in view,
+    // lands on nothing. (Standing far to the side ends the run out of view first.)
+    void EmptyTheRowAhead() {
+        for (PlaneController* plane : Planes(row(0))) SendAway(*plane);
+        Frame();
     }
     float z(std::size_t rowIndex) { return game().SpawnerLists.at(rowIndex)->transform().position().z; }
 };
@@ -114,7 +121,7 @@ TEST_F(FlowTest, LandingAtExactlyHalfTheWidthIsSafeAndJustBeyondFalls) {
 
 TEST_F(FlowTest, AFallEndsTheRunAndTheBodyIsFrozenOnceBelowTheField) {
     StartRun();
-    StandOverNothing();
+    EmptyTheRowAhead();
     Tap();
     Seconds(1);
     EXPECT_EQ(game().gameState(), GameState::GameOver);

@@ -228,8 +228,10 @@ TEST_F(Layout, EveryScreenHoldsFromTheSmallestPhoneToLandscape) {
             ui().HideShareUI();
             Seconds(0.5f);
         }
-        Check("game over", {"RetryButton", "ContinueButton", "Header/Score", "GameOverCaption"},
+        Check("game over", {"RetryButton", "ContinueButton", "Header/Score", "GameOverCaption", "RankBlock"},
               {"Header/Score", "RetryButton", "ContinueButton"});
+        // A new record shows its badge clear of the buttons and the figures around it.
+        if (GameObject::Find("NewBestScore")) Check("new record", {"NewBestScore"}, {"NewBestScore"});
         game().RestartGame(0);
         Frames(2);
     }

@@ -109,6 +109,8 @@ TEST_P(EachEnding, ShowsItsEffectThenItsLineOnTheGameOverScreen) {
     if (e.effectPart) {
         EXPECT_TRUE(effect().IsPlaying());
         EXPECT_TRUE(Shown(e.effectPart));
+        // Said over the field at once: the share offer covers the menu when it comes.
+        EXPECT_EQ(TextOf("DeathEffectCanvas/DeathCaption"), e.text);
     } else {
         EXPECT_FALSE(effect().IsPlaying());
     }
@@ -209,4 +211,36 @@ TEST_F(RunEndings, AMapOpenedByTheRunIsAnnouncedOverEverythingTheRunsEndShowed) 
     EXPECT_TRUE(Reachable(kOpenMapOk));
     TapWidget(kOpenMapOk);
     EXPECT_FALSE(Shown("OpenMapUI"));
+}
+
+// The view check takes a character in mid-hop too; the hop's landing that follows
+// must neither score nor end the run a second time (two game overs, two sets of
+// achievements).
+TEST_F(RunEndings, ARunCarriedOutOfViewInMidHopEndsOnce) {
+    StartRun();
+    player().waitGameMode = false;
+    Tap();
+    Frame();
+    ASSERT_TRUE(player().IsJumping());
+    const int gamesBefore = GameManager::GameCount();
+    const int scoreBefore = ScoreManager::Instance()->Score();
+    player().Die(DeathType::OutOfView);  // as the view check does
+    player().Prepare(Vector3::zero());
+    Seconds(1.5f);
+    EXPECT_EQ(GameManager::GameCount(), gamesBefore + 1);
+    EXPECT_EQ(player().deathCause(), DeathCause::OutOfView);
+    EXPECT_EQ(ScoreManager::Instance()->Score(), scoreBefore) << "the ended run scored a landing";
+    EXPECT_EQ(player().transform().parent(), nullptr) << "the ended run stood on a plane";
+}
+
+// A character falling after a hit lands on a trap on the way down: it is not hit again.
+TEST_F(RunEndings, ACharacterAlreadyHitIsNotHitAgain) {
+    StartRun();
+    player().waitGameMode = false;
+    ASSERT_TRUE(player().ReciveDamage({0, 0, -10}, DeathCause::Bullet));
+    EXPECT_FALSE(player().ReciveDamage({0, 3, -7}, DeathCause::Trap));
+    const int gamesBefore = GameManager::GameCount();
+    Seconds(1.5f);
+    EXPECT_EQ(GameManager::GameCount(), gamesBefore + 1);
+    EXPECT_EQ(player().deathCause(), DeathCause::Bullet);
 }

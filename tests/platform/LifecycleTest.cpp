@@ -255,6 +255,49 @@ TEST_F(EngineTest, ObjectsKeptAcrossASceneLoad) {
     EXPECT_EQ(w.activeScene().name(), "B");
 }
 
+namespace {
+// Counts the unload announcements and what the going scene still held then.
+int unloadsHeard = 0;
+bool sceneFullWhenHeard = false;
+void HearUnload() {
+    ++unloadsHeard;
+    sceneFullWhenHeard = GameObject::Find("inA") != nullptr;
+}
+}  // namespace
+
+TEST_F(EngineTest, AChildLivesInItsRootsSceneSoACopyParkedUnderAKeptObjectOutlivesALoad) {
+    World& w = World::Current();
+    w.RegisterScene("A", [] { GameObject::Create("inA"); });
+    w.RegisterScene("B", [] {});
+    w.LoadSceneImmediate("A");
+    GameObject& holder = GameObject::Create("holder");
+    DontDestroyOnLoad(holder);
+    GameObject& parked = GameObject::Create("parked");
+    GameObject& leaf = GameObject::Create("leaf", &parked.transform());
+    parked.transform().SetParent(&holder.transform(), true);
+    EXPECT_EQ(parked.scene(), &w.persistentScene());
+    EXPECT_EQ(leaf.scene(), &w.persistentScene());  // the whole subtree moves
+
+    unloadsHeard = 0;
+    w.activeSceneUnloading.Add(&HearUnload);
+    w.LoadSceneImmediate("B");
+    w.activeSceneUnloading.Remove(&HearUnload);
+    EXPECT_EQ(unloadsHeard, 1);
+    EXPECT_TRUE(sceneFullWhenHeard);  // heard before anything of the going scene went
+    Ref<GameObject> parkedRef(parked), leafRef(leaf);
+    ASSERT_TRUE(parkedRef);
+    ASSERT_TRUE(leafRef);
+
+    // Taken back under an object of the new scene, it goes with that scene's next load.
+    GameObject& inB = GameObject::Create("inB");
+    parked.transform().SetParent(&inB.transform(), true);
+    EXPECT_EQ(leaf.scene(), &w.activeScene());
+    w.LoadSceneImmediate("B");
+    EXPECT_FALSE(parkedRef);
+    EXPECT_FALSE(leafRef);
+    EXPECT_TRUE(GameObject::Find("holder"));
+}
+
 TEST_F(EngineTest, LoadingAnUnknownSceneIsLoggedAndIgnored) {
     std::vector<std::string> errors;
     auto previous = Debug::SetSink([&](LogLevel l, std::string_view m, const Object*) {

@@ -1,5 +1,6 @@
 #include "content/screens/GameOverScreenContent.h"
 
+#include "content/DeathCauseTexts.h"
 #include "content/ScreenBlocks.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SimpleMotion.h"
@@ -14,17 +15,12 @@ namespace {
 
 using namespace palette;
 
-// What ended the run, under the caption: a few words, so it fits one line at 360x640.
+// What ended the run, under the caption.
 void BuildCauseLine(Transform* menu, GameOverScreen& over) {
     Text& cause = Label(menu, "DeathCause", "", 46, kTop, {0, -122}, {880, 56}, kGold);
     cause.gameObject().SetActive(false);
     over.causeText = cause;
-    auto at = [&](DeathCause c) -> std::string& { return over.causeTexts[static_cast<std::size_t>(c)]; };
-    at(DeathCause::Bullet) = "Hit by a bullet";
-    at(DeathCause::Trap) = "Caught in a trap";
-    at(DeathCause::Hazard) = "Hurt by a hazard";
-    at(DeathCause::Fall) = "Fell off the planes";
-    at(DeathCause::OutOfView) = "Carried out of view";
+    over.causeTexts = DeathCauseTexts();
 }
 
 // Seconds each countdown digit takes to settle.
@@ -32,11 +28,12 @@ constexpr float kCountdownStep = 0.8f;
 constexpr int kCountdownSteps = 3;
 
 void BuildBadge(Transform* root, GameOverScreen& over) {
-    Image& badge = UIFactory::CreateImage(root, "NewBestScore", Color::Hex(0xE5484D), {560, 110});
-    Place(RT(badge), kTop, {0, -420}, {560, 110});
-    badge.SetCornerRadius(55);
+    // Between the store's row (which stays up at the game over) and the rank card.
+    Image& badge = UIFactory::CreateImage(root, "NewBestScore", Color::Hex(0xE5484D), {460, 64});
+    Place(RT(badge), kTop, {0, -524}, {460, 64});
+    badge.SetCornerRadius(32);
     badge.SetRaycastTarget(false);
-    Label(&badge.transform(), "Text", "NEW RECORD!", 54, kCentre, {0, 0}, {540, 100});
+    Label(&badge.transform(), "Text", "NEW RECORD!", 40, kCentre, {0, 0}, {440, 50});
     over.newBestScore = badge.gameObject();
 }
 

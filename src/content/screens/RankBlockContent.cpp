@@ -84,9 +84,9 @@ void BuildMedals(Transform* card, RankBlock& block) {
 }  // namespace
 
 void BuildRankBlock(Transform* root, UIManager& ui, GameOverScreen& over) {
-    Image& card = UIFactory::CreateImage(root, "RankBlock", kBand, {900, 540});
-    // Its foot stays clear of the reward buttons over the game-over menu.
-    Place(RT(card), kTop, {0, -500}, {900, 540}, {0.5f, 1});
+    Image& card = UIFactory::CreateImage(root, "RankBlock", kBand, {900, 480});
+    // Under the new-record badge; its foot stays clear of the reward buttons over the game-over menu.
+    Place(RT(card), kTop, {0, -560}, {900, 480}, {0.5f, 1});
     card.SetCornerRadius(40);
     // A tap on the card opens the whole leaderboard.
     Button& open = card.gameObject().AddComponent<Button>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace zorvik {
 
@@ -146,6 +147,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = {ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0};
     }
     MarkDirty();
+    if (parent_)
+        if (Scene* into = parent_->gameObject().scene(); into && into != gameObject().scene())
+            World::Current().MoveToScene(gameObject(), *into);
     gameObject().OnParentChanged(wasActive);
 }
 

@@ -73,6 +73,7 @@ void World::LoadSceneImmediate(std::string_view name) {
 }
 
 void World::UnloadActiveScene() {
+    activeSceneUnloading.Invoke();
     for (;;) {
         GameObject* root = nullptr;
         for (const auto& o : active_->objects())
@@ -105,11 +106,16 @@ void World::Build(const std::function<void()>& build) {
 void World::DontDestroyOnLoad(GameObject& object) {
     GameObject& root = object.transform().root().gameObject();
     if (root.scene() == &persistent_ || !root.scene() || !root.scene()->isLive()) return;
-    std::vector<GameObject*> tree;
-    tree.push_back(&root);
-    for (std::size_t i = 0; i < tree.size(); ++i)
-        for (Transform* c : tree[i]->transform().children()) tree.push_back(&c->gameObject());
-    for (GameObject* g : tree) persistent_.Adopt(g->scene()->Release(*g));
+    MoveToScene(root, persistent_);
+}
+
+void World::MoveToScene(GameObject& object, Scene& scene) {
+    Scene* from = object.scene();
+    if (from == &scene || !from || !from->isLive() || !scene.isLive()) return;
+    // Recursive rather than through a list: a pooled copy taken back into play moves
+    // scenes mid-frame, and that must allocate nothing once the scene's list has grown.
+    scene.Adopt(from->Release(object));
+    for (Transform* c : object.transform().children()) MoveToScene(c->gameObject(), scene);
 }
 
 // ---- Templates ----------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -47,6 +48,12 @@ public:
     // created in creation order, so values set after AddComponent are seen in Awake.
     void Build(const std::function<void()>& build);
     void DontDestroyOnLoad(GameObject& object);
+    // Moves `object` and its descendants into `scene` (both live). A child always lives
+    // in its root's scene, so SetParent across scenes calls this too.
+    void MoveToScene(GameObject& object, Scene& scene);
+    // Raised when the active scene is about to be unloaded, before any of its objects
+    // goes: the last moment to keep what should outlive it (pools park their copies).
+    Event<> activeSceneUnloading;
 
     // ---- Templates ----
     // A new root in the template library: never awake, never ticked, only copied.

@@ -175,6 +175,9 @@ void HudScreen::ShowKeyPad(bool show, bool upJump) {
 void HudScreen::BuffSpawn(Buff& buff) {
     Transform* list = buffList.Get();
     if (!list || !buff.iconTemplate) return;
+    // FIXME: an icon is made for every buff and destroyed when it ends, a few allocations in
+    // those frames; it should wait hidden in the list for the next buff of its kind, as the
+    // bursts wait in the item manager.
     GameObject& icon = Instantiate(*buff.iconTemplate, list);
     icon.set_name(IconName(buff.type));
     icon.transform().SetLocalScale(Vector3::one());

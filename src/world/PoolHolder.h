@@ -1,0 +1,43 @@
+#pragma once
+// PoolHolder: where the hidden copies of the pooled kinds (rows, planes with their
+// decorations and items, bursts, bullets) wait while the game scene is built again.
+// It lives in the set kept across loads, so a retry still rebuilds the scene but
+// makes none of those copies again: as the old scene goes, its managers park the
+// copies here, in play or not, and the new scene's managers take them back as they
+// need them (a copy taken back under a parent joins its parent's scene).
+
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+namespace zorvik {
+
+class BulletController;
+class Transform;
+
+class PoolHolder : public Behaviour {
+    ZV_COMPONENT(PoolHolder)
+public:
+    // The holder of the current world, made on first use.
+    static PoolHolder& Get();
+
+    // Hides `object` and keeps it under the holder, out of the scene that is going.
+    void Park(GameObject& object);
+    // Whether `object` waits here (under the holder, or anywhere below it).
+    bool Holds(const GameObject& object) const;
+    // Takes `object` back into the active scene as a root (it stays hidden); under a
+    // parent, SetParent is all it takes.
+    static void Unpark(GameObject& object);
+
+    // The bullets the last scene's bullet manager kept, for the next one.
+    std::vector<Ref<BulletController>> bullets;
+    // The copies beyond those of the first field are made once: every copy comes back at
+    // each load, so a margin made at every load would grow without end.
+    bool marginsMade = false;
+
+private:
+    static inline Ref<PoolHolder> instance_;
+};
+
+}  // namespace zorvik
