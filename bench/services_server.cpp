@@ -136,6 +136,26 @@ int main(int argc, char** argv) {
                     f3.median, f3.p99);
     }
 
+    // ---- One client alone: what one synchronous commit costs on this disk ----
+    {
+        const httplib::Headers auth{{"Authorization", "Bearer " + Token(store, 1000)}};
+        httplib::Client client("127.0.0.1", port);
+        client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
+        std::vector<double> lone;
+        const auto cap = Clock::now() + std::chrono::seconds(20);
+        for (int i = 0; i < 30 && Clock::now() < cap; ++i) {  // under the account's request rate
+            const std::string body = json{{"score", RankIndex::kMaxScore / 4 + i}}.dump();
+            const auto t = Clock::now();
+            auto r = client.Post("/v1/leaderboards/ranking/scores", auth, body, "application/json");
+            if (r && r->status == 200) lone.push_back(Ms(Clock::now() - t));
+        }
+        const Figures f = Summarise(lone);
+        std::printf("one client alone (%zu submissions): median %.2f ms, p99 %.2f ms; with at most 16 waiting "
+                    "per commit, 16 clients can reach about %.0f per second on this disk\n",
+                    lone.size(), f.median, f.p99, f.median > 0 ? 16 * 1000 / f.median : 0.0);
+    }
+
     // ---- Submissions from 16 clients ----
     {
         constexpr int kClients = 16, kAccountsPerClient = 16, kPerClient = 750;  // 12,000 submissions

@@ -9,6 +9,7 @@
 #include "content/screens/HouseAdContent.h"
 #include "content/screens/HudScreenContent.h"
 #include "content/screens/LeaderboardPanelContent.h"
+#include "content/screens/ServicesAchievementsPanelContent.h"
 #include "content/screens/MapOpenedDialogContent.h"
 #include "content/screens/PausePanelContent.h"
 #include "content/screens/PurchaseDialogContent.h"
@@ -77,6 +78,7 @@ UIManager& BuildMainScreens(GameManager& game) {
     BuildServicesPanel(root, ui);
     BuildSharePanel(root, ui);
     BuildLeaderboardPanel(root, ui);
+    BuildServicesAchievementsPanel(root, ui);
     BuildMapOpenedDialog(root, ui);
     BuildDeveloperPanel(root, ui);
     BuildVersionPopup(root, ui);

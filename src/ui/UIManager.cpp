@@ -20,6 +20,7 @@
 #include "ui/screens/GameOverScreen.h"
 #include "ui/screens/HudScreen.h"
 #include "ui/screens/LeaderboardPanel.h"
+#include "ui/screens/ServicesAchievementsPanel.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/MapOpenedDialog.h"
 #include "ui/screens/MessageBox.h"
@@ -78,10 +79,12 @@ void UIManager::Reset(bool bShowLoading) {
     HideShareUI();
     OnHideAcheivementUI();
     HideLeaderboardUI();
+    HideAchievementsUI();
     if (servicesPanel) servicesPanel->Hide();
 }
 
 void UIManager::ShowStartUI() {
+    HideShareUI();  // the share card belongs to the game-over screen
     if (startScreen) startScreen->ShowForStart();
     if (gameOverScreen) gameOverScreen->ShowForStart();
     if (settings) settings->Hide();
@@ -91,6 +94,7 @@ void UIManager::ShowStartUI() {
 }
 
 void UIManager::ShowGameUI() {
+    HideShareUI();
     if (cloudSave) cloudSave->ShowForRun();
     if (versionPopup) versionPopup->ShowForRun();
     if (startScreen) startScreen->ShowForRun();
@@ -192,8 +196,11 @@ void UIManager::HideLeaderboardUI() {
 }
 
 void UIManager::ShowAchievementsUI() {
-    if (!SignedInOrSigningIn()) return;
-    if (AchievenmentListIngame* list = AchievenmentListIngame::Current()) list->OpenWindow();
+    if (SignedInOrSigningIn() && servicesAchievementsPanel) servicesAchievementsPanel->Show();
+}
+
+void UIManager::HideAchievementsUI() {
+    if (servicesAchievementsPanel) servicesAchievementsPanel->Hide();
 }
 
 void UIManager::ShowServicesUI() {
@@ -281,6 +288,19 @@ void UIManager::HideCouponUI() {
 
 void UIManager::StartGame() {
     if (!gameManager || !gameManager->IsPrepareGame || State() != GameState::Prepare) return;
+    // START plays the settled card's map; the developer's card opens its panel, and
+    // a card that cannot be played brings the selector back to the map behind it.
+    if (StartScreen* start = startScreen.Get()) {
+        StartScreen::StartPress press = start->StartPressed();
+        if (press == StartScreen::StartPress::OpenDeveloper) {
+            ShowDeveloperUI();
+            return;
+        }
+        if (press == StartScreen::StartPress::BackToField) {
+            start->ShowFieldCard();
+            return;
+        }
+    }
     // A wallet below the entry price plays for free (the game controller decides):
     // the start button never leads to a dead end.
     gameManager->StartGame(false, false);

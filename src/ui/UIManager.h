@@ -56,6 +56,7 @@ class MessageBox;
 class Pause;
 class PurchaseDialog;
 class RewardButtons;
+class ServicesAchievementsPanel;
 class ServicesPanel;
 class SettingsPanel;
 class SharePanel;
@@ -99,6 +100,7 @@ public:
     Ref<SharePanel> sharePanel;
     Ref<ServicesPanel> servicesPanel;
     Ref<LeaderboardPanel> leaderboardPanel;
+    Ref<ServicesAchievementsPanel> servicesAchievementsPanel;
     Ref<DeveloperBeHappy> developer;  // the Developer card's message panel
 
     // ---- Screens ----
@@ -125,6 +127,7 @@ public:
     void ShowLeaderboardUI();
     void ShowAchievementsUI();
     void HideLeaderboardUI();
+    void HideAchievementsUI();
     // The online-services dialog of the settings panel.
     void ShowServicesUI();
     void HideVersionPopupUI();

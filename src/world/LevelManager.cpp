@@ -92,7 +92,7 @@ void LevelManager::StartLevelSelect() {
     int card = selector ? selector->IndexOf(start) : -1;
     SelectedScroll = false;
     if (start != MapType::Max && start != currentMapType && card >= 0) {
-        if (app->IsUnLock(start)) {
+        if (app->IsUnLock(start) && selector->rect) {
             // The card reports itself centred and the game controller applies its map.
             SelectedScroll = true;
             selector->rect->ScrollToIndex(card, false);

@@ -222,14 +222,14 @@ TEST_F(Layout, EveryScreenHoldsFromTheSmallestPhoneToLandscape) {
 
         if (!player().IsDead) game().GameOver();
         Seconds(2.5f);
-        // A new record brings the share panel over the game over; it is looked at, then closed.
-        if (GameObject::Find("ShareUI")) {
-            Check("share", {"ShareButton", "ShareUI/CloseButton"});
-            ui().HideShareUI();
-            Seconds(0.5f);
-        }
-        Check("game over", {"RetryButton", "ContinueButton", "Header/Score", "GameOverCaption", "RankBlock"},
-              {"Header/Score", "RetryButton", "ContinueButton"});
+        // The share card comes with the game over, beside its buttons and texts, never over them.
+        if (GameObject::Find("ShareUI"))
+            Check("game over",
+                  {"RetryButton", "ContinueButton", "Header/Score", "GameOverCaption", "RankBlock", "ShareButton"},
+                  {"Header/Score", "RetryButton", "ContinueButton", "ShareButton"});
+        else
+            Check("game over", {"RetryButton", "ContinueButton", "Header/Score", "GameOverCaption", "RankBlock"},
+                  {"Header/Score", "RetryButton", "ContinueButton"});
         // A new record shows its badge clear of the buttons and the figures around it.
         if (GameObject::Find("NewBestScore")) Check("new record", {"NewBestScore"}, {"NewBestScore"});
         game().RestartGame(0);

@@ -70,7 +70,6 @@ protected:
         TapAt(RectTransform::Of(*go)->worldRect().center());
         Frame();
     }
-    bool StartAllowed() { return GameObject::Find("StartButton")->GetComponent<Button>()->interactable(); }
     void Settle(int index) {
         carousel().ScrollToIndex(index);
         for (int i = 0; i < 120 && !carousel().isSettled(); ++i) Frame();
@@ -188,13 +187,12 @@ TEST_F(MapSelector, EachMapCardShowsAPictureOfItsOwn) {
 }
 
 // A swipe with the pointer glides to the next card, Wet Glass, locked on a fresh
-// start: its conditions and reward show, START is refused, and a tap on it
-// starts nothing and costs nothing.
+// start: its conditions and reward show, and a tap on it starts nothing and
+// costs nothing; START brings the selector back to Glass, the map behind it.
 TEST_F(MapSelector, SwipingToALockedMapShowsItsConditionsAndATapStartsNoRun) {
     Begin();
     ASSERT_EQ(carousel().currentIndex(), selector().IndexOf(MapType::Glass));
     EXPECT_EQ(TextOf("MapChapterText"), "Glass");
-    EXPECT_TRUE(StartAllowed());
     int coins = CoinManager::Instance()->Coins();
     Vector2 from = CentreOf("MapCarousel");
     Input::PointerMoved(from);
@@ -218,16 +216,23 @@ TEST_F(MapSelector, SwipingToALockedMapShowsItsConditionsAndATapStartsNoRun) {
     EXPECT_FALSE(Shown("MapChapterText"));
     EXPECT_FALSE(Shown("TapToStart"));
     EXPECT_FALSE(Shown("Consumable"));
-    EXPECT_FALSE(StartAllowed());
     EXPECT_EQ(levels().currentMapType, MapType::Glass) << "the field behind stays the open map's";
     TapWidget("MapCard_GlassWet");
     Frames(5);
     EXPECT_EQ(game().gameState(), GameState::Prepare);
     EXPECT_EQ(CoinManager::Instance()->Coins(), coins);
+    TapWidget("StartButton");
+    for (int i = 0; i < 90 && !carousel().isSettled(); ++i) Frame();
+    Frame();
+    EXPECT_EQ(game().gameState(), GameState::Prepare);
+    EXPECT_EQ(carousel().currentIndex(), selector().IndexOf(MapType::Glass));
+    EXPECT_EQ(TextOf("MapChapterText"), "Glass");
+    EXPECT_EQ(CoinManager::Instance()->Coins(), coins);
 }
 
-// Through a script: the arrow to Wet Glass and back; a tap on the settled Glass
-// card starts a run, which charges the entry.
+// Through a script: the arrow to Wet Glass, locked, where START brings Glass back;
+// to Wet Glass and back again, and a tap on the settled Glass card starts a run,
+// which charges the entry.
 TEST_F(MapSelector, TappingTheSettledOpenMapStartsARunAndChargesTheEntry) {
     selector().moreGameChance = 0;
     std::string failure;
@@ -235,8 +240,11 @@ TEST_F(MapSelector, TappingTheSettledOpenMapStartsARunAndChargesTheEntry) {
                    "at +0 expect Consumable text \"x 10\"\n"
                    "at +0 click MapRightButton\n"
                    "at +40 expect UnlockObj visible\n"
-                   "at +0 expect StartButton disabled\n"
-                   "at +0 click MapLeftButton\n"
+                   "at +0 click StartButton\n"
+                   "at +40 expect UnlockObj hidden\n"
+                   "at +0 expect MapChapterText text \"Glass\"\n"
+                   "at +0 click MapRightButton\n"
+                   "at +40 click MapLeftButton\n"
                    "at +40 expect UnlockObj hidden\n"
                    "at +0 expect TapToStart visible\n"
                    "at +0 click MapCard_Glass\n"
@@ -249,7 +257,7 @@ TEST_F(MapSelector, TappingTheSettledOpenMapStartsARunAndChargesTheEntry) {
     EXPECT_EQ(CoinManager::Instance()->Coins(), 90);
 }
 
-// The Left/Right keys and the gamepad's shoulders step the carousel, but not
+// The Left/Right keys and the gamepad's shoulders and d-pad step the carousel, but not
 // while a dialog covers the start screen.
 TEST_F(MapSelector, KeysAndShouldersStepTheCarouselOnlyWhileTheStartScreenIsUncovered) {
     Begin();
@@ -269,6 +277,10 @@ TEST_F(MapSelector, KeysAndShouldersStepTheCarouselOnlyWhileTheStartScreenIsUnco
     press(pad(GamepadButton::LeftShoulder));
     EXPECT_EQ(carousel().currentIndex(), glass);
     press(pad(GamepadButton::RightShoulder));
+    EXPECT_EQ(carousel().currentIndex(), glass + 1);
+    press(pad(GamepadButton::DPadLeft));
+    EXPECT_EQ(carousel().currentIndex(), glass);
+    press(pad(GamepadButton::DPadRight));
     EXPECT_EQ(carousel().currentIndex(), glass + 1);
     press(key(KeyCode::LeftArrow));
     EXPECT_EQ(carousel().currentIndex(), glass);
@@ -321,6 +333,14 @@ TEST_F(MapSelector, TheDeveloperCardOpensThePanelAndItsSteps) {
     TapUnder("DeveloperUI", "StepButton");
     TapUnder("DeveloperUI", "CloseButton");
     EXPECT_FALSE(Shown("DeveloperUI"));
+
+    // Enter presses START, which on this card opens the panel too.
+    Input::KeyPressed(KeyCode::Return);
+    Frame();
+    Input::KeyReleased(KeyCode::Return);
+    Seconds(0.5f);
+    EXPECT_TRUE(Shown("DeveloperUI"));
+    EXPECT_EQ(game().gameState(), GameState::Prepare);
 }
 
 // Another game's card hides every text of a map and refuses START; a tap opens
@@ -336,12 +356,26 @@ TEST_F(MapSelector, AnotherGamesCardHidesTheMapTextsAndATapOpensItsStorePage) {
     GameObject& card = *carousel().ItemAt(other);
     for (const char* part : {"MapChapterText", "Consumable", "TapToStart", "UnlockObj"})
         EXPECT_FALSE(Shown(part)) << part;
-    EXPECT_FALSE(StartAllowed());
     TapWidget(card.name());
     ASSERT_EQ(OpenUrl::opened().size(), 1u);
     EXPECT_EQ(OpenUrl::opened().front(), "market://details?id=" + card.GetComponent<MapData>()->moreGamedata.bundleid);
     EXPECT_TRUE(firstRow);
     EXPECT_EQ(game().gameState(), GameState::Prepare);
+}
+
+// After a cloud load the selector goes back to the first map's card, and the
+// field behind with it.
+TEST_F(MapSelector, TheFirstLevelSelectionBringsTheSelectorBackToTheFirstMap) {
+    AppInfo::Instance()->UnLock(MapType::Snow);
+    Begin();
+    Settle(selector().IndexOf(MapType::Snow));
+    ASSERT_EQ(levels().currentMapType, MapType::Snow);
+    levels().FirstLevelSelection();
+    for (int i = 0; i < 120 && !carousel().isSettled(); ++i) Frame();
+    Frame();
+    EXPECT_EQ(carousel().currentIndex(), selector().IndexOf(MapType::Glass));
+    EXPECT_EQ(levels().currentMapType, MapType::Glass);
+    EXPECT_EQ(TextOf("MapChapterText"), "Glass");
 }
 
 namespace {

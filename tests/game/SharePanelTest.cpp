@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MainSceneFixture.h"
+#include "flow/GameManager.h"
 #include "platform/kit/PremiumFeatures.h"
 #include "platform/kit/ScoreReporter.h"
 #include "platform/ui/Text.h"
@@ -46,12 +47,22 @@ TEST_F(SharePanelTest, WithPremiumFeaturesTheGameOverOffersTheShareAndSaysWhereI
     TapWidget("ShareButton");
     Frames(2);
     ASSERT_TRUE(Shown("ShareUI"));
-    // Headless there is no picture to take; in a window the PNG's path shows (see the window tests).
+    // Headless there is no picture to take; in a window the PNG's folder shows (see the window tests).
     const Text* where = GameObject::Find("Where")->GetComponent<Text>();
     EXPECT_NE(where->text().find("Could not share: there is no screen to capture"), std::string::npos)
         << where->text();
     EXPECT_FALSE(Shown("OpenFolderButton"));
-    TapWidget("CloseButton");
-    Frames(1);
+    EXPECT_TRUE(Shown("ShareButton"));  // a share that failed may be tried again
+}
+
+// The card sits beside the game-over screen's buttons, not over them: RETRY is
+// pressed with the card showing, and the card goes with the screen.
+TEST_F(SharePanelTest, TheShareCardLeavesRetryInReachAndGoesWithTheGameOverScreen) {
+    PremiumFeatures::Instance()->enablePremiumFeatures = true;
+    GameOverScreen();
+    ASSERT_TRUE(Shown("ShareUI"));
+    TapWidget("RetryButton");
+    Seconds(0.3f);
+    EXPECT_EQ(game().gameState(), GameState::Prepare) << "the retry reloaded the scene";
     EXPECT_FALSE(Shown("ShareUI"));
 }

@@ -10,10 +10,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <thread>
 
+#include "platform/core/Application.h"
 #include "platform/runtime/MainThreadQueue.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/RemoteGameServices.h"
@@ -201,6 +203,46 @@ TEST_F(ServicesClientTest, AStaleCommitLetsTheResolverChooseBetweenBothVersions)
     PumpUntil([&] { return committed == 2; });
     EXPECT_EQ(seenRemote, "first");
     EXPECT_EQ(server.store().ReadSavedGame(1, "Zorvik").data, std::optional<std::string>("first"));
+}
+
+std::vector<ServicesAchievement> Report(GameServices& services, std::vector<ServicesAchievement> states,
+                                        std::string* error = nullptr) {
+    std::vector<ServicesAchievement> list;
+    bool done = false;
+    services.ReportAchievements(std::move(states), [&](const std::string& e, std::vector<ServicesAchievement> l) {
+        if (error) *error = e;
+        list = std::move(l);
+        done = true;
+    });
+    PumpUntil([&] { return done; });
+    return list;
+}
+
+// What one machine achieved shows on the other, and a machine that is behind takes nothing back:
+// the same on a server shared by two machines and on this device's own list.
+TEST_F(ServicesClientTest, AchievementsFromEitherMachineAddUpAndNothingIsTakenBack) {
+    ServicesServer server(dir.str());
+    Application::SetPersistentDataPath(dir.str());  // beside the server's database, which has its own name
+    RemoteGameServices home(server.url(), "Ann", "ann-secret-0123456789");
+    RemoteGameServices work(server.url(), "Ann", "ann-secret-0123456789");
+    LocalGameServices device, sameDevice;
+    for (auto [first, second] : {std::pair<GameServices*, GameServices*>{&home, &work}, {&device, &sameDevice}}) {
+        Report(*first, {{"FirstRun", 1, true}, {"Score100", 60, false}});
+        std::string error = "not called";
+        const auto list = Report(*second, {{"Score100", 20, false}, {"Coins20", 5, false}}, &error);
+        EXPECT_EQ(error, "") << first->Describe();
+        ASSERT_EQ(list.size(), 3u) << first->Describe();
+        EXPECT_EQ(list[0].key, "Coins20");
+        EXPECT_EQ(list[1].key, "FirstRun");
+        EXPECT_TRUE(list[1].achieved);
+        EXPECT_EQ(list[2].key, "Score100");
+        EXPECT_EQ(list[2].progress, 60);
+    }
+    // A damaged list on this device reads as empty and is written again whole.
+    std::ofstream(std::filesystem::path(dir.str()) / "achievements.json") << "[{\"key\":";
+    const auto rebuilt = Report(device, {{"FirstRun", 1, true}});
+    ASSERT_EQ(rebuilt.size(), 1u);
+    EXPECT_EQ(Report(sameDevice, {}).size(), 1u);
 }
 
 TEST_F(ServicesClientTest, AServerThatNeverAnswersNeverHoldsUpAFrame) {

@@ -35,7 +35,7 @@ enum class KeyCode : std::uint8_t {
 
 // Logical buttons of a game controller, named after the common layout.
 enum class GamepadButton : std::uint8_t {
-    A, B, X, Y, LeftShoulder, RightShoulder, Start, Back, DPadUp, DPadDown, Count
+    A, B, X, Y, LeftShoulder, RightShoulder, Start, Back, DPadUp, DPadDown, DPadLeft, DPadRight, Count
 };
 
 // One thing fed to Input, as a recording keeps it. `code` is the mouse button,

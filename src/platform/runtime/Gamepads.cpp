@@ -20,6 +20,8 @@ bool Map(Uint8 sdlButton, GamepadButton& out) {
         case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
         case SDL_CONTROLLER_BUTTON_DPAD_UP: out = GamepadButton::DPadUp; return true;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = GamepadButton::DPadDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = GamepadButton::DPadLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = GamepadButton::DPadRight; return true;
         default: return false;
     }
 }

@@ -1,16 +1,32 @@
 #include "ui/screens/SharePanel.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
 #include "platform/core/GameObject.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/OpenUrl.h"
 #include "platform/services/Sharing.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/screens/ScreenToggles.h"
 
 namespace zorvik {
 
 using namespace screens;
+
+namespace {
+// The folder as a player reads it: the home folder as "~".
+std::string Readable(const std::string& folder) {
+    const char* home = std::getenv("HOME");
+    const std::string_view prefix = home ? home : "";
+    if (prefix.size() > 1 && folder.starts_with(prefix) && (folder.size() == prefix.size() || folder[prefix.size()] == '/'))
+        return "~" + folder.substr(prefix.size());
+    return folder;
+}
+}  // namespace
 
 void SharePanel::ShowShareUI() {
     if (sharingDisabled) return;
@@ -20,9 +36,23 @@ void SharePanel::ShowShareUI() {
 
 Routine SharePanel::CRShowShareUI() {
     co_await WaitForEndOfFrame();
-    if (RawImage* image = preview.Get()) image->SetTexture(ScreenCapture::CaptureScreenshotAsTexture());
-    // FIXME: the panel is also meant to get the run's recorded clip; nothing records one yet.
+    if (RawImage* image = preview.Get()) {
+        Texture2DRef picture = ScreenCapture::CaptureScreenshotAsTexture();
+        // The picture keeps its shape inside the frame the card gives it, portrait or landscape.
+        RectTransform* rt = RectTransform::Of(image->gameObject());
+        if (!frameSize_) frameSize_ = rt->sizeDelta();
+        if (picture && picture->width() > 0 && picture->height() > 0) {
+            const float scale = std::min(frameSize_->x / static_cast<float>(picture->width()),
+                                         frameSize_->y / static_cast<float>(picture->height()));
+            rt->SetSizeDelta({picture->width() * scale, picture->height() * scale});
+        }
+        image->SetTexture(std::move(picture));
+    }
+    // FIXME: the panel is also meant to get the run's recorded clip. Keeping frames of
+    // the run needs a copy of each frame made on the GPU (reading frames back to
+    // memory during play would cost frame time), which the render backend lacks.
     Write(whereText, kMessage);
+    Show(shareBtn, true);
     Show(openFolderBtn, false);
     Show(shareUI, true);
 }
@@ -48,7 +78,8 @@ Routine SharePanel::CRSharing() {
     sharedPath_ = shared.path;
     sharedFolder_ = shared.folder;
     if (shared.error.empty()) {
-        Write(whereText, "Saved to\n<size=30>" + shared.path + "</size>");
+        Write(whereText, "Saved in\n" + Readable(shared.folder));
+        Show(shareBtn, false);
         Show(openFolderBtn, true);
     } else {
         Write(whereText, "<color=#FF6B6B>Could not share: " + shared.error + "</color>");

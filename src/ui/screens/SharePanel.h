@@ -1,12 +1,16 @@
 #pragma once
-// SharePanel: the game-over screen's share dialog. It shows the screen as it
-// was when the run ended; its Share button writes that picture as a PNG (see
-// Sharing), says where, and offers to open the folder.
+// SharePanel: the game-over screen's share card. A small card in a corner,
+// over nothing the player needs: it shows the screen as it was when the run
+// ended, and its Share button writes that picture as a PNG (see Sharing), says
+// where, and offers to open the folder. RETRY and the rest of the screen stay
+// in reach while it shows; it goes with the game-over screen.
 
+#include <optional>
 #include <string>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Vector.h"
 
 namespace zorvik {
 
@@ -24,6 +28,7 @@ public:
     Ref<GameObject> shareUI;
     Ref<RawImage> preview;
     Ref<Text> whereText;
+    Ref<GameObject> shareBtn;       // gives its place to the folder button once the picture is written
     Ref<GameObject> openFolderBtn;
     bool sharingDisabled = false;  // the screenshot sharer's switch
 
@@ -41,6 +46,7 @@ private:
     Routine CRSharing();
 
     std::string sharedPath_, sharedFolder_;
+    std::optional<Vector2> frameSize_;  // the preview's box as built, which a picture is fitted into
 };
 
 }  // namespace zorvik

@@ -105,8 +105,10 @@ void StartScreen::FitSelector() {
 }
 
 void StartScreen::StepSelector() {
-    bool left = Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetButtonDown(GamepadButton::LeftShoulder);
-    bool right = Input::GetKeyDown(KeyCode::RightArrow) || Input::GetButtonDown(GamepadButton::RightShoulder);
+    bool left = Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetButtonDown(GamepadButton::LeftShoulder) ||
+                Input::GetButtonDown(GamepadButton::DPadLeft);
+    bool right = Input::GetKeyDown(KeyCode::RightArrow) || Input::GetButtonDown(GamepadButton::RightShoulder) ||
+                 Input::GetButtonDown(GamepadButton::DPadRight);
     if (!(left || right) || !mapController || !SelectorUncovered()) return;
     if (left) mapController->OnLeft();
     if (right) mapController->OnRight();
@@ -124,8 +126,19 @@ bool StartScreen::SelectorUncovered() {
            hits_.front().gameObject->transform().IsChildOf(view->transform());
 }
 
-void StartScreen::AllowStart(bool allowed) {
-    if (Button* button = startButton.Get()) button->SetInteractable(allowed);
+StartScreen::StartPress StartScreen::StartPressed() const {
+    if (!mapController || !mapController->rect) return StartPress::Run;
+    if (settled_ == MapType::Developer) return StartPress::OpenDeveloper;
+    LevelManager* levels = gameManager ? gameManager->levelManager.Get() : nullptr;
+    return levels && settled_ == levels->currentMapType ? StartPress::Run : StartPress::BackToField;
+}
+
+void StartScreen::ShowFieldCard() {
+    LevelManager* levels = gameManager ? gameManager->levelManager.Get() : nullptr;
+    MapController* selector = mapController.Get();
+    if (!levels || !selector || !selector->rect) return;
+    int card = selector->IndexOf(levels->currentMapType);
+    if (card >= 0) selector->rect->ScrollToIndex(card);
 }
 
 void StartScreen::PurchaseRemoveAds() {
@@ -150,8 +163,7 @@ void StartScreen::ShowOpenMapCard(MapType map, bool showPrice) {
     if (gameManager && gameManager->gameState() == GameState::Prepare) ShowPrice();
     Show(tapToStart, true);
     Write(tapToStartText, map == MapType::Developer ? "TAP THE CARD: A WORD FROM US" : "TAP THE CARD TO PLAY");
-    // The developer card opens its panel on a tap; START would play its showcase field.
-    AllowStart(map != MapType::Developer);
+    settled_ = map;
 }
 
 void StartScreen::ShowLockedMapCard(MapType map) {
@@ -162,14 +174,13 @@ void StartScreen::ShowLockedMapCard(MapType map) {
     if (const MapInfo* info = levels ? levels->GetMap(map) : nullptr)
         Write(unlockRewardCntText, "x " + GameUtils::CommaText(info->reward_quarn));
     Show(unlockObj, true);
-    // A locked map named on the command line has its field laid out behind its card.
-    AllowStart(levels && levels->currentMapType == map);
+    settled_ = map;
 }
 
 void StartScreen::ShowOtherGameCard() {
     for (const Ref<GameObject>* o : {&consumable, &tapToStart, &unlockObj}) Show(*o, false);
     ShowOf(map_chapterText, false);
-    AllowStart(false);
+    settled_ = MapType::Max;
 }
 
 void StartScreen::ShowCharacterPicture() {

@@ -68,6 +68,14 @@ public:
     void ShowLockedMapCard(MapType map);
     // ... on another game's card: none of the map's texts.
     void ShowOtherGameCard();
+
+    // What START does for the settled card: play the map behind the selector, open
+    // the developer's panel for its card, or, on a locked map's or another game's
+    // card, bring the selector back to the card of the map behind it (a run is
+    // played only on an open map, and the keyboard's Enter always has START).
+    enum class StartPress { Run, OpenDeveloper, BackToField };
+    StartPress StartPressed() const;
+    void ShowFieldCard();
     // The character button's picture of the chosen character.
     void ShowCharacterPicture();
 
@@ -83,8 +91,7 @@ private:
     void StepSelector();
     void FitSelector();
     bool SelectorUncovered();
-    // START plays the field behind the selector: only while the settled card is its map.
-    void AllowStart(bool allowed);
+    MapType settled_ = MapType::Max;  // the settled card's map; Max for another game's card
     int shownPrice_ = -1;  // what the price line says: 0 free, else the coins
     Vector2 fittedFor_{-1, -1};  // the screen size the selector was last fitted to
     std::vector<RaycastResult> hits_;  // reused by the cover check
