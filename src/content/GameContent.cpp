@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "content/CharacterModels.h"
 #include "content/AchievementIcons.h"
 #include "content/AppContent.h"
@@ -232,7 +233,8 @@ void GameContent::DrawAchievementIcons() {
     std::map<std::string, Sprite, std::less<>> medals;
     for (AchievementInfromation& a : achievements_.items) {
         if (!AchievementIcons::IsMotif(a.Icon))
-            Debug::LogWarning("content/achievements.json: " + a.Key + " names no known icon \"" + a.Icon + "\"");
+            Debug::LogWarning("content/achievements.json: " + LogText(a.Key) + " names no known icon \"" + LogText(a.Icon) +
+                              "\"");
         auto it = medals.find(a.Icon);
         if (it == medals.end()) it = medals.emplace(a.Icon, AchievementIcons::Achieved(a.Icon)).first;
         a.AchievedIcon = it->second;
