@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     app.add_flag("--offline", o.offline, "Behave as if there were no network");
     app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
-    app.add_flag("--timing", o.timing, "Print the time from start to the first presented frame");
+    app.add_flag("--timing", o.timing, "Print the time from start to the first presented frame, and the longest frame");
     app.add_flag("--no-vsync", o.noVsync, "Neither wait for the display's refresh nor cap the frame rate");
     app.add_flag("--mute", o.mute, "Do not open the sound device");
     app.add_flag("--msaa", o.msaa, "Smooth edges with 4x multisampling (slow to start on software GL)");
@@ -342,6 +342,9 @@ int main(int argc, char** argv) {
     if (scene == kDemoSceneName) PrintDemoReport(result);
     else std::printf("zorvik %s: ran %d frames of scene \"%s\"\n", GameVersion(), result.frames, scene.c_str());
     if (!o.screenshot.empty()) std::printf("screenshot written to %s\n", o.screenshot.c_str());
-    if (o.timing && !o.headless) std::printf("first frame presented %.1f ms after start\n", result.firstFrameMs);
+    if (o.timing && !o.headless) {
+        std::printf("first frame presented %.1f ms after start\n", result.firstFrameMs);
+        std::printf("longest frame %.1f ms of %d frames (after the first)\n", result.longestFrameMs, result.frames);
+    }
     return 0;
 }

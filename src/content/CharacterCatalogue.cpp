@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/LogText.h"
 #include "platform/json/JsonText.h"
 #include "progression/Character.h"
 #include "world/JsonFields.h"
@@ -227,8 +228,8 @@ std::optional<std::vector<CharacterCategorySpec>> CharacterCatalogue::FromText(s
         std::string category;
         if (!JsonExpectObject(c, ctx) || !JsonReadMember(c, "category", category, ctx)) return fail(ctx.error);
         auto type = CategoryTypeFromName(category);
-        if (!type) return fail(ctx.path + ".category: unknown category \"" + category + "\"");
-        if (seen[static_cast<std::size_t>(*type)]) return fail(ctx.path + ".category: \"" + category + "\" is listed twice");
+        if (!type) return fail(ctx.path + ".category: unknown category \"" + LogText(category) + "\"");
+        if (seen[static_cast<std::size_t>(*type)]) return fail(ctx.path + ".category: \"" + LogText(category) + "\" is listed twice");
         seen[static_cast<std::size_t>(*type)] = true;
         group.category = *type;
         const OrderedJson* chars = JsonMember(c, "characters", ctx);
@@ -240,7 +241,7 @@ std::optional<std::vector<CharacterCategorySpec>> CharacterCatalogue::FromText(s
             CharacterSpec character;
             if (!ReadCharacter((*chars)[k], character, ctx)) return fail(ctx.error);
             if (!names.insert(character.name).second)
-                return fail(ctx.path + ".name: \"" + character.name + "\" is used by another character");
+                return fail(ctx.path + ".name: \"" + LogText(character.name) + "\" is used by another character");
             group.characters.push_back(std::move(character));
         }
         categories.push_back(std::move(group));

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "content/CharacterModels.h"
 #include "content/AchievementIcons.h"
 #include "content/AppContent.h"
@@ -232,7 +233,8 @@ void GameContent::DrawAchievementIcons() {
     std::map<std::string, Sprite, std::less<>> medals;
     for (AchievementInfromation& a : achievements_.items) {
         if (!AchievementIcons::IsMotif(a.Icon))
-            Debug::LogWarning("content/achievements.json: " + a.Key + " names no known icon \"" + a.Icon + "\"");
+            Debug::LogWarning("content/achievements.json: " + LogText(a.Key) + " names no known icon \"" + LogText(a.Icon) +
+                              "\"");
         auto it = medals.find(a.Icon);
         if (it == medals.end()) it = medals.emplace(a.Icon, AchievementIcons::Achieved(a.Icon)).first;
         a.AchievedIcon = it->second;
@@ -333,8 +335,8 @@ void SceneryLandmark(Transform& root, MapType map, const MapLook& look, int i, V
             break;
         case MapType::GlassWind: {
             // A windmill whose sails turn in the wind.
-            piece("Tower", {0, 1.2f, 0}, {0.5f, 2.0f, 0.5f}, Color::Hex(0xE2D4FF), PrimitiveType::Pyramid);
-            GameObject& hub = piece("Hub", {0, 1.9f, -0.3f}, {0.2f, 0.2f, 0.2f}, look.accent, PrimitiveType::Box);
+            piece("Tower", {0, 0.9f, 0}, {0.5f, 1.8f, 0.5f}, Color::Hex(0xE2D4FF), PrimitiveType::Pyramid);
+            GameObject& hub = piece("Hub", {0, 1.6f, -0.3f}, {0.2f, 0.2f, 0.2f}, look.accent, PrimitiveType::Box);
             auto& spin = hub.AddComponent<Rotate>();
             spin.direction = {0, 0, 1};
             spin.rotateSpeed = 40 + 10.0f * static_cast<float>(i % 3);
@@ -342,7 +344,7 @@ void SceneryLandmark(Transform& root, MapType map, const MapLook& look, int i, V
                 GameObject& sail = World::Current().CreateTemplate("Sail" + std::to_string(s));
                 sail.transform().SetParent(&hub.transform(), false);
                 sail.transform().SetLocalEulerAngles({0, 0, 90.0f * static_cast<float>(s)});
-                TemplateBlock(sail.transform(), "Blade", {0, 3.0f, 0}, {1.2f, 5.0f, 0.2f}, Color::Hex(0xF4F0FF));
+                TemplateBlock(sail.transform(), "Blade", {0, 2.6f, 0}, {1.1f, 4.2f, 0.2f}, Color::Hex(0xF4F0FF));
             }
             break;
         }
@@ -371,9 +373,9 @@ void SceneryLandmark(Transform& root, MapType map, const MapLook& look, int i, V
             break;
         case MapType::Wood:
             // A great tree.
-            piece("Trunk", {0, 1.2f, 0}, {0.5f, 1.0f, 0.5f}, Color::Hex(0x6D4C33), PrimitiveType::Cylinder);
-            piece("Crown", {0, 2.6f, 0}, {2.2f, 1.8f, 2.2f}, Color::Hex(0x3E8E41), PrimitiveType::Icosahedron, {0, turn, 0});
-            piece("Crown2", {0.5f, 3.2f, 0.3f}, {1.2f, 1.1f, 1.2f}, Color::Hex(0x4CAF50), PrimitiveType::Icosahedron);
+            piece("Trunk", {0, 0.8f, 0}, {0.5f, 0.8f, 0.5f}, Color::Hex(0x6D4C33), PrimitiveType::Cylinder);
+            piece("Crown", {0, 1.7f, 0}, {2.2f, 1.6f, 2.2f}, Color::Hex(0x3E8E41), PrimitiveType::Icosahedron, {0, turn, 0});
+            piece("Crown2", {0.5f, 2.2f, 0.3f}, {1.1f, 0.8f, 1.1f}, Color::Hex(0x4CAF50), PrimitiveType::Icosahedron);
             break;
         default:
             piece("Cap", {0, 0.15f, 0}, {2.2f, 0.3f, 2.2f}, look.accent, PrimitiveType::Box);
@@ -399,7 +401,9 @@ void GameContent::BuildScenery() {
                 float x = side * (i % 2 == 0 ? 7.0f + static_cast<float>(i) : -(6.5f + static_cast<float>(i)));
                 float z = 14.0f + 8.0f * static_cast<float>(i);
                 float h = 3.0f + static_cast<float>((i * 37) % 5);
-                float top = -1.5f - static_cast<float>(i % 3);
+                // Deep enough that the tallest landmark stays under the field: in a wide
+                // window they show between the rows and must never stand in them.
+                float top = -3.5f - 0.8f * static_cast<float>(i % 3);
                 TemplateBlock(root.transform(), "Pillar" + std::to_string(i), {x, top - h / 2, z}, {1.8f, h, 1.8f},
                               Darker(look->planeSide, 1.2f));
                 SceneryLandmark(root.transform(), map.type, *look, i, {x, top, z});

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/json/JsonText.h"
 #include "world/JsonFields.h"
 
 namespace zorvik {
@@ -147,8 +148,10 @@ std::optional<AchievementCatalogue> AchievementCatalogue::FromText(std::string_v
         if (error) *error = why;
         return std::nullopt;
     };
-    OrderedJson root = OrderedJson::parse(text, nullptr, false);
-    if (root.is_discarded()) return fail("not a JSON text");
+    JsonError parseError;
+    std::optional<OrderedJson> parsed = ParseOrderedJson(text, &parseError);
+    if (!parsed) return fail("not a JSON text: " + parseError.message);
+    const OrderedJson& root = *parsed;
     JsonReadContext ctx;
     AchievementCatalogue c;
     if (!ReadFields(root,

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/JsonRecord.h"
+#include "platform/json/JsonText.h"
 
 namespace zorvik {
 namespace {
@@ -37,8 +38,9 @@ std::string AchievementState::ToJson() const {
 }
 
 std::optional<AchievementState> AchievementState::FromJson(std::string_view text) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    const std::optional<nlohmann::json> parsed = ParseJson(text);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const nlohmann::json& j = *parsed;
     AchievementState state;
     try {
         json_record::ReadField(j, "Progress", state.Progress);

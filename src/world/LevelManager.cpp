@@ -8,6 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/kit/CoinManager.h"
 #include "platform/kit/ScoreManager.h"
 #include "world/AppSettings.h"
 #include "platform/core/World.h"
@@ -206,9 +207,13 @@ void LevelManager::OnGameStateChanged(GameState newState, GameState) {
     run.shieldUses = items ? items->UseItemCount_Sheild : 0;
     run.magnetUses = items ? items->UseItemCount_Magnet : 0;
     run.isUnlocked = [app](MapType map) { return app && app->IsUnLock(map); };
+    // A map and its reward are given together, before the run's end is saved: paid later,
+    // with the announcement, a game ended in between kept the map open and lost the coins.
     for (MapType opened : MapsToOpenAtGameOver(mapInfos, currentMapType, run)) {
         mapOpenEvent.push_back(opened);
         if (app) app->UnLock(opened);
+        if (const MapInfo* info = GetMap(opened); info && CoinManager::Instance())
+            CoinManager::Instance()->AddCoins(info->reward_quarn);
     }
 }
 

@@ -114,3 +114,24 @@ TEST_F(ShippedTemplates, EveryMapHasPlaneAndSceneryPiecesOfItsOwn) {
             EXPECT_NE(scenery[a], scenery[b]) << MapTypeName(maps[a]) << " and " << MapTypeName(maps[b]) << " scenery";
         }
 }
+
+TEST_F(ShippedTemplates, SceneryLandmarksStayUnderTheField) {
+    // The scenery stands in the field's frame; in a wide window it shows between the
+    // rows, and a piece rising to the planes' height would look like one to land on.
+    for (const MapInfo& map : GameContent::catalogue())
+        for (const std::string& name : {map.environmentPrefabs, map.environmentFlipPrefabs}) {
+            const GameObject* t = World::Current().FindTemplate(name);
+            ASSERT_NE(t, nullptr) << name;
+            std::vector<const MeshRenderer*> renderers;
+            std::vector<const Transform*> stack = {&t->transform()};
+            while (!stack.empty()) {
+                const Transform* at = stack.back();
+                stack.pop_back();
+                if (const MeshRenderer* r = at->gameObject().GetComponent<MeshRenderer>()) renderers.push_back(r);
+                for (const Transform* child : at->children()) stack.push_back(child);
+            }
+            ASSERT_FALSE(renderers.empty()) << name;
+            for (const MeshRenderer* r : renderers)
+                EXPECT_LT(r->bounds().max().y, -0.8f) << name << "/" << r->gameObject().name();
+        }
+}

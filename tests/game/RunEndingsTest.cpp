@@ -196,6 +196,8 @@ TEST_F(RunEndings, AMapOpenedByTheRunIsAnnouncedOverEverythingTheRunsEndShowed) 
         if (scores.Score() >= needed && metText.empty()) metText = TextOf("Maptitle");
     }
     ASSERT_GE(scores.Score(), needed) << "the bot did not reach the next map's score";
+    // Paid with the map on the run's last frame, so the save at the run's end keeps both.
+    EXPECT_GE(CoinManager::Instance()->Coins(), coins + next->reward_quarn);
     EXPECT_EQ(belowText, "Need Score :");
     EXPECT_EQ(metText, "Score met :");
     EXPECT_EQ(TextOf("ConditionScore").rfind(std::to_string(needed), 0), 0u);

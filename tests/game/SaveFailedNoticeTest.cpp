@@ -41,7 +41,8 @@ TEST_F(SaveFailedNoticeTest, AFailedSaveShowsTheNoticeForAFewSeconds) {
     SavedGameManager::Instance()->Save(false);
     Frame();
     ASSERT_TRUE(notice().shown());
-    EXPECT_EQ(notice().detail->text(), SaveFailedNotice::DetailFor("stored preferences"));
+    EXPECT_EQ(notice().detail->text(), SaveFailedNotice::kDetail);
+    EXPECT_EQ(notice().lastFailure(), "stored preferences");
     EXPECT_NE(GameObject::Find("SaveFailedStrip"), nullptr);
 
     Seconds(notice().ShowTime + 0.5f);

@@ -316,7 +316,9 @@ TEST_F(Screens, SaveWhileSignedOutSavesLocallyAndAsksForTheSignIn) {
     EXPECT_FALSE(Shown("WaitSaveGameObj"));
 }
 
-TEST_F(Screens, TheOpenMapDialogPaysItsReward) {
+// The reward is paid with the map when the run ends (RunEndings checks it); the
+// announcement shows it and pays nothing a second time.
+TEST_F(Screens, TheOpenMapDialogShowsTheRewardPaidWithTheMap) {
     Prepared();
     int before = CoinManager::Instance()->Coins();
     MapInfo info;
@@ -327,7 +329,7 @@ TEST_F(Screens, TheOpenMapDialogPaysItsReward) {
     EXPECT_TRUE(Shown("OpenMapUI"));
     EXPECT_EQ(TextOf("OpenMapText"), "Open <color=yellow>Volcano</color> Map");
     EXPECT_EQ(TextOf("RewardCntText"), "x 30");
-    EXPECT_EQ(CoinManager::Instance()->Coins(), before + 30);
+    EXPECT_EQ(CoinManager::Instance()->Coins(), before);
     TapWidget("OkButton");
     EXPECT_FALSE(Shown("OpenMapUI"));
 }

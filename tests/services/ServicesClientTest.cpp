@@ -284,6 +284,29 @@ TEST_F(ServicesClientTest, DownGarbageAndOfflineAllReadAsUnreachable) {
     EXPECT_TRUE(LoadMine(services).error.empty());
 }
 
+// An answer is read up to 1 MiB and 64 levels deep; past either it is no answer at all.
+TEST_F(ServicesClientTest, AnAnswerTooLargeOrTooDeepReadsAsUnreachable) {
+    const std::string token = R"("token":"t","player_id":"1","name":"Ann")";
+    struct Case {
+        std::string signIn;
+        bool reachable;
+    };
+    for (const Case& c : {Case{"{" + token + "}", true},
+                          Case{"{" + token + R"(,"pad":")" + std::string(kMaxAnswerBytes, 'x') + "\"}", false},
+                          Case{"{" + token + R"(,"pad":)" + std::string(100, '[') + std::string(100, ']') + "}", false}}) {
+        test::LocalHttpServer server;
+        server.ServePost("/v1/signin", c.signIn);
+        server.Serve("/v1/leaderboards/ranking/me", R"({"rank":1,"score":5})");
+        server.Start();
+        RemoteGameServices services("http://127.0.0.1:" + std::to_string(server.port()), "Ann", "ann-secret-0123456789");
+        const ScoreResult r = LoadMine(services);
+        EXPECT_EQ(r.error.empty(), c.reachable) << c.signIn.size() << ": " << r.error;
+        if (c.reachable) {
+            EXPECT_EQ(r.score ? r.score->score : 0, 5);
+        }
+    }
+}
+
 }  // namespace
 
 TEST_F(ServicesClientTest, ASavedGameTheGameCannotUseIsRefusedAndADamagedOneIsKept) {

@@ -6,11 +6,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/core/Application.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/ServicesSettings.h"
 #include "platform/services/Sharing.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 using namespace zorvik;
@@ -60,6 +63,29 @@ TEST_F(ServicesSettingsTest, AnAddressOrNameTheClientCannotUseChangesNothing) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "services.json"));
     EXPECT_EQ(GameServices::Current().Describe(), "this device");
+}
+
+// The secret is the account: a damaged file must be kept, never silently replaced by a new one.
+TEST_F(ServicesSettingsTest, ADamagedFileIsSetAsideWithAnErrorBeforeANewSecretIsStored) {
+    for (const std::string& damaged : {std::string(), std::string(R"({"url":"http://127.0.0.1:8420","secr)"),
+                                      std::string("[1,2]"), std::string(R"({"secret":5})"),
+                                      std::string(100, '[') + std::string(100, ']'), std::string(70000, ' ')}) {
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        std::ofstream(dir.path() / "services.json") << damaged;
+        test::LogCapture log;
+        std::string error;
+        ASSERT_TRUE(ServicesSettings::Apply(std::nullopt, std::nullopt, error)) << error;
+        std::vector<std::filesystem::path> asides;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().starts_with("services.json.corrupt-")) asides.push_back(entry.path());
+        ASSERT_EQ(asides.size(), 1u) << damaged.substr(0, 40);
+        std::ifstream kept(asides[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find("services.json"), std::string::npos) << log.errors[0];
+        EXPECT_EQ(ServicesSettings::Load().secret.size(), 48u);  // the new file reads back
+    }
 }
 
 TEST_F(ServicesSettingsTest, SharedPicturesGoToThePicturesFolderOrElseTheDataFolder) {

@@ -29,6 +29,14 @@ public:
             res.set_content(body, type);
         });
     }
+    // Answers POST on `path` the same way.
+    void ServePost(const std::string& path, std::string body, int status = 200,
+                   std::string type = "application/json") {
+        server_.Post(path, [body, status, type](const httplib::Request&, httplib::Response& res) {
+            res.status = status;
+            res.set_content(body, type);
+        });
+    }
     void Start() {
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -99,6 +99,8 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
+        // The first frame builds the scene; from the second on, a long one is a stall the player sees.
+        if (result.frames >= 2) result.longestFrameMs = std::max(result.longestFrameMs, dt * 1000.0);
         // A screenshot run steps at the headless rate, so frame N shows the same moment every time.
         engine.Frame(options.screenshot.empty() ? std::clamp(dt, 0.0f, 0.25f) : options.headlessStep);
         ++result.frames;

@@ -30,6 +30,7 @@ struct RunResult {
     int exitCode = 0;
     int frames = 0;
     double firstFrameMs = 0;        // start to the first presented frame (windowed)
+    double longestFrameMs = 0;      // the slowest frame after the first, start to start (windowed)
     std::string error;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/services/LocalGameServices.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Log.h"
+#include "platform/json/JsonText.h"
 #include "platform/runtime/MainThreadQueue.h"
 #include "platform/services/Avatar.h"
 #include "platform/services/LocalProfile.h"
@@ -19,13 +22,36 @@ namespace {
 
 std::string DataFile(const char* name) { return (fs::path(Application::persistentDataPath()) / name).string(); }
 
+// Far above what this machine's players can score into it.
+constexpr std::size_t kMaxBoardsBytes = 4u * 1024u * 1024u;
+
+// Every board, as stored. A file that is not a boards object is set aside (logged)
+// before anyone reads past it or writes over it, so no board is lost unseen.
+json ReadBoards() {
+    const std::string path = DataFile("leaderboards.json");
+    BoundedRead read = ReadFileUpTo(path, kMaxBoardsBytes);
+    if (read.status == BoundedRead::Status::Missing) return json::object();
+    std::string why = read.error;
+    if (read.status == BoundedRead::Status::Ok) {
+        JsonError error;
+        std::optional<json> all = ParseJson(read.bytes, &error);
+        if (all && all->is_object()) return std::move(*all);
+        why = all ? "not a JSON object" : error.message;
+    }
+    std::string error;
+    const std::string aside = SetFileAside(path, error);
+    const std::string message =
+        aside.empty() ? fmt::format("The leaderboards {} are damaged ({}) and could not be moved aside: {}", path, why, error)
+                      : fmt::format("The leaderboards {} are damaged ({}); kept as {}; starting empty", path, why, aside);
+    MainThreadQueue::Post([message] { Debug::LogError(message); });
+    return json::object();
+}
+
 // One board's scores, best first (ties: who got there first).
 std::vector<LeaderboardScore> ReadBoard(const std::string& board) {
     std::vector<LeaderboardScore> out;
-    const auto text = ReadWholeFile(DataFile("leaderboards.json"));
-    if (!text) return out;
-    const json all = json::parse(*text, nullptr, false);
-    if (!all.is_object() || !all.contains(board) || !all[board].is_array()) return out;
+    const json all = ReadBoards();
+    if (!all.contains(board) || !all[board].is_array()) return out;
     for (const json& e : all[board]) {
         if (!e.is_object() || !e.value("id", json()).is_string() || !e.value("score", json()).is_number_integer())
             continue;
@@ -38,11 +64,7 @@ std::vector<LeaderboardScore> ReadBoard(const std::string& board) {
 
 bool WriteBoard(const std::string& board, const std::vector<LeaderboardScore>& scores) {
     const std::string path = DataFile("leaderboards.json");
-    json all = json::object();
-    if (const auto text = ReadWholeFile(path)) {
-        json read = json::parse(*text, nullptr, false);
-        if (read.is_object()) all = std::move(read);
-    }
+    json all = ReadBoards();
     json list = json::array();
     for (const auto& s : scores) list.push_back({{"id", s.playerId}, {"name", s.playerName}, {"score", s.score}});
     all[board] = std::move(list);
@@ -76,10 +98,10 @@ std::vector<ServicesAchievement> MergeAchievements(std::vector<ServicesAchieveme
 // which hold everything it held.
 std::vector<ServicesAchievement> ReadAchievements(const std::string& path) {
     std::vector<ServicesAchievement> out;
-    const auto text = ReadWholeFile(path);
-    const json all = text ? json::parse(*text, nullptr, false) : json();
-    if (!all.is_array()) return out;
-    for (const json& e : all) {
+    BoundedRead read = ReadFileUpTo(path, kMaxBoardsBytes);
+    const std::optional<json> all = read.status == BoundedRead::Status::Ok ? ParseJson(read.bytes) : std::nullopt;
+    if (!all || !all->is_array()) return out;
+    for (const json& e : *all) {
         if (!e.is_object() || !e.value("key", json()).is_string() || !e.value("progress", json()).is_number() ||
             !e.value("achieved", json()).is_boolean())
             continue;
@@ -174,8 +196,7 @@ void LocalGameServices::LoadProfiles(const std::vector<std::string>& ids, Profil
         // A local player's profile is whatever name the boards last recorded for it.
         const SignedInPlayer me = LoadOrMakeLocalProfile(profile);
         std::vector<std::pair<std::string, std::string>> found;
-        const auto text = ReadWholeFile(DataFile("leaderboards.json"));
-        const json all = text ? json::parse(*text, nullptr, false) : json();
+        const json all = ReadBoards();
         for (const std::string& id : ids) {
             if (std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.first == id; })) continue;
             std::optional<std::string> name;

@@ -1,8 +1,11 @@
 #pragma once
 // The on-disk game services: one local profile ("profile.txt": "<id> <name>"),
 // leaderboards in "leaderboards.json" that hold this machine's players only,
-// the achievements list in "achievements.json", and saved games in the cloud folder. Nothing is invented: a board without a
-// score of yours is empty. Files are read and written on a background thread.
+// the achievements list in "achievements.json", and saved games in the cloud folder.
+// Nothing is invented: a board without a score of yours is empty. Files are read and
+// written on a background thread; a damaged boards file is set aside as
+// "leaderboards.json.corrupt-<time>" (logged) before a score is read from it or
+// written over it.
 
 #include "platform/runtime/BackgroundWorker.h"
 #include "platform/services/GameServices.h"

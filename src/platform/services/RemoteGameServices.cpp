@@ -11,6 +11,7 @@
 
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
+#include "platform/json/JsonText.h"
 #include "platform/runtime/MainThreadQueue.h"
 #include "platform/services/Avatar.h"
 #include "platform/services/Reachability.h"
@@ -201,21 +202,35 @@ RemoteGameServices::Answer RemoteGameServices::Send(const std::string& method, c
         deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeouts_.totalMs);
     }
     deadlineWake_.notify_all();
-    httplib::Result result = method == "GET"      ? client_->Get(path.c_str(), headers)
-                             : method == "DELETE" ? client_->Delete(path.c_str(), headers)
-                             : method == "PUT"    ? client_->Put(path.c_str(), headers, *body, "application/json")
-                                                  : client_->Post(path.c_str(), headers, *body, "application/json");
+    httplib::Request request;
+    request.method = method;
+    request.path = path;
+    request.headers = std::move(headers);
+    if (body) {
+        request.body = *body;
+        request.set_header("Content-Type", "application/json");
+    }
+    // The answer is read into a bounded buffer: a server that sends more has cut itself off.
+    std::string received;
+    request.content_receiver = [&received](const char* data, std::size_t size, std::uint64_t, std::uint64_t) {
+        if (received.size() + size > kMaxAnswerBytes) return false;
+        received.append(data, size);
+        return true;
+    };
+    httplib::Response response;
+    httplib::Error error = httplib::Error::Success;
+    const bool completed = client_->send(request, response, error);
     {
         std::lock_guard lock(deadlineMutex_);
         deadline_.reset();
     }
     deadlineWake_.notify_all();
     Answer answer;
-    if (!result) return answer;
-    json parsed = json::parse(result->body, nullptr, false);
-    if (!parsed.is_object()) return answer;  // garbage counts as no answer
-    answer.status = result->status;
-    answer.body = std::move(parsed);
+    if (!completed) return answer;
+    std::optional<json> parsed = ParseJson(received);
+    if (!parsed || !parsed->is_object()) return answer;  // garbage counts as no answer
+    answer.status = response.status;
+    answer.body = std::move(*parsed);
     return answer;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The client of zorvik-services. Requests run one at a time on a background
 // thread and complete on the main thread; each is bounded (3 s to connect,
-// 5 s in all), so a server that is down, slow or answers garbage ends in
+// 5 s in all, a bounded answer), so a server that is down, slow, floods or answers garbage ends in
 // kUnreachable like being offline. The client signs in with the player's name
 // and secret when it first needs a token and again when the token is refused.
 
@@ -43,6 +43,11 @@ private:
     RemoteGameServices& services_;
     std::map<std::string, ConflictResolver> resolvers_;  // main thread only; by saved-game name
 };
+
+// The most an answer may hold: the largest saved game the game would refuse with a
+// reason (one byte above SavedGameClient::kMaxBytes), in Base64, with room for its
+// record. A longer answer counts as no answer, so a flood never fills the memory.
+inline constexpr std::size_t kMaxAnswerBytes = (SavedGameClient::kMaxBytes / 3 + 1) * 4 + 64u * 1024u;
 
 struct ServicesTimeouts {
     int connectMs = 3000;

@@ -256,7 +256,9 @@ void SavedGameClient::ReadBinaryData(const SavedGameHandle& game, ReadCallback d
     worker_.Enqueue([path = MainPath(cloudFolder(), game->name()), done] {
         BoundedRead read = ReadFileUpTo(path, kMaxBytes);
         if (read.status == BoundedRead::Status::TooLarge || read.status == BoundedRead::Status::Unreadable) {
+            // Logged as well as answered: the caller may show only its own short message.
             MainThreadQueue::Post([done, path, why = read.error] {
+                Debug::LogError("Cannot read the saved game " + path + ": " + why);
                 if (done) done("Cannot read " + path + ": " + why, std::nullopt);
             });
             return;

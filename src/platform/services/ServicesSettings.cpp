@@ -1,5 +1,6 @@
 #include "platform/services/ServicesSettings.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <openssl/rand.h>
 #include <sys/stat.h>
@@ -9,6 +10,8 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Log.h"
+#include "platform/json/JsonText.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/RemoteGameServices.h"
 
@@ -23,18 +26,42 @@ std::string SettingsPath() {
 
 ServicesSettings ServicesSettings::Load() {
     ServicesSettings s;
-    const auto text = ReadWholeFile(SettingsPath());
-    if (!text) return s;
-    const auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (!j.is_object()) return s;
-    auto text_of = [&](const char* key) {
-        auto it = j.find(key);
-        return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
-    s.url = text_of("url");
-    s.player = text_of("player");
-    s.secret = text_of("secret");
-    return s;
+    const std::string path = SettingsPath();
+    BoundedRead read = ReadFileUpTo(path, kMaxFileBytes);
+    if (read.status == BoundedRead::Status::Missing) return s;
+    std::string why = read.error;
+    if (read.status == BoundedRead::Status::Ok) {
+        JsonError error;
+        const std::optional<nlohmann::json> j = ParseJson(read.bytes, &error);
+        why = !j ? error.message : !j->is_object() ? "not a JSON object" : std::string();
+        struct Field {
+            const char* key;
+            std::string ServicesSettings::*member;
+        };
+        for (const Field f : {Field{"url", &ServicesSettings::url}, Field{"player", &ServicesSettings::player},
+                              Field{"secret", &ServicesSettings::secret}}) {
+            if (!why.empty()) break;
+            auto it = j->find(f.key);
+            if (it == j->end()) continue;
+            if (it->is_string())
+                s.*f.member = it->get<std::string>();
+            else
+                why = fmt::format("\"{}\" is not a text", f.key);
+        }
+        if (why.empty()) return s;
+    }
+    // The secret is the account: a damaged file is kept for the player to mend, never
+    // silently replaced by a new identity.
+    std::string error;
+    const std::string aside = SetFileAside(path, error);
+    if (aside.empty())
+        Debug::LogError(fmt::format("The services settings {} are damaged ({}) and could not be moved aside: {}", path,
+                                    why, error));
+    else
+        Debug::LogError(fmt::format("The services settings {} are damaged ({}); kept as {}; this device's services "
+                                    "are used until you connect again",
+                                    path, why, aside));
+    return ServicesSettings();
 }
 
 bool ServicesSettings::Save(std::string& error) const {

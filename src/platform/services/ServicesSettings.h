@@ -5,6 +5,7 @@
 // random, and the file is readable by its owner only; copy the file to take
 // the account to another machine.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,11 @@ struct ServicesSettings {
     std::string player;
     std::string secret;
 
-    // The remembered settings (a missing or damaged file gives empty ones).
+    // The remembered settings; a missing file gives empty ones, and so does a damaged
+    // one (unreadable, above kMaxFileBytes, not an object of texts) after it is set
+    // aside as "services.json.corrupt-<time>" with a logged error.
     static ServicesSettings Load();
+    static constexpr std::size_t kMaxFileBytes = 64u * 1024u;
     // Writes them atomically; false with `error` when the file cannot be written.
     [[nodiscard]] bool Save(std::string& error) const;
     static std::string NewSecret();

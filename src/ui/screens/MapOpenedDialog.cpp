@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "platform/core/GameObject.h"
-#include "platform/kit/CoinManager.h"
 #include "platform/ui/Text.h"
 #include "ui/screens/ScreenToggles.h"
 #include "world/LevelManager.h"
@@ -21,8 +20,7 @@ void MapOpenedDialog::OnOpenMap(const MapInfo& info) {
     // The news of the game over: it comes up over what the run's end already showed
     // (the achievement popup, the share offer), which would otherwise bury it.
     if (GameObject* dialog = openMapUI.Get()) dialog->transform().SetAsLastSibling();
-    screens::Show(openMapUI, true);
-    if (CoinManager* wallet = CoinManager::Instance()) wallet->AddCoins(info.reward_quarn);
+    screens::Show(openMapUI, true);  // the reward was paid with the map, at the run's end
 }
 
 void MapOpenedDialog::HideOpenMapUI() { screens::Show(openMapUI, false); }

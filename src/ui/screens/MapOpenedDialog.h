@@ -1,6 +1,6 @@
 #pragma once
 // MapOpenedDialog: the announcement of a newly opened map with the coins it
-// pays, which it adds to the wallet as it shows them.
+// paid (LevelManager pays them with the map, when the run ends).
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"

@@ -12,17 +12,14 @@ void SaveFailedNotice::OnEnable() { SaveFailures::OnFailed.Add(this, &SaveFailed
 
 void SaveFailedNotice::OnDisable() { SaveFailures::OnFailed.Remove(this, &SaveFailedNotice::OnSaveFailed); }
 
-std::string SaveFailedNotice::DetailFor(const std::string& what) {
-    return std::string(kDetail) + " (" + what + ")";
-}
-
 bool SaveFailedNotice::shown() const {
     const GameObject* strip = notice.Get();
     return strip && strip->activeSelf();
 }
 
 void SaveFailedNotice::OnSaveFailed(const std::string& what) {
-    if (Text* t = detail.Get()) t->SetText(DetailFor(what));
+    lastFailure_ = what;
+    if (Text* t = detail.Get()) t->SetText(kDetail);
     if (GameObject* strip = notice.Get()) strip->SetActive(true);
     remaining_ = ShowTime;
 }

@@ -22,12 +22,12 @@ public:
 
     // ---- Set in the scene ----
     Ref<GameObject> notice;  // the strip, hidden until a failure
-    Ref<Text> detail;        // what was not saved
+    Ref<Text> detail;        // the line under the message
     float ShowTime = 4;      // seconds, unscaled (a paused run still shows it)
 
-    // What the strip says under the message for `what` ("stored preferences", ...).
-    static std::string DetailFor(const std::string& what);
     bool shown() const;
+    // What was not saved the last time ("stored preferences", ...); the log has the details.
+    const std::string& lastFailure() const { return lastFailure_; }
 
     // ---- Event handler ----
     void OnSaveFailed(const std::string& what);
@@ -39,6 +39,7 @@ protected:
 
 private:
     float remaining_ = 0;
+    std::string lastFailure_;
 };
 
 }  // namespace zorvik

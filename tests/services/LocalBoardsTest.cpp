@@ -1,0 +1,60 @@
+// This device's leaderboards file: a damaged one is kept aside, with an error,
+// before a score is read from it or written over it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/core/Application.h"
+#include "platform/runtime/MainThreadQueue.h"
+#include "platform/services/LocalGameServices.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+using namespace zorvik;
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(LocalBoardsTest, ADamagedBoardsFileIsSetAsideBeforeAScoreIsWrittenOverIt) {
+    for (const std::string& damaged : {std::string(), std::string(R"({"ranking":[{"id":"me","sc)"),
+                                      std::string(R"(["ranking"])"), std::string(100, '{')}) {
+        test::TempFolder dir;
+        Application::SetPersistentDataPath(dir.str());
+        std::ofstream(dir.path() / "profile.txt") << "me Me\n";
+        std::ofstream(dir.path() / "leaderboards.json") << damaged;
+        test::LogCapture log;
+        LocalGameServices services;
+        bool done = false;
+        std::optional<LeaderboardScore> best;
+        services.SubmitScore("ranking", 42, [&](const std::string& error, std::optional<LeaderboardScore> s) {
+            EXPECT_EQ(error, "");
+            best = s;
+            done = true;
+        });
+        for (int i = 0; i < 5000 && !done; ++i) {
+            MainThreadQueue::RunPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(done);
+        EXPECT_EQ(best ? best->score : 0, 42);
+        std::vector<std::filesystem::path> asides;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().starts_with("leaderboards.json.corrupt-")) asides.push_back(entry.path());
+        ASSERT_EQ(asides.size(), 1u) << damaged;
+        EXPECT_EQ(ReadAll(asides[0]), damaged);
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find("leaderboards.json"), std::string::npos) << log.errors[0];
+        MainThreadQueue::Clear();
+    }
+}
+
+}  // namespace
