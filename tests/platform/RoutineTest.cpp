@@ -129,6 +129,28 @@ TEST_F(RoutineTest, RoutinesStopWhenTheirObjectIsDeactivated) {
     EXPECT_EQ(runner.log.size(), 2u);
 }
 
+TEST_F(RoutineTest, EveryRoutineOfTheObjectStopsNotOnlyTheFirstOfARun) {
+    // Side by side in the scheduler: stopping one must not pass over its neighbour.
+    struct Case {
+        const char* what;
+        void (*stop)(Runner&);
+    };
+    for (Case c : {Case{"deactivated", [](Runner& r) { r.gameObject().SetActive(false); }},
+                   Case{"all stopped", [](Runner& r) { r.StopAllCoroutines(); }},
+                   Case{"stopped by name", [](Runner& r) { r.StopCoroutine("CRForever"); }}}) {
+        runner.gameObject().SetActive(true);
+        runner.log.clear();
+        for (int i = 0; i < 3; ++i) runner.StartCoroutine(runner.CRForever(), "CRForever");
+        Frame();
+        ASSERT_EQ(runner.log.size(), 3u) << c.what;
+        c.stop(runner);
+        runner.gameObject().SetActive(true);
+        Frames(2);
+        EXPECT_EQ(runner.log.size(), 3u) << c.what;
+        EXPECT_EQ(World::Current().routines().RunningCount(), 0u) << c.what;
+    }
+}
+
 TEST_F(RoutineTest, DisablingTheBehaviourAloneKeepsRoutinesRunning) {
     runner.StartCoroutine(runner.CRForever());
     runner.SetEnabled(false);

@@ -52,39 +52,35 @@ Coroutine RoutineScheduler::Start(Behaviour& owner, Routine routine, std::string
 
 void RoutineScheduler::Stop(Coroutine routine) {
     if (!routine) return;
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].id == routine.id && entries_[i].handle) {
-            if (entries_[i].running)
-                entries_[i].stopRequested = true;
-            else
-                Finish(i);
-        }
+    StopMatching([&](const Entry& e) { return e.id == routine.id; });
 }
 
 void RoutineScheduler::Stop(const Behaviour& owner, std::string_view name) {
     ObjectHandle oh = owner.Handle();
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        if (e.handle && e.owner == oh && e.name == name) {
-            if (e.running)
-                e.stopRequested = true;
-            else
-                Finish(i);
-        }
-    }
+    StopMatching([&](const Entry& e) { return e.owner == oh && e.name == name; });
 }
 
 void RoutineScheduler::StopAll(const Behaviour& owner) {
     ObjectHandle oh = owner.Handle();
+    StopMatching([&](const Entry& e) { return e.owner == oh; });
+}
+
+template <class Match>
+void RoutineScheduler::StopMatching(Match&& match) {
+    // No compaction while the list is walked: it would move the next entry into the
+    // place just finished, and the walk would pass over it (a behaviour's second
+    // routine outlived its deactivation).
+    ++resumeDepth_;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (e.handle && e.owner == oh) {
-            if (e.running)
-                e.stopRequested = true;
-            else
-                Finish(i);
-        }
+        if (!e.handle || !match(e)) continue;
+        if (e.running)
+            e.stopRequested = true;
+        else
+            Finish(i);
     }
+    --resumeDepth_;
+    if (resumeDepth_ == 0 && needsCompact_) Compact();
 }
 
 bool RoutineScheduler::IsRunning(Coroutine routine) const {

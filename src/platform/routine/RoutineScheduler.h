@@ -60,6 +60,9 @@ private:
     bool Step(std::size_t index, bool endOfFramePhase);
     void Finish(std::size_t index);
     void Compact();
+    // Stops every routine `match` accepts: finished at once, or at its next wait when it is running.
+    template <class Match>
+    void StopMatching(Match&& match);
 
     std::vector<Entry> entries_;
     std::vector<PendingCall> calls_;
