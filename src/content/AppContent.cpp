@@ -42,7 +42,10 @@ std::optional<AppIdentity> AppContent::Parse(std::string_view text, std::string*
     if (!doc) return Fail(error, "not JSON: " + jerr.message);
     if (!doc->is_object()) return Fail(error, "the app settings are not an object");
     AppIdentity out;
-    for (const auto& [name, value] : doc->items()) {
+    for (const auto& item : doc->items()) {
+        // Named, not bound: clang before 16 refuses a lambda that captures a structured binding.
+        const std::string& name = item.key();
+        const auto& value = item.value();
         auto member = std::find_if(kMembers.begin(), kMembers.end(), [&](const auto& m) { return name == m.first; });
         if (member == kMembers.end()) return Fail(error, "\"" + LogText(name) + "\" is not an app setting");
         if (!value.is_string() || value.get_ref<const std::string&>().size() > kMaxValueBytes)
