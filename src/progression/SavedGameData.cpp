@@ -177,20 +177,19 @@ std::optional<SavedGameData> SavedGameData::FromJson(std::string_view text, std:
         auto v3 = item.find("value03");
         if (key == item.end() || !key->is_string()) return fail(where + ": \"key\" is not a text");
         if (type == item.end() || !type->is_number_integer()) return fail(where + ": \"type\" is not an integer");
-        const auto t = type->get<std::int64_t>();
-        if (t < 0 || t > 2) return fail(where + ": unknown type " + std::to_string(t));
+        const std::optional<int> t = JsonInteger<int>(*type, 0, 2);
+        if (!t) return fail(where + ": unknown type " + type->dump());
         if (v1 == item.end() || !v1->is_number_integer()) return fail(where + ": \"value01\" is not an integer");
-        const auto i = v1->get<std::int64_t>();
-        if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
-            return fail(where + ": \"value01\" is out of range");
+        const std::optional<std::int32_t> i = JsonInteger<std::int32_t>(*v1);
+        if (!i) return fail(where + ": \"value01\" is out of range");
         if (v2 == item.end() || !v2->is_string()) return fail(where + ": \"value02\" is not a text");
         if (v3 == item.end() || !(v3->is_number() || v3->is_null()))
             return fail(where + ": \"value03\" is not a number");
 
         SavedPlayerPrefsData d;
         d.key = key->get<std::string>();
-        d.type = static_cast<PlayerPrefsType>(t);
-        d.value01 = static_cast<std::int32_t>(i);
+        d.type = static_cast<PlayerPrefsType>(*t);
+        d.value01 = *i;
         d.value02 = v2->get<std::string>();
         d.value03 = v3->is_null() ? std::numeric_limits<float>::quiet_NaN() : ToFloatSaturated(v3->get<double>());
         out.saved_gamedatas.push_back(std::move(d));

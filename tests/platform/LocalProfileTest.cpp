@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileParseTest,
                                            ParseCase{"OnlyBlank", " \n", false, "", ""},
                                            ParseCase{"Binary", std::string("\x01\x02\0x", 4), false, "", ""},
                                            ParseCase{"ControlInName", "local-7 A\x1b[2J\n", false, "", ""},
+                                           ParseCase{"Utf8Name", "local-7 Zo\xc3\xab\n", true, "local-7", "Zo\xc3\xab"},
+                                           // Once read, it ended the process at the first score written to the boards.
+                                           ParseCase{"NameNotUtf8", "local-7 Zo\xeb\n", false, "", ""},
                                            ParseCase{"MoreLines", "local-7 A\nlocal-8 B\n", false, "", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/replay/ReplayFormat.h"
 
 using namespace zorvik;
@@ -106,6 +112,70 @@ TEST(ReplayFormat, RefusesAnotherVersionADamagedBodyOrHeaderWhole) {
     std::string escape = good;
     escape.replace(escape.find("cloud/Zorvik.save"), 17, "../../etc/passwdx");
     EXPECT_NE(refusal(escape).find("is damaged"), std::string::npos) << "stored files stay inside the scratch folder";
+}
+
+// The library converts 1e300 to an integer or -1 to a count without a word (an
+// undefined conversion or a wrapped value); the reader refuses each and names it.
+TEST(ReplayFormat, AHeaderNumberOfTheWrongKindOrRangeIsRefusedNamingTheMember) {
+    const std::string good = EncodeReplay(SampleHeader(), SampleBody());
+    const std::size_t headerAt = good.find('\n') + 1, headerEnd = good.find('\n', headerAt);
+    // Sets the member at `pointer` to `value` (JSON text; empty: removes it).
+    auto with = [&](const char* pointer, const char* value) {
+        auto doc = nlohmann::ordered_json::parse(good.substr(headerAt, headerEnd - headerAt));
+        const nlohmann::ordered_json::json_pointer at(pointer);
+        if (*value)
+            doc[at] = nlohmann::ordered_json::parse(value);
+        else
+            doc[at.parent_pointer()].erase(at.back());
+        return good.substr(0, headerAt) + doc.dump() + good.substr(headerEnd);
+    };
+    struct Case {
+        const char* pointer;
+        const char* value;
+        const char* named;
+    };
+    const Case refused[] = {
+        {"/clock", "1e300", "\"clock\""},
+        {"/clock", "18446744073709551615", "\"clock\""},
+        {"/clock", "12.5", "\"clock\""},
+        {"/seed", "-1", "\"seed\""},
+        {"/seed", "1e300", "\"seed\""},
+        {"/frames", "-3", "\"frames\""},
+        {"/bodyBytes", "-1", "\"bodyBytes\""},
+        {"/screen/0", "1e10", "\"screen[0]\""},
+        {"/screen/1", "4.5", "\"screen[1]\""},
+        {"/screen/1", "0", "\"screen[1]\""},
+        {"/dpi", "1e300", "\"dpi\""},
+        {"/dpi", "-96", "\"dpi\""},
+        {"/online", "1", "\"online\""},
+        {"/runs/0/score", "2147483648", "\"runs[0].score\""},
+        {"/runs/0/rows", "-1e300", "\"runs[0].rows\""},
+        {"/runs/0/frames", "-1", "\"runs[0].frames\""},
+        {"/runs/0/death", "7", "\"runs[0].death\""},
+        {"/map", "", "\"map\""},
+        {"/runs/0/score", "", "\"runs[0].score\""},
+    };
+    for (const Case& c : refused) {
+        ReplayHeader h;
+        std::string body, error;
+        EXPECT_FALSE(DecodeReplay(with(c.pointer, c.value), "", h, body, error)) << c.pointer << " = " << c.value;
+        EXPECT_NE(error.find(c.named), std::string::npos) << c.pointer << " = " << c.value << ": " << error;
+        EXPECT_TRUE(body.empty());
+    }
+    // The ends of each member's own range are values, not faults.
+    const std::pair<const char*, const char*> accepted[] = {
+        {"/clock", "-9223372036854775808"}, {"/seed", "18446744073709551615"}, {"/frames", "18446744073709551615"},
+        {"/runs/0/score", "-2147483648"},   {"/screen/0", "65536"},
+    };
+    for (const auto& [pointer, value] : accepted) {
+        ReplayHeader h;
+        std::string body, error;
+        EXPECT_TRUE(DecodeReplay(with(pointer, value), "", h, body, error)) << pointer << ": " << error;
+    }
+    ReplayHeader h;
+    std::string body, error;
+    ASSERT_TRUE(DecodeReplay(with("/clock", "-9223372036854775808"), "", h, body, error));
+    EXPECT_EQ(h.clockTicks, std::numeric_limits<std::int64_t>::min());
 }
 
 TEST(ReplayFormat, ABodyWithABadRecordIsRefusedNotHalfRead) {

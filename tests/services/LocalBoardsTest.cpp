@@ -57,4 +57,44 @@ TEST(LocalBoardsTest, ADamagedBoardsFileIsSetAsideBeforeAScoreIsWrittenOverIt) {
     }
 }
 
+// An entry of the wrong shape is passed over: a name or id that is not text once
+// ended the process, and a score beyond its type came back wrapped round to the bottom.
+TEST(LocalBoardsTest, EntriesOfTheWrongKindOrRangeArePassedOverWithoutEndingTheGame) {
+    test::TempFolder dir;
+    Application::SetPersistentDataPath(dir.str());
+    std::ofstream(dir.path() / "profile.txt") << "me Me\n";
+    std::ofstream(dir.path() / "leaderboards.json")
+        << R"({"ranking":[{"id":7,"score":1},{"id":"x","name":5,"score":9},{"id":"y","score":9223372036854775808}]})";
+    LocalGameServices services;
+    auto pump = [](const bool& done) {
+        for (int i = 0; i < 5000 && !done; ++i) {
+            MainThreadQueue::RunPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(done);
+    };
+    bool done = false;
+    std::vector<LeaderboardScore> window;
+    services.LoadScoresAround("ranking", 1, 0, 5, [&](const std::string&, std::vector<LeaderboardScore> scores) {
+        window = std::move(scores);
+        done = true;
+    });
+    pump(done);
+    ASSERT_EQ(window.size(), 1u);
+    EXPECT_EQ(window[0].playerId, "x");
+    EXPECT_EQ(window[0].playerName, "");
+    EXPECT_EQ(window[0].score, 9);
+    done = false;
+    std::vector<PlayerProfile> profiles;
+    services.LoadProfiles({"x"}, [&](const std::string&, std::vector<PlayerProfile> found) {
+        profiles = std::move(found);
+        done = true;
+    });
+    pump(done);
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0].name, "");
+    services.WaitForIdle();
+    MainThreadQueue::Clear();
+}
+
 }  // namespace

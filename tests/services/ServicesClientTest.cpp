@@ -307,6 +307,49 @@ TEST_F(ServicesClientTest, AnAnswerTooLargeOrTooDeepReadsAsUnreachable) {
     }
 }
 
+// A member of another kind than the client reads once ended the process (the
+// library raises on the worker thread); a number beyond its type wrapped round.
+TEST_F(ServicesClientTest, AnswerMembersOfTheWrongKindOrRangeReadAsMissingAndNeverEndTheGame) {
+    struct Case {
+        const char* signIn;
+        const char* mine;
+        const char* profiles;
+        bool scoreRead;
+    };
+    const Case cases[] = {
+        {R"({"token":"t","player_id":7,"name":{"a":1}})", R"({"rank":1,"score":5})",
+         R"({"profiles":[{"player_id":"1","name":5,"avatar":[1]}]})", true},
+        {R"({"token":"t","player_id":"1","name":"Ann"})", R"({"rank":18446744073709551615,"score":5})",
+         R"({"profiles":[{"player_id":"1","name":null}]})", false},
+        {R"({"token":"t"})", R"({"rank":1,"score":1e300})", R"({"profiles":[7,{"player_id":"1"}]})", false},
+    };
+    for (const Case& c : cases) {
+        test::LocalHttpServer server;
+        server.ServePost("/v1/signin", c.signIn);
+        server.Serve("/v1/leaderboards/ranking/me", c.mine);
+        server.Serve("/v1/profiles", c.profiles);
+        server.Start();
+        RemoteGameServices services("http://127.0.0.1:" + std::to_string(server.port()), "Ann", "ann-secret-0123456789");
+        const ScoreResult r = LoadMine(services);
+        EXPECT_EQ(r.score.has_value(), c.scoreRead) << c.mine;
+        if (r.score) {
+            EXPECT_EQ(r.score->score, 5);
+        }
+        bool loaded = false;
+        std::vector<PlayerProfile> found;
+        services.LoadProfiles({"1"}, [&](const std::string& error, std::vector<PlayerProfile> profiles) {
+            EXPECT_EQ(error, "") << c.profiles;
+            found = std::move(profiles);
+            loaded = true;
+        });
+        PumpUntil([&] { return loaded; });
+        ASSERT_EQ(found.size(), 1u) << c.profiles;
+        EXPECT_EQ(found[0].name, "") << "a name that is not text reads as none";
+        EXPECT_TRUE(found[0].avatar);
+        services.WaitForIdle();
+    }
+}
+
 }  // namespace
 
 TEST_F(ServicesClientTest, ASavedGameTheGameCannotUseIsRefusedAndADamagedOneIsKept) {

@@ -49,6 +49,16 @@ void AppendHex(std::string& out, unsigned char c) {
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t codePoint = 0;
+        const std::size_t n = Utf8Length(text.substr(i), codePoint);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
 std::string LogText(std::string_view bytes, std::size_t maxBytes) {
     std::string out;
     out.reserve(std::min(bytes.size(), maxBytes) + 16);

@@ -15,4 +15,8 @@ namespace zorvik {
 // text is kept as it is, cut only between characters.
 std::string LogText(std::string_view bytes, std::size_t maxBytes = 80);
 
+// Whether `text` is valid UTF-8 throughout, by the same rules: text that is not
+// cannot go into a JSON document, whose writer refuses it.
+bool IsValidUtf8(std::string_view text);
+
 }  // namespace zorvik

@@ -26,4 +26,14 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, JsonError* error 
 std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text, JsonError* error = nullptr,
                                                        int maxDepth = kMaxJsonDepth);
 
+// The text member `key` of `obj`, or `fallback` when `obj` is not an object or the
+// member is missing or not text. The library's value(key, fallback) raises instead
+// on a member of another kind, which outside input must never be able to cause.
+template <class Json>
+std::string TextOr(const Json& obj, std::string_view key, std::string fallback) {
+    if (!obj.is_object()) return fallback;
+    auto it = obj.find(key);
+    return it != obj.end() && it->is_string() ? it->template get<std::string>() : std::move(fallback);
+}
+
 }  // namespace zorvik

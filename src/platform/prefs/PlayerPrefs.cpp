@@ -609,10 +609,9 @@ bool PlayerPrefs::Decode(std::string_view text, std::vector<Entry>& out, std::st
         bool ok = false;
         if (type == "int") {
             e.type = Entry::Type::Int;
-            if (value != item.end() && value->is_number_integer()) {
-                auto v = value->get<std::int64_t>();
-                ok = v >= INT32_MIN && v <= INT32_MAX;
-                e.intValue = static_cast<int>(v);
+            if (auto v = value != item.end() ? JsonInteger<int>(*value) : std::nullopt) {
+                e.intValue = *v;
+                ok = true;
             }
         } else if (type == "float") {
             e.type = Entry::Type::Float;

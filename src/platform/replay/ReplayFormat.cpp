@@ -4,11 +4,13 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/json/JsonText.h"
+#include "platform/json/NumberCast.h"
 
 namespace zorvik {
 
@@ -21,6 +23,7 @@ constexpr std::uint8_t kPauseEvent = 100, kScreenEvent = 101, kClockEvent = 102;
 // Nothing a frame holds comes near this; a larger count is a damaged file.
 constexpr std::uint64_t kMaxPerFrame = 1 << 16;
 constexpr std::size_t kMaxFileBytes = 1 << 20;  // a file's base64, each
+constexpr double kMaxDpi = 100000;
 
 std::uint64_t Fnv1a(std::string_view bytes) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -93,6 +96,64 @@ struct Cursor {
         std::uint32_t bits = 0;
         for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(Byte()) << (8 * i);
         return std::bit_cast<float>(bits);
+    }
+};
+
+// Reads the header's members, naming the first one that is missing or of the
+// wrong kind or range: a number the library would convert out of range (1e300
+// for an int, -1 for a count) is refused here instead of read as garbage.
+struct HeaderReader {
+    std::string& error;
+
+    const nlohmann::json* Member(const nlohmann::json& obj, std::string_view name, std::string_view at = {}) {
+        auto it = obj.find(name);
+        if (it != obj.end()) return &*it;
+        error = fmt::format("the replay's header is missing the member \"{}{}\"", at, name);
+        return nullptr;
+    }
+    bool Fail(std::string_view at, std::string_view name, std::string_view what) {
+        error = fmt::format("the replay's header member \"{}{}\" has the wrong kind or range: it must be {}", at,
+                            name, what);
+        return false;
+    }
+    template <class Int>
+    bool IntegerValue(const nlohmann::json& j, std::string_view name, Int& out, Int low, Int high,
+                      std::string_view at = {}) {
+        if (auto v = JsonInteger<Int>(j, low, high)) {
+            out = *v;
+            return true;
+        }
+        return Fail(at, name, fmt::format("an integer from {} to {}", low, high));
+    }
+    // A member of `obj` that may take any value of its type.
+    template <class Int>
+    bool Integer(const nlohmann::json& obj, std::string_view name, Int& out, std::string_view at = {}) {
+        const nlohmann::json* j = Member(obj, name, at);
+        return j &&
+               IntegerValue(*j, name, out, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max(), at);
+    }
+    bool Text(const nlohmann::json& obj, std::string_view name, std::string& out, std::string_view at = {}) {
+        const nlohmann::json* j = Member(obj, name, at);
+        if (!j) return false;
+        if (!j->is_string()) return Fail(at, name, "text");
+        out = j->get<std::string>();
+        return true;
+    }
+    bool Flag(const nlohmann::json& obj, std::string_view name, bool& out) {
+        const nlohmann::json* j = Member(obj, name);
+        if (!j) return false;
+        if (!j->is_boolean()) return Fail({}, name, "true or false");
+        out = j->get<bool>();
+        return true;
+    }
+    // Screens are a few hundred dots an inch; beyond a float's range the value would not even convert.
+    bool Dpi(const nlohmann::json& obj, float& out) {
+        const nlohmann::json* j = Member(obj, "dpi");
+        if (!j) return false;
+        const double v = j->is_number() ? j->get<double>() : 0.0;
+        if (!(v > 0 && v <= kMaxDpi)) return Fail({}, "dpi", fmt::format("a number above 0 and up to {}", kMaxDpi));
+        out = static_cast<float>(v);
+        return true;
     }
 };
 
@@ -294,57 +355,74 @@ bool DecodeReplay(std::string_view file, std::string_view expectedGame, ReplayHe
         error = "the replay's header is damaged";
         return false;
     }
-    try {
-        const nlohmann::json& d = *doc;
-        header.game = d.at("game").get<std::string>();
-        if (!expectedGame.empty() && header.game != expectedGame) {
-            error = fmt::format("the replay was recorded by version {} of the game, this is {}", header.game,
-                                expectedGame);
-            return false;
-        }
-        header.seed = d.at("seed").get<std::uint64_t>();
-        header.map = d.at("map").get<std::string>();
-        header.screenWidth = d.at("screen").at(0).get<int>();
-        header.screenHeight = d.at("screen").at(1).get<int>();
-        header.dpi = d.at("dpi").get<float>();
-        header.online = d.at("online").get<bool>();
-        header.clockTicks = d.at("clock").get<std::int64_t>();
-        header.frames = d.at("frames").get<std::uint64_t>();
-        if (header.screenWidth < 1 || header.screenHeight < 1 || header.screenWidth > 1 << 16 ||
-            header.screenHeight > 1 << 16) {
-            error = "the replay's screen size is not a size";
-            return false;
-        }
-        for (const auto& [path, text] : d.at("files").items()) {
-            std::string bytes;
-            const std::string& b64 = text.get_ref<const std::string&>();
-            // Only plain relative paths inside the data folder.
-            if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos || b64.size() > kMaxFileBytes ||
-                !FromBase64(b64, bytes)) {
-                error = "the replay's stored file \"" + path + "\" is damaged";
-                return false;
-            }
-            header.files[path] = std::move(bytes);
-        }
-        for (const nlohmann::json& r : d.at("runs"))
-            header.runs.push_back({r.at("score").get<int>(), r.at("rows").get<int>(), r.at("death").get<std::string>(),
-                                   r.at("frames").get<std::uint64_t>()});
-        std::uint64_t bytes = d.at("bodyBytes").get<std::uint64_t>();
-        std::string_view rest = file.substr(headerEnd + 1);
-        if (rest.size() != bytes) {
-            error = fmt::format("the replay's body is {} bytes, its header says {}: the file is cut off or damaged",
-                                rest.size(), bytes);
-            return false;
-        }
-        if (fmt::format("{:016x}", Fnv1a(rest)) != d.at("bodyChecksum").get<std::string>()) {
-            error = "the replay's body does not match its checksum: the file is damaged";
-            return false;
-        }
-        body.assign(rest);
-    } catch (const nlohmann::json::exception&) {
-        error = "the replay's header is missing a field or has one of the wrong kind";
+    const nlohmann::json& d = *doc;
+    HeaderReader read{error};
+    if (!read.Text(d, "game", header.game)) return false;
+    if (!expectedGame.empty() && header.game != expectedGame) {
+        error = fmt::format("the replay was recorded by version {} of the game, this is {}", header.game, expectedGame);
         return false;
     }
+    const nlohmann::json* screen = read.Member(d, "screen");
+    if (!screen) return false;
+    if (!screen->is_array() || screen->size() != 2) {
+        error = "the replay's header member \"screen\" is not a width and a height";
+        return false;
+    }
+    std::uint64_t bytes = 0;
+    std::string checksum;
+    if (!read.Integer(d, "seed", header.seed) || !read.Text(d, "map", header.map) ||
+        !read.IntegerValue((*screen)[0], "screen[0]", header.screenWidth, 1, 1 << 16) ||
+        !read.IntegerValue((*screen)[1], "screen[1]", header.screenHeight, 1, 1 << 16) || !read.Dpi(d, header.dpi) ||
+        !read.Flag(d, "online", header.online) || !read.Integer(d, "clock", header.clockTicks) ||
+        !read.Integer(d, "frames", header.frames) || !read.Integer(d, "bodyBytes", bytes) ||
+        !read.Text(d, "bodyChecksum", checksum))
+        return false;
+    const nlohmann::json* files = read.Member(d, "files");
+    const nlohmann::json* runs = files ? read.Member(d, "runs") : nullptr;
+    if (!runs) return false;
+    if (!files->is_object()) {
+        error = "the replay's header member \"files\" is not a set of files";
+        return false;
+    }
+    for (const auto& [path, text] : files->items()) {
+        std::string content;
+        // Only plain relative paths inside the data folder.
+        if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos || !text.is_string() ||
+            text.get_ref<const std::string&>().size() > kMaxFileBytes ||
+            !FromBase64(text.get_ref<const std::string&>(), content)) {
+            error = "the replay's stored file \"" + path + "\" is damaged";
+            return false;
+        }
+        header.files[path] = std::move(content);
+    }
+    if (!runs->is_array()) {
+        error = "the replay's header member \"runs\" is not a list";
+        return false;
+    }
+    for (std::size_t i = 0; i < runs->size(); ++i) {
+        const nlohmann::json& r = (*runs)[i];
+        const std::string at = fmt::format("runs[{}].", i);
+        ReplayRun run;
+        if (!r.is_object()) {
+            error = fmt::format("the replay's header member \"runs[{}]\" is not a run", i);
+            return false;
+        }
+        if (!read.Integer(r, "score", run.score, at) || !read.Integer(r, "rows", run.rows, at) ||
+            !read.Text(r, "death", run.death, at) || !read.Integer(r, "frames", run.frames, at))
+            return false;
+        header.runs.push_back(std::move(run));
+    }
+    std::string_view rest = file.substr(headerEnd + 1);
+    if (rest.size() != bytes) {
+        error = fmt::format("the replay's body is {} bytes, its header says {}: the file is cut off or damaged",
+                            rest.size(), bytes);
+        return false;
+    }
+    if (fmt::format("{:016x}", Fnv1a(rest)) != checksum) {
+        error = "the replay's body does not match its checksum: the file is damaged";
+        return false;
+    }
+    body.assign(rest);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonText.h"
+#include "platform/json/NumberCast.h"
 #include "platform/runtime/MainThreadQueue.h"
 #include "platform/services/Avatar.h"
 #include "platform/services/LocalProfile.h"
@@ -53,9 +54,10 @@ std::vector<LeaderboardScore> ReadBoard(const std::string& board) {
     const json all = ReadBoards();
     if (!all.contains(board) || !all[board].is_array()) return out;
     for (const json& e : all[board]) {
-        if (!e.is_object() || !e.value("id", json()).is_string() || !e.value("score", json()).is_number_integer())
-            continue;
-        out.push_back({0, e["id"].get<std::string>(), e.value("name", std::string()), e["score"].get<long long>()});
+        if (!e.is_object() || !e.value("id", json()).is_string()) continue;
+        const std::optional<long long> score = JsonInteger<long long>(e.value("score", json()));
+        if (!score) continue;
+        out.push_back({0, e["id"].get<std::string>(), TextOr(e, "name", {}), *score});
     }
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.score > b.score; });
     for (std::size_t i = 0; i < out.size(); ++i) out[i].rank = static_cast<long long>(i) + 1;
@@ -205,7 +207,7 @@ void LocalGameServices::LoadProfiles(const std::vector<std::string>& ids, Profil
                 for (const auto& [board, list] : all.items())
                     if (!name && list.is_array())
                         for (const json& e : list)
-                            if (e.is_object() && e.value("id", std::string()) == id) name = e.value("name", std::string());
+                            if (TextOr(e, "id", {}) == id) name = TextOr(e, "name", {});
             if (name) found.emplace_back(id, *name);
         }
         MainThreadQueue::Post([done, found] {

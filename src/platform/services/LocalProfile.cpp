@@ -7,6 +7,7 @@
 
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "platform/prefs/SaveFailures.h"
 #include "platform/runtime/MainThreadQueue.h"
 
@@ -40,7 +41,8 @@ std::optional<SignedInPlayer> ParseLocalProfile(std::string_view text) {
     std::string_view name = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    if (!std::all_of(name.begin(), name.end(), IsNameChar)) return std::nullopt;
+    // The name goes into the boards' JSON, which cannot hold bytes that are not UTF-8.
+    if (!std::all_of(name.begin(), name.end(), IsNameChar) || !IsValidUtf8(name)) return std::nullopt;
     SignedInPlayer player;
     player.id = std::string(id);
     player.name = name.empty() ? "Player" : std::string(name);

@@ -12,6 +12,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonText.h"
+#include "platform/json/NumberCast.h"
 #include "platform/runtime/MainThreadQueue.h"
 #include "platform/services/Avatar.h"
 #include "platform/services/Reachability.h"
@@ -77,14 +78,21 @@ std::optional<LeaderboardScore> ScoreFrom(const json& j) {
     if (!j.is_object()) return std::nullopt;
     auto rank = j.find("rank");
     auto score = j.find("score");
-    if (rank == j.end() || !rank->is_number_integer() || score == j.end() || !score->is_number_integer())
-        return std::nullopt;
+    if (rank == j.end() || score == j.end()) return std::nullopt;
+    const std::optional<long long> rankValue = JsonInteger<long long>(*rank), scoreValue = JsonInteger<long long>(*score);
+    if (!rankValue || !scoreValue) return std::nullopt;
     LeaderboardScore s;
-    s.rank = rank->get<long long>();
-    s.score = score->get<long long>();
+    s.rank = *rankValue;
+    s.score = *scoreValue;
     if (auto id = j.find("player_id"); id != j.end() && id->is_string()) s.playerId = id->get<std::string>();
     if (auto name = j.find("name"); name != j.end() && name->is_string()) s.playerName = name->get<std::string>();
     return s;
+}
+
+// A saved game's version as the server numbers them, from 0 up.
+std::optional<long long> VersionOf(const json& body) {
+    auto it = body.find("version");
+    return it != body.end() ? JsonInteger<long long>(*it, 0) : std::nullopt;
 }
 
 // The most base64 text a saved game within the size limit can take.
@@ -242,8 +250,8 @@ bool RemoteGameServices::SignInNow(SignedInPlayer* player) {
     if (!a.ok() || !a.body.value("token", json()).is_string()) return false;
     token_ = a.body["token"].get<std::string>();
     if (player) {
-        player->id = a.body.value("player_id", std::string());
-        player->name = a.body.value("name", player_);
+        player->id = TextOr(a.body, "player_id", {});
+        player->name = TextOr(a.body, "name", player_);
     }
     return true;
 }
@@ -324,8 +332,8 @@ void RemoteGameServices::LoadProfiles(const std::vector<std::string>& ids, Profi
             if (good)
                 for (const json& p : a.body["profiles"]) {
                     if (!p.is_object() || !p.value("player_id", json()).is_string()) continue;
-                    Found f{p["player_id"].get<std::string>(), p.value("name", std::string()), {}};
-                    if (auto pixels = FromBase64(p.value("avatar", std::string()));
+                    Found f{p["player_id"].get<std::string>(), TextOr(p, "name", {}), {}};
+                    if (auto pixels = FromBase64(TextOr(p, "avatar", {}));
                         pixels && pixels->size() == AvatarPixels::kBytes)
                         f.rgba = std::move(*pixels);
                     found.push_back(std::move(f));
@@ -394,8 +402,9 @@ void RemoteSavedGames::Open(std::string name, ConflictResolver, OpenCallback don
     }
     services_.Enqueue([this, name, done] {
         auto a = services_.Call("GET", "/v1/savedgames/" + PathPart(name), nullptr, true);
-        const bool good = a.ok() && a.body.value("version", json()).is_number_integer();
-        const long long version = good ? a.body["version"].get<long long>() : 0;
+        const std::optional<long long> stored = a.ok() ? VersionOf(a.body) : std::nullopt;
+        const bool good = stored.has_value();
+        const long long version = stored.value_or(0);
         MainThreadQueue::Post([done, name, good, version, error = a.error()] {
             if (!good) {
                 if (done) done(error.empty() ? std::string(GameServices::kUnreachable) : error, nullptr);
@@ -453,8 +462,8 @@ void RemoteSavedGames::Write(SavedGameHandle game, SavedGameBytes data, long lon
         const std::string path = "/v1/savedgames/" + PathPart(game->name());
         const std::string body = json{{"base_version", baseVersion}, {"data", Base64(data)}}.dump();
         auto a = services_.Call("PUT", path, &body, true);
-        if (a.status == 409 && !settled && a.body.value("version", json()).is_number_integer()) {
-            const long long theirs = a.body["version"].get<long long>();
+        if (a.status == 409 && !settled && VersionOf(a.body)) {
+            const long long theirs = *VersionOf(a.body);
             auto remote = services_.Call("GET", path, nullptr, true);
             std::string remoteBytes, damage;
             if (remote.ok() && remote.body.value("data", json()).is_string()) {
@@ -482,8 +491,9 @@ void RemoteSavedGames::Write(SavedGameHandle game, SavedGameBytes data, long lon
             });
             return;
         }
-        const bool good = a.ok() && a.body.value("version", json()).is_number_integer();
-        const long long version = good ? a.body["version"].get<long long>() : 0;
+        const std::optional<long long> stored = a.ok() ? VersionOf(a.body) : std::nullopt;
+        const bool good = stored.has_value();
+        const long long version = stored.value_or(0);
         std::string error = good ? std::string() : a.error().empty() ? GameServices::kUnreachable : a.error();
         MainThreadQueue::Post([game, good, version, error, done] {
             // A commit ends the open session, as on the phone.
