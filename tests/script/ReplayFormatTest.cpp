@@ -178,6 +178,18 @@ TEST(ReplayFormat, AHeaderNumberOfTheWrongKindOrRangeIsRefusedNamingTheMember) {
     EXPECT_EQ(h.clockTicks, std::numeric_limits<std::int64_t>::min());
 }
 
+// The version to expect may be the text of the very header being read into, as
+// when a file is read back to check it: the reader once compared against freed text.
+TEST(ReplayFormat, AFileIsCheckedAgainstTheVersionOfTheHeaderItIsReadInto) {
+    ReplayHeader h = SampleHeader();
+    h.game = "0.1.0-a-version-longer-than-a-short-string";
+    const std::string file = EncodeReplay(h, SampleBody());
+    std::string body, error;
+    ASSERT_TRUE(DecodeReplay(file, h.game, h, body, error)) << error;
+    EXPECT_EQ(h.game, "0.1.0-a-version-longer-than-a-short-string");
+    EXPECT_EQ(body, SampleBody());
+}
+
 TEST(ReplayFormat, ABodyWithABadRecordIsRefusedNotHalfRead) {
     std::vector<ReplayFrame> frames;
     std::string error;

@@ -350,8 +350,11 @@ std::string EncodeReplayHeader(const ReplayHeader& header, std::uint64_t bodyByt
     return out;
 }
 
-bool DecodeReplay(std::string_view file, std::string_view expectedGame, ReplayHeader& header, std::string& body,
+bool DecodeReplay(std::string_view file, std::string_view expectedGameView, ReplayHeader& header, std::string& body,
                   std::string& error) {
+    // Copied before the header is cleared: a caller checking a file against the
+    // header it came from passes a view of that header's own text.
+    const std::string expectedGame(expectedGameView);
     header = ReplayHeader{};
     body.clear();
     if (file.substr(0, kMagic.size()) != kMagic) {
