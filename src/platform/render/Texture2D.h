@@ -14,9 +14,14 @@
 
 namespace zorvik {
 
+// RGBA8, or coverage only (one byte a pixel, read as white with that alpha): a quarter of the
+// memory for masks such as the glyph atlas.
+enum class TextureFormat { Rgba8, Alpha8 };
+
 class Texture2D {
 public:
-    Texture2D(int width, int height) : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height) * 4, 0) {}
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::Rgba8)
+        : width_(width), height_(height), format_(format), pixels_(ByteCount(width, height, format), 0) {}
     ~Texture2D();
     Texture2D(const Texture2D&) = delete;
     // A texture a camera renders into (Camera::targetTexture).
@@ -26,7 +31,9 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // Row-major RGBA8, first row at the top.
+    TextureFormat format() const { return format_; }
+    int bytesPerPixel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
+    // Row-major in the format's bytes (RGBA8 or the alpha alone), first row at the top.
     std::vector<std::uint8_t>& pixels() { return pixels_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     void SetPixel(int x, int y, Color c);
@@ -56,7 +63,12 @@ public:
     static void SetGpuDeleter(GpuDeleter deleter) { deleter_ = deleter; }
 
 private:
+    static std::size_t ByteCount(int width, int height, TextureFormat format) {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (format == TextureFormat::Alpha8 ? 1 : 4);
+    }
+
     int width_, height_;
+    TextureFormat format_ = TextureFormat::Rgba8;
     std::vector<std::uint8_t> pixels_;
     bool dirty_ = true;
     RowSpan dirtyRows_{0, height_};
