@@ -39,6 +39,16 @@ public:
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
     void Fill(Color c);
+    // A finished picture that nothing reads back can give up its pixels in memory once the GPU
+    // holds them, instead of being kept twice. From then on `pixels()` is empty, the pixel
+    // calls do nothing and the GPU copy is what is drawn. Headless nothing is uploaded, so
+    // the pixels stay.
+    void SetReleasePixelsOnUpload(bool release) { releaseOnUpload_ = release; }
+    bool releasePixelsOnUpload() const { return releaseOnUpload_; }
+    // Called by the renderer once the GPU copy is made.
+    void ReleasePixelsIfAsked() {
+        if (releaseOnUpload_) std::vector<std::uint8_t>().swap(pixels_);
+    }
     // Marks the pixels changed so the next draw uploads them.
     void Apply() { dirty_ = true; dirtyRows_ = {0, height_}; }
     // Makes the image `height` rows tall, keeping the rows both sizes have (new ones clear);
@@ -73,6 +83,7 @@ private:
     bool dirty_ = true;
     RowSpan dirtyRows_{0, height_};
     bool renderTarget_ = false;
+    bool releaseOnUpload_ = false;
     std::uint32_t gpuHandle_ = 0;
     std::uint64_t uploads_ = 0;
     static inline GpuDeleter deleter_ = nullptr;

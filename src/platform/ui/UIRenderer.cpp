@@ -196,7 +196,9 @@ void UIRenderer::Shutdown() {
 
 unsigned UIRenderer::BindTexture(Texture2D* t) {
     if (!t) return white_;
-    if (t->gpuHandle() == 0 || t->dirty()) {
+    // A picture whose pixels went after their upload has nothing more to send.
+    const bool released = t->pixels().empty() && t->width() > 0 && t->height() > 0;
+    if ((t->gpuHandle() == 0 || t->dirty()) && !released) {
         GLuint h = t->gpuHandle();
         const Texture2D::RowSpan rows = t->dirtyRows();
         const bool alpha = t->format() == TextureFormat::Alpha8;
@@ -224,6 +226,7 @@ unsigned UIRenderer::BindTexture(Texture2D* t) {
             }
         }
         t->SetGpuHandle(h);
+        t->ReleasePixelsIfAsked();
         t->CountUpload();
         ++last_.textureUploads;
         ++totalUploads_;
