@@ -53,6 +53,11 @@ const UiParts& RectTransform::parts() const {
     return parts_;
 }
 
+void RectTransform::MarkChanged() {
+    dirty_ = true;
+    transform().NotifySubtreeChanged();
+}
+
 void RectTransform::SetAnchorMin(Vector2 v) { if (!(anchorMin_ == v)) { anchorMin_ = v; MarkChanged(); } }
 void RectTransform::SetAnchorMax(Vector2 v) { if (!(anchorMax_ == v)) { anchorMax_ = v; MarkChanged(); } }
 void RectTransform::SetPivot(Vector2 v) { if (!(pivot_ == v)) { pivot_ = v; MarkChanged(); } }
