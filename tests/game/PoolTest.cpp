@@ -7,7 +7,11 @@
 
 #include "MainSceneFixture.h"
 #include "flow/Bot.h"
+#include "platform/render/ParticleSystem.h"
+#include "player/Buff.h"
 #include "player/BulletController.h"
+#include "ui/UIManager.h"
+#include "ui/screens/HudScreen.h"
 #include "world/Burst.h"
 #include "world/Deco.h"
 #include "world/ItemController.h"
@@ -33,6 +37,7 @@ protected:
         }
         return bot.results().size() >= runs;
     }
+    UIManager& ui() { return *game().uiManager; }
     std::FILE* sink = std::tmpfile();
 };
 
@@ -85,4 +90,79 @@ TEST_F(PoolTest, ARetryRebuildsTheSceneButTakesBackEveryPooledCopyInsteadOfMakin
     }
     EXPECT_GT(second.results()[0].rows, 5);
     EXPECT_GT(reusedInPlay, 0) << "no kept plane came back into the new scene";
+}
+
+namespace {
+
+// Every buff, buff effect and buff icon in the world, by instance id, and the ones in play.
+struct BuffObjects {
+    std::set<std::int64_t> all, shown;
+};
+
+BuffObjects BuffCopies(const Transform* iconList) {
+    BuffObjects found;
+    World::Current().ForEachObject([&](const GameObject& o) {
+        const Buff* buff = o.GetComponent<Buff>();
+        if (!buff) return;
+        found.all.insert(o.GetInstanceID());
+        if (buff->particleInst) found.all.insert(buff->particleInst->gameObject().GetInstanceID());
+        if (o.activeInHierarchy()) found.shown.insert(o.GetInstanceID());
+    });
+    for (const auto& entry : PoolHolder::Get().buffIcons)
+        if (entry.second) found.all.insert(entry.second->GetInstanceID());
+    if (iconList)
+        for (const Transform* icon : iconList->children()) {
+            found.all.insert(icon->gameObject().GetInstanceID());
+            found.shown.insert(icon->gameObject().GetInstanceID());
+        }
+    return found;
+}
+
+}  // namespace
+
+TEST_F(PoolTest, BuffsTheirEffectsAndIconsComeBackFromThePoolInTheSameRunAndAfterARetry) {
+    StartRun();
+    auto icons = [this] { return ui().hud->buffList.Get(); };
+    player().AddBuff(ItemType::Shield, 1);
+    player().AddBuff(ItemType::Magnet, 30);
+    Frames(2);
+    const BuffObjects first = BuffCopies(icons());
+    EXPECT_EQ(first.shown.size(), 4u) << "two buffs and two icons in play";
+    ASSERT_EQ(icons()->childCount(), 2);
+
+    // The shield runs out and waits; a renewed magnet and a new shield take the waiting ones.
+    Seconds(1.5f);
+    EXPECT_FALSE(player().HasBuff(BuffType::Shield));
+    EXPECT_EQ(icons()->childCount(), 1);
+    player().AddBuff(ItemType::Magnet, 30);
+    player().AddBuff(ItemType::Shield, 5);
+    Frames(2);
+    EXPECT_EQ(BuffCopies(icons()).all, first.all) << "a buff, an effect or an icon was made again";
+    ASSERT_TRUE(player().HasBuff(BuffType::Shield));
+    EXPECT_TRUE(player().GetBuff(BuffType::Shield)->particleInst->isPlaying());
+    EXPECT_EQ(icons()->childCount(), 2);
+
+    // The retry rebuilds the scene while both still run: they end, and wait for the next one.
+    Ref<GameManager> firstScene(game());
+    game().RestartGame(0);
+    for (int i = 0; i < 60 && firstScene; ++i) Frame();
+    ASSERT_FALSE(firstScene) << "the retry did not rebuild the scene";
+    EXPECT_EQ(BuffCopies(nullptr).all, first.all) << "a buff, an effect or an icon went with the scene";
+
+    StartRun();
+    player().AddBuff(ItemType::Shield, 5);
+    player().AddBuff(ItemType::Magnet, 5);
+    Frames(2);
+    const BuffObjects second = BuffCopies(icons());
+    EXPECT_EQ(second.all, first.all) << "the second run made a buff, an effect or an icon";
+    EXPECT_EQ(second.shown.size(), 4u);
+    ASSERT_TRUE(player().HasBuff(BuffType::Magnet));
+    Buff& magnet = *player().GetBuff(BuffType::Magnet);
+    EXPECT_EQ(&magnet.transform().parent()->gameObject(), player().childPlayer.Get());
+    EXPECT_EQ(&magnet.particleInst->transform().parent()->gameObject(), player().childPlayer.Get());
+    EXPECT_EQ(icons()->childCount(), 2);
+    // Each new life has its own countdown, and ends like a fresh buff.
+    Seconds(5.5f);
+    EXPECT_TRUE(player().GetAllBuff().empty());
+    EXPECT_EQ(icons()->childCount(), 0);
 }
