@@ -15,6 +15,20 @@ void BuffManager::Awake() {
     World::Current().activeSceneUnloading.Add(this, &BuffManager::OnSceneUnloading);
 }
 
+void BuffManager::Start() {
+    for (const Ref<GameObject>& t : buffs) {
+        if (!t || !t->GetComponent<Buff>() || Keeps(*t)) continue;
+        GameObject& obj = Instantiate(*t, Vector3::zero(), Quaternion::identity());
+        Buff& made = *obj.GetComponent<Buff>();
+        made.source = t;
+        made.SpawnParticle(obj.transform());
+        made.End();  // it waits, its effect with it, as a buff that has ended does
+        // Its first pick-up then finds room for the relays.
+        made.OnSpawn.Add(this, &BuffManager::RelaySpawn);
+        made.OnDeSpawn.Add(this, &BuffManager::RelayDeSpawn);
+    }
+}
+
 void BuffManager::OnDestroy() {
     World::Current().activeSceneUnloading.Remove(this, &BuffManager::OnSceneUnloading);
     if (instance_.Get() == this) instance_ = {};
@@ -63,6 +77,12 @@ Buff* BuffManager::TakeKept(const GameObject& source) {
         return buff;
     }
     return nullptr;
+}
+
+bool BuffManager::Keeps(const GameObject& source) {
+    for (const Ref<Buff>& b : PoolHolder::Get().buffs)
+        if (b && b->source.Get() == &source) return true;
+    return false;
 }
 
 // The player goes with the scene; its buffs end first, so they wait for the next one.

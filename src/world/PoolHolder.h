@@ -1,6 +1,7 @@
 #pragma once
 // PoolHolder: where the hidden copies of the pooled kinds (rows, planes with their
-// decorations and items, bursts, bullets, buffs with their effects, buff icons) wait
+// decorations and items, bursts, bullets, buffs with their effects, buff icons,
+// achievement cards) wait
 // while the game scene is built again.
 // It lives in the set kept across loads, so a retry still rebuilds the scene but
 // makes none of those copies again: as the old scene goes, its managers park the
@@ -17,6 +18,7 @@ namespace zorvik {
 
 class Buff;
 class BulletController;
+class UIAchievement;
 class Transform;
 
 class PoolHolder : public Behaviour {
@@ -39,6 +41,8 @@ public:
     // each beside the template it was made from.
     std::vector<Ref<Buff>> buffs;
     std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> buffIcons;
+    // The achievement cards that have left the screen.
+    std::vector<Ref<UIAchievement>> achievementCards;
     // The copies beyond those of the first field are made once: every copy comes back at
     // each load, so a margin made at every load would grow without end.
     bool marginsMade = false;

@@ -10,7 +10,10 @@
 #include "platform/render/ParticleSystem.h"
 #include "player/Buff.h"
 #include "player/BulletController.h"
+#include "progression/AchievementManager.h"
 #include "ui/UIManager.h"
+#include "ui/screens/AchievenmentStack.h"
+#include "ui/screens/UIAchievement.h"
 #include "ui/screens/HudScreen.h"
 #include "world/Burst.h"
 #include "world/Deco.h"
@@ -195,4 +198,62 @@ TEST_F(PoolTest, BuffsTheirEffectsAndIconsComeBackFromThePoolInTheSameRunAndAfte
     Seconds(5.5f);
     EXPECT_TRUE(player().GetAllBuff().empty());
     EXPECT_EQ(icons()->childCount(), 0);
+}
+
+namespace {
+
+// Every achievement card a stack made, by instance id.
+std::set<std::int64_t> StackCards() {
+    std::set<std::int64_t> ids;
+    World::Current().ForEachObject([&](const GameObject& o) {
+        if (const UIAchievement* card = o.GetComponent<UIAchievement>(); card && card->kept) ids.insert(o.GetInstanceID());
+    });
+    return ids;
+}
+
+}  // namespace
+
+TEST_F(PoolTest, AchievementCardsThatLeftComeBackForTheNextOnesAfterARetry) {
+    WaitUntilReady();
+    AchievenmentStack* stack = AchievenmentStack::Current();
+    AchievementManager* achievements = AchievementManager::Instance();
+    ASSERT_TRUE(stack && achievements && achievements->AchievementList.size() >= 3);
+    stack->ScheduleAchievementDisplay(0);
+    stack->ScheduleAchievementDisplay(1);
+    Frames(2);
+    const std::set<std::int64_t> first = StackCards();
+    ASSERT_EQ(first.size(), 2u);
+    Seconds(2 * achievements->DisplayTime + 1);
+    ASSERT_NE(stack->GetCurrentStack(), nullptr);
+    EXPECT_EQ(stack->GetCurrentStack()->childCount(), 0) << "the cards did not leave";
+    for (const Ref<UIAchievement>& card : PoolHolder::Get().achievementCards)
+        EXPECT_TRUE(card && PoolHolder::Get().Holds(card->gameObject()));
+
+    // Shown again in this scene, then carried over a retry while one is still up.
+    stack->ScheduleAchievementDisplay(2);
+    Frames(2);
+    EXPECT_EQ(StackCards(), first);
+    Ref<GameManager> firstScene(game());
+    game().RestartGame(0);
+    for (int i = 0; i < 60 && firstScene; ++i) Frame();
+    ASSERT_FALSE(firstScene) << "the retry did not rebuild the scene";
+    WaitUntilReady();
+    stack = AchievenmentStack::Current();
+    ASSERT_NE(stack, nullptr);
+    stack->ScheduleAchievementDisplay(0);
+    stack->ScheduleAchievementDisplay(2);
+    Frames(2);
+    EXPECT_EQ(StackCards(), first) << "the next scene made an achievement card";
+    ASSERT_NE(stack->GetCurrentStack(), nullptr);
+    EXPECT_GT(stack->GetCurrentStack()->childCount(), 0);
+    // A card that shows again starts at full size, with its own achievement's title.
+    for (Transform* child : stack->GetCurrentStack()->children()) {
+        EXPECT_EQ(child->localScale(), Vector3::one());
+        const UIAchievement* card = child->gameObject().GetComponent<UIAchievement>();
+        ASSERT_TRUE(card && card->Title);
+        if (card->SpoilerOverlay && card->SpoilerOverlay->activeSelf()) continue;  // a secret one shows no title
+        EXPECT_TRUE(card->Title->text() == achievements->AchievementList[0].DisplayName ||
+                    card->Title->text() == achievements->AchievementList[2].DisplayName)
+            << card->Title->text();
+    }
 }

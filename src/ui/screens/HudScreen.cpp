@@ -78,6 +78,7 @@ void HudScreen::OnDisable() {
 
 void HudScreen::Start() {
     iconSources_.reserve(4);
+    KeepIconsAhead();
     if (Text* t = score.Get(); t && !scoreAnimator) scoreAnimator = t->GetComponent<Animator>();
 }
 
@@ -221,6 +222,24 @@ void HudScreen::Remember(GameObject& icon, GameObject& iconTemplate) {
     for (const auto& [shown, from] : iconSources_)
         if (shown.Get() == &icon) return;
     iconSources_.emplace_back(Ref<GameObject>(icon), Ref<GameObject>(iconTemplate));
+}
+
+// An icon of each buff kind waits from the launch on, so a kind's first buff makes none.
+void HudScreen::KeepIconsAhead() {
+    BuffManager* manager = BuffManager::Instance();
+    Transform* list = buffList.Get();
+    if (!manager || !list) return;
+    for (const Ref<GameObject>& t : manager->buffs) {
+        const Buff* buff = t ? t->GetComponent<Buff>() : nullptr;
+        GameObject* iconTemplate = buff ? buff->iconTemplate.Get() : nullptr;
+        if (!iconTemplate) continue;
+        bool waiting = false;
+        for (const auto& [from, icon] : PoolHolder::Get().buffIcons) waiting = waiting || (icon && from.Get() == iconTemplate);
+        if (waiting) continue;
+        GameObject& made = Instantiate(*iconTemplate, list);
+        Remember(made, *iconTemplate);
+        KeepIcon(made);
+    }
 }
 
 // Out of the row at once, waiting hidden with the pool holder.

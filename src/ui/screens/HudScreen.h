@@ -80,6 +80,7 @@ private:
     GameObject& TakeIcon(GameObject& iconTemplate, Transform& list);
     void KeepIcon(GameObject& icon);
     void Remember(GameObject& icon, GameObject& iconTemplate);
+    void KeepIconsAhead();
     void OnSceneUnloading();
 
     // -1 so the first frame always writes the texts.
