@@ -86,7 +86,10 @@ std::vector<MoreGameData> Paint() {
     // Painted side by side, as they are on the start's path.
     Texture2DRef (*const painters[])() = {TowerTumble, PebbleDrift, LanternLeap};
     ParallelFor(list.size(), [&](std::size_t i) { list[i].image = painters[i](); });
-    for (MoreGameData& entry : list) entry.image->Apply();
+    for (MoreGameData& entry : list) {
+        entry.image->SetReleasePixelsOnUpload(true);  // only drawn: the GPU copy is enough
+        entry.image->Apply();
+    }
     return list;
 }
 
