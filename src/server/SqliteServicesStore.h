@@ -18,6 +18,7 @@
 
 #include "server/RankIndex.h"
 #include "server/ServicesStore.h"
+#include "server/StatementCache.h"
 
 namespace SQLite {
 class Database;
@@ -72,7 +73,14 @@ private:
         long long oldScore = -1, oldSeq = 0;  // oldScore -1: the player had none
         long long newScore = -1, newSeq = 0;
     };
-    using WriteJob = std::function<void(SQLite::Database&, std::vector<IndexChange>&)>;
+    // A connection with its prepared statements.
+    struct Connection {
+        Connection(const std::string& path, int flags);
+        ~Connection();
+        std::unique_ptr<SQLite::Database> db;
+        StatementCache statements;
+    };
+    using WriteJob = std::function<void(Connection&, std::vector<IndexChange>&)>;
     void Write(WriteJob job);
     void WriterLoop();
 
@@ -83,7 +91,7 @@ private:
     long long PlaceOf(const std::string& board, long long score, long long seq);
 
     std::string path_;
-    std::unique_ptr<SQLite::Database> writer_;
+    std::unique_ptr<Connection> writer_;
     long long nextSeq_ = 1;  // writer thread only
 
     struct Pending;
@@ -95,7 +103,7 @@ private:
 
     std::mutex readMutex_;
     std::condition_variable readFree_;
-    std::vector<std::unique_ptr<SQLite::Database>> readers_;
+    std::vector<std::unique_ptr<Connection>> readers_;
 
     std::shared_mutex indexMutex_;
     std::map<std::string, std::unique_ptr<RankIndex>> indexes_;

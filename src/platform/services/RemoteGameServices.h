@@ -44,10 +44,15 @@ private:
     std::map<std::string, ConflictResolver> resolvers_;  // main thread only; by saved-game name
 };
 
-// The most an answer may hold: the largest saved game the game would refuse with a
+// The most an answer may hold. A longer one counts as no answer, refused from its
+// declared length before its body is read and cut off once more than this has
+// arrived, so a flood never fills the memory. Scores, profiles (50 avatars are
+// about 280 KiB) and achievements fit in 1 MiB.
+inline constexpr std::size_t kMaxAnswerBytes = 1024u * 1024u;
+// A saved game's answer: the largest saved game the game would refuse with a
 // reason (one byte above SavedGameClient::kMaxBytes), in Base64, with room for its
-// record. A longer answer counts as no answer, so a flood never fills the memory.
-inline constexpr std::size_t kMaxAnswerBytes = (SavedGameClient::kMaxBytes / 3 + 1) * 4 + 64u * 1024u;
+// record.
+inline constexpr std::size_t kMaxSavedGameAnswerBytes = (SavedGameClient::kMaxBytes / 3 + 1) * 4 + 64u * 1024u;
 
 struct ServicesTimeouts {
     int connectMs = 3000;
@@ -79,8 +84,10 @@ private:
     friend class RemoteSavedGames;
     void Enqueue(std::function<void()> job) { worker_.Enqueue(std::move(job)); }
     // Worker thread only.
-    Answer Call(const std::string& method, const std::string& path, const std::string* body, bool signedIn);
-    Answer Send(const std::string& method, const std::string& path, const std::string* body);
+    Answer Call(const std::string& method, const std::string& path, const std::string* body, bool signedIn,
+                std::size_t maxAnswer = kMaxAnswerBytes);
+    Answer Send(const std::string& method, const std::string& path, const std::string* body,
+                std::size_t maxAnswer = kMaxAnswerBytes);
     bool SignInNow(SignedInPlayer* player);
     void WatchDeadlines();
 
