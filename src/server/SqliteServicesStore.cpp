@@ -1,6 +1,7 @@
 #include "server/SqliteServicesStore.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <exception>
@@ -15,6 +16,11 @@ namespace {
 
 constexpr int kReaders = 8;  // read connections shared by the request threads
 constexpr std::size_t kMaxBatch = 512;   // changes committed together at most
+// The longest the writer waits for the callers of its last batch to bring their
+// next change: a fraction of a commit, and only when that saves one.
+constexpr auto kMaxGather = std::chrono::milliseconds(2);
+// WAL pages after which the journal is copied into the database, off the writer's path.
+constexpr int kCheckpointPages = 1000;
 constexpr int kSessionsKept = 8;         // newest sign-ins kept per account
 
 std::int64_t NowSeconds() {
@@ -99,6 +105,9 @@ SqliteServicesStore::SqliteServicesStore(const std::string& folder) {
         db.exec("PRAGMA synchronous=FULL");
         db.exec("PRAGMA foreign_keys=ON");
         db.exec(kSchema);
+        // Checkpoints run on their own connection and thread (see CheckpointLoop), so a
+        // commit never waits for the journal to be copied into the database.
+        sqlite3_wal_hook(db.getHandle(), &SqliteServicesStore::OnWalCommit, this);
         SQLite::Statement seq(db, "SELECT COALESCE(MAX(seq), 0) FROM scores");
         if (seq.executeStep()) nextSeq_ = seq.getColumn(0).getInt64() + 1;
         // In place order, so each run of ties is appended in arrival order.
@@ -115,9 +124,13 @@ SqliteServicesStore::SqliteServicesStore(const std::string& folder) {
         }
         for (int i = 0; i < kReaders; ++i)
             readers_.push_back(std::make_unique<Connection>(path_, SQLite::OPEN_READONLY));
+        checkpointer_ = std::make_unique<Connection>(path_, SQLite::OPEN_READWRITE);
+        // The checkpoint syncs the journal before it copies and the database after.
+        checkpointer_->db->exec("PRAGMA synchronous=FULL");
     } catch (const std::exception& e) {
         throw std::runtime_error("cannot open the database " + path_ + ": " + e.what());
     }
+    checkpointThread_ = std::thread([this] { CheckpointLoop(); });
     writerThread_ = std::thread([this] { WriterLoop(); });
 }
 
@@ -128,6 +141,43 @@ SqliteServicesStore::~SqliteServicesStore() {
     }
     writeWake_.notify_all();
     if (writerThread_.joinable()) writerThread_.join();
+    {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointStopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointThread_.joinable()) checkpointThread_.join();
+}
+
+// Called by SQLite on the writer thread after each commit, with the pages now in the journal.
+int SqliteServicesStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+    auto* store = static_cast<SqliteServicesStore*>(self);
+    store->walPages_ = pages;
+    if (pages < kCheckpointPages) return SQLITE_OK;
+    {
+        std::lock_guard lock(store->checkpointMutex_);
+        store->checkpointDue_ = true;
+    }
+    store->checkpointWake_.notify_one();
+    return SQLITE_OK;
+}
+
+// Copies the journal into the database when it has grown. Passive: it never blocks
+// the writer or a reader, and what it cannot copy yet waits for the next round. The
+// journal is what makes a commit durable, so nothing acknowledged depends on this.
+void SqliteServicesStore::CheckpointLoop() {
+    std::unique_lock lock(checkpointMutex_);
+    for (;;) {
+        checkpointWake_.wait(lock, [this] { return checkpointStopping_ || checkpointDue_; });
+        if (checkpointStopping_) return;
+        checkpointDue_ = false;
+        lock.unlock();
+        checkpointRunning_ = true;
+        sqlite3_wal_checkpoint_v2(checkpointer_->db->getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                  nullptr);
+        checkpointRunning_ = false;
+        lock.lock();
+    }
 }
 
 SqliteServicesStore::ReadLease SqliteServicesStore::Read() {
@@ -160,11 +210,19 @@ void SqliteServicesStore::WriterLoop() {
             std::unique_lock lock(writeMutex_);
             writeWake_.wait(lock, [this] { return stopping_ || !writes_.empty(); });
             if (writes_.empty()) return;  // stopping, and nothing left
+            // The callers answered by the last commit are most likely on their way
+            // back: waiting a little for them costs less than the commit it saves.
+            if (writes_.size() < lastBatch_) {
+                const auto wait = std::min<std::chrono::steady_clock::duration>(kMaxGather, lastCommit_ / 2);
+                writeWake_.wait_for(lock, wait, [this] { return stopping_ || writes_.size() >= lastBatch_; });
+            }
             while (!writes_.empty() && batch.size() < kMaxBatch) {
                 batch.push_back(std::move(writes_.front()));
                 writes_.pop_front();
             }
         }
+        lastBatch_ = batch.size();
+        const auto started = std::chrono::steady_clock::now();
         std::vector<std::exception_ptr> errors(batch.size());
         std::vector<IndexChange> changes;
         Connection& c = *writer_;
@@ -184,6 +242,7 @@ void SqliteServicesStore::WriterLoop() {
                 }
             }
             transaction.commit();
+            lastCommit_ = std::chrono::steady_clock::now() - started;
         } catch (...) {
             auto failed = std::current_exception();
             for (auto& e : errors)
@@ -204,6 +263,12 @@ void SqliteServicesStore::WriterLoop() {
             else
                 batch[i]->done.set_value();
         }
+        // The checkpoint thread copies while commits go on, so it never quite
+        // catches up, and the journal can start again from its beginning only once
+        // everything in it is copied: past twice the usual length, the writer
+        // copies the last few pages itself, after its callers are answered.
+        if (walPages_ >= 2 * kCheckpointPages && !checkpointRunning_)
+            sqlite3_wal_checkpoint_v2(c.db->getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
 }
 

@@ -2,9 +2,13 @@
 // The services store in one SQLite database file (WAL journal, a synchronous
 // commit before any change is acknowledged). One writer thread commits the
 // changes of concurrent requests together, so many submissions share one disk
-// flush; readers use their own connections and never wait for the writer. The
-// rank of a score comes from a RankIndex per board kept in step with commits.
+// flush; readers use their own connections and never wait for the writer, and
+// the journal is copied into the database by a thread of its own. Statements are
+// prepared once per connection. The rank of a score comes from a RankIndex per
+// board kept in step with commits.
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -19,6 +23,8 @@
 #include "server/RankIndex.h"
 #include "server/ServicesStore.h"
 #include "server/StatementCache.h"
+
+struct sqlite3;
 
 namespace SQLite {
 class Database;
@@ -83,6 +89,8 @@ private:
     using WriteJob = std::function<void(Connection&, std::vector<IndexChange>&)>;
     void Write(WriteJob job);
     void WriterLoop();
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
+    void CheckpointLoop();
 
     class ReadLease;
     ReadLease Read();
@@ -100,6 +108,17 @@ private:
     std::deque<std::shared_ptr<Pending>> writes_;
     bool stopping_ = false;
     std::thread writerThread_;
+    std::size_t lastBatch_ = 0;                         // writer thread only
+    std::chrono::steady_clock::duration lastCommit_{};  // writer thread only
+    int walPages_ = 0;                                  // writer thread only: the journal's length in pages
+
+    std::unique_ptr<Connection> checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool checkpointDue_ = false;
+    bool checkpointStopping_ = false;
+    std::atomic<bool> checkpointRunning_ = false;  // the writer leaves the journal to a checkpoint under way
+    std::thread checkpointThread_;
 
     std::mutex readMutex_;
     std::condition_variable readFree_;

@@ -379,6 +379,72 @@ TEST_F(ServicesClientTest, AFloodingAnswerIsRefusedAsItArrives) {
     }
 }
 
+// A server whose answer's header lines never end, which the HTTP library would
+// read on to the time-out; counts what it managed to send.
+class EndlessHeadersServer {
+public:
+    EndlessHeadersServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listener_, 4);
+        socklen_t len = sizeof addr;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] {
+            const int peer = ::accept(listener_, nullptr, nullptr);
+            if (peer < 0) return;
+            peer_ = peer;
+            char request[4096];
+            if (::recv(peer, request, sizeof request, 0) > 0) {
+                std::string lines = "HTTP/1.1 200 OK\r\n";
+                for (int i = 0; i < 1000; ++i) lines += "X-Pad: " + std::string(100, 'a') + "\r\n";
+                std::size_t offset = 0;
+                while (!stop_) {
+                    const ssize_t n = ::send(peer, lines.data() + offset, lines.size() - offset, MSG_NOSIGNAL);
+                    if (n <= 0) break;
+                    sent_ += static_cast<std::size_t>(n);
+                    offset = (offset + static_cast<std::size_t>(n)) % lines.size();
+                    if (offset == 0) offset = 17;  // the status line once, then header lines for ever
+                }
+            }
+            ::close(peer);
+        });
+    }
+    ~EndlessHeadersServer() {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        // A client that has gone leaves a full send queue behind: unblock the send.
+        if (peer_ >= 0) ::shutdown(peer_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::size_t sent() const { return sent_; }
+
+private:
+    int listener_ = -1;
+    std::atomic<int> peer_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_ = false;
+    std::atomic<std::size_t> sent_ = 0;
+};
+
+TEST_F(ServicesClientTest, AnAnswerWhoseHeadersNeverEndIsCutOff) {
+    EndlessHeadersServer flood;
+    RemoteGameServices services(flood.url(), "Ann", "ann-secret-0123456789");
+    const auto start = Clock::now();
+    const ScoreResult r = LoadMine(services);
+    const auto waited = Clock::now() - start;
+    const std::size_t sent = flood.sent();
+    EXPECT_EQ(r.error, GameServices::kUnreachable);
+    EXPECT_LT(waited, std::chrono::milliseconds(2000)) << "read on to the time-out";
+    EXPECT_LT(sent, 32u * 1024u * 1024u);
+}
+
 // Saved games may be longer than the other answers; the others keep the short limit.
 TEST_F(ServicesClientTest, ASavedGameAnswerMayBeLongerThanTheOthers) {
     const std::string record(1536 * 1024, 'r');  // 1.5 MiB: 2 MiB in Base64

@@ -12,6 +12,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonText.h"
+#include "platform/net/SocketBytes.h"
 #include "platform/runtime/MainThreadQueue.h"
 #include "platform/services/Avatar.h"
 #include "platform/services/DamagedCloudRecords.h"
@@ -142,6 +143,11 @@ std::optional<std::string> CheckedRecord(const std::string& text, const SavedGam
     return bytes;
 }
 
+// How often the watchdog looks at what a request's connection has brought in.
+constexpr auto kFloodCheck = std::chrono::milliseconds(5);
+// Room for an answer's status line and header lines beyond its body.
+constexpr std::uint64_t kMaxHeaderBytes = 64 * 1024;
+
 // Whether a Content-Length value is a plain decimal number no larger than `limit`
 // (a value that is not one is refused like one too large).
 bool DeclaredLengthWithin(const std::string& value, std::size_t limit) {
@@ -174,6 +180,11 @@ RemoteGameServices::RemoteGameServices(std::string url, std::string player, std:
     client_->set_write_timeout(std::chrono::milliseconds(timeouts_.totalMs));
     client_->set_keep_alive(true);
     client_->set_tcp_nodelay(true);
+    client_->set_socket_options([this](socket_t socket) {
+        std::lock_guard lock(deadlineMutex_);
+        socket_ = socket;
+        bytesAtStart_ = 0;
+    });
     watchdog_ = std::thread([this] { WatchDeadlines(); });
 }
 
@@ -195,7 +206,11 @@ void RemoteGameServices::WatchDeadlines() {
             continue;
         }
         const auto due = *deadline_;
-        if (deadlineWake_.wait_until(lock, due) == std::cv_status::timeout && deadline_ == due) {
+        deadlineWake_.wait_until(lock, std::min(due, std::chrono::steady_clock::now() + kFloodCheck));
+        if (deadline_ != due) continue;  // the request ended (or another began) meanwhile
+        const bool late = std::chrono::steady_clock::now() >= due;
+        const bool flooded = socket_ >= 0 && SocketBytesReceived(socket_) > bytesAtStart_ + allowedBytes_;
+        if (late || flooded) {
             deadline_.reset();
             client_->stop();  // the request in flight fails at once
         }
@@ -209,6 +224,8 @@ RemoteGameServices::Answer RemoteGameServices::Send(const std::string& method, c
     {
         std::lock_guard lock(deadlineMutex_);
         deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeouts_.totalMs);
+        allowedBytes_ = maxAnswer + kMaxHeaderBytes;
+        bytesAtStart_ = socket_ >= 0 ? SocketBytesReceived(socket_) : 0;
     }
     deadlineWake_.notify_all();
     httplib::Request request;

@@ -97,10 +97,15 @@ private:
     std::string token_;                        // worker thread only
     RemoteSavedGames savedGames_{*this};
 
-    // A request still running at its deadline is cut off by this watchdog.
+    // A request still running at its deadline is cut off by this watchdog, and so
+    // is one whose connection has brought in more than its answer may hold: the
+    // HTTP library reads an answer's header lines without a bound of its own.
     std::mutex deadlineMutex_;
     std::condition_variable deadlineWake_;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
+    int socket_ = -1;               // the connection's socket, as the library opened it
+    std::uint64_t bytesAtStart_ = 0;  // what the connection had brought in when the request began
+    std::uint64_t allowedBytes_ = 0;  // what it may bring in for this request, headers included
     bool stopping_ = false;
     std::thread watchdog_;
 
