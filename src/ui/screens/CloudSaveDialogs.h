@@ -38,7 +38,7 @@ public:
     void ShowForRun();
 
     // Told to the player until they press OK, whatever the box shows next.
-    static constexpr const char* kSetAside = "A damaged cloud save was found\nand kept aside. It was not loaded.";
+    static constexpr const char* kSetAside = "Cloud save was damaged.\nKept aside, not loaded.";
 
     // ---- Sign-in ----
     void OnSignInCompleted(bool success);
