@@ -4,16 +4,29 @@
 
 namespace zorvik {
 
-GameObject& TemplateBlock(Transform& parent, std::string name, Vector3 position, Vector3 size, Color color,
-                          PrimitiveType mesh) {
-    GameObject& go = World::Current().CreateTemplate(std::move(name));
-    go.transform().SetParent(&parent, false);
+namespace {
+
+GameObject& Dress(GameObject& go, Vector3 position, Vector3 size, Color color, PrimitiveType mesh) {
     go.transform().SetLocalPosition(position);
     go.transform().SetLocalScale(size);
     auto& r = go.AddComponent<MeshRenderer>();
     r.mesh = mesh;
     r.color = color;
     return go;
+}
+
+}  // namespace
+
+GameObject& TemplateBlock(Transform& parent, std::string name, Vector3 position, Vector3 size, Color color,
+                          PrimitiveType mesh) {
+    GameObject& go = World::Current().CreateTemplate(std::move(name));
+    go.transform().SetParent(&parent, false);
+    return Dress(go, position, size, color, mesh);
+}
+
+GameObject& SceneBlock(Transform& parent, std::string name, Vector3 position, Vector3 size, Color color,
+                       PrimitiveType mesh) {
+    return Dress(GameObject::Create(std::move(name), &parent), position, size, color, mesh);
 }
 
 }  // namespace zorvik
