@@ -43,11 +43,7 @@ Transform& BuildStage() {
     camera.clearFlags = CameraClearFlags::SolidColor;
     camera.backgroundColor = kBackdrop;
 
-    GameObject& lightObj = GameObject::Create("Directional Light");
-    lightObj.transform().SetEulerAngles({40, -25, 0});
-    auto& light = lightObj.AddComponent<Light>();
-    light.type = LightType::Directional;
-    light.intensity = 1.1f;
+    SceneSun({40, -25, 0}, 1.1f);
     RenderSettings::SetFog(false);
 
     GameObject& stage = GameObject::Create("Stage");
@@ -160,11 +156,7 @@ void BuildCharacterLineup() {
     camera.clearFlags = CameraClearFlags::SolidColor;
     camera.backgroundColor = kBackdrop;
     camera.fieldOfView = 30;
-    GameObject& lightObj = GameObject::Create("Directional Light");
-    lightObj.transform().SetEulerAngles({40, -25, 0});
-    auto& light = lightObj.AddComponent<Light>();
-    light.type = LightType::Directional;
-    light.intensity = 1.1f;
+    SceneSun({40, -25, 0}, 1.1f);
     RenderSettings::SetFog(false);
     // The templates themselves: the app objects wake only once the scene is built.
     const std::vector<CharacterData> catalogue = GameContent::Characters();

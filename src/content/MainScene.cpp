@@ -8,6 +8,7 @@
 #include "content/HazardContent.h"
 #include "content/MainScreens.h"
 #include "content/MoreGameContent.h"
+#include "content/TemplateBlocks.h"
 #include "content/StartPlatforms.h"
 #include "ui/UIManager.h"
 #include "flow/CameraController.h"
@@ -172,11 +173,7 @@ void BuildMain() {
     environment.transform().SetRotation(Quaternion::identity());
     environment.transform().SetPosition({0, 0, cameraObj.transform().position().z});
 
-    GameObject& lightObj = GameObject::Create("Directional Light");
-    lightObj.transform().SetEulerAngles({55, -30, 0});
-    auto& light = lightObj.AddComponent<Light>();
-    light.type = LightType::Directional;
-    light.intensity = 1.05f;
+    SceneSun({55, -30, 0}, 1.05f);
     RenderSettings::SetFog(true);
 
     // The start platform, with one look per map.

@@ -1,6 +1,7 @@
 #include "content/TemplateBlocks.h"
 
 #include "platform/core/World.h"
+#include "platform/render/Light.h"
 
 namespace zorvik {
 
@@ -27,6 +28,15 @@ GameObject& TemplateBlock(Transform& parent, std::string name, Vector3 position,
 GameObject& SceneBlock(Transform& parent, std::string name, Vector3 position, Vector3 size, Color color,
                        PrimitiveType mesh) {
     return Dress(GameObject::Create(std::move(name), &parent), position, size, color, mesh);
+}
+
+GameObject& SceneSun(Vector3 euler, float intensity) {
+    GameObject& go = GameObject::Create("Directional Light");
+    go.transform().SetEulerAngles(euler);
+    auto& light = go.AddComponent<Light>();
+    light.type = LightType::Directional;
+    light.intensity = intensity;
+    return go;
 }
 
 }  // namespace zorvik

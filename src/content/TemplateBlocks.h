@@ -17,4 +17,7 @@ GameObject& TemplateBlock(Transform& parent, std::string name, Vector3 position,
 GameObject& SceneBlock(Transform& parent, std::string name, Vector3 position, Vector3 size, Color color,
                        PrimitiveType mesh = PrimitiveType::Box);
 
+// The scene's sun: a directional light turned to `euler`.
+GameObject& SceneSun(Vector3 euler, float intensity);
+
 }  // namespace zorvik
