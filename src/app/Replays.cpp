@@ -43,8 +43,15 @@ std::map<std::string, std::string> SnapshotDataFolder(const fs::path& folder) {
 
 // ---- Recording ---------------------------------------------------------------------
 
+namespace {
+// The recording spools beside the file it is saved to.
+std::string SpoolFolder(const std::vector<std::string>& paths) {
+    return paths.empty() ? std::string() : fs::path(paths.front()).parent_path().string();
+}
+}  // namespace
+
 LaunchRecording::LaunchRecording(Engine& engine, ReplayHeader header, std::vector<std::string> paths)
-    : recorder_(&engine.AddModuleFirst(std::make_unique<ReplayRecorder>(std::move(header)))),
+    : recorder_(&engine.AddModuleFirst(std::make_unique<ReplayRecorder>(std::move(header), SpoolFolder(paths)))),
       paths_(std::move(paths)) {}
 
 void LaunchRecording::EndFrame() {
@@ -53,9 +60,12 @@ void LaunchRecording::EndFrame() {
 
 bool LaunchRecording::Save() {
     saved_ = runs_.runs().size();
-    ReplayHeader& h = recorder_->header();
-    h.runs.clear();
-    for (const BotRun& r : runs_.runs()) h.runs.push_back({r.score, r.rows, DeathTypeName(r.death), r.frames});
+    // Only the runs that ended since the last save: the ones before are there already.
+    std::vector<ReplayRun>& recorded = recorder_->header().runs;
+    for (std::size_t i = recorded.size(); i < saved_; ++i) {
+        const BotRun& r = runs_.runs()[i];
+        recorded.push_back({r.score, r.rows, DeathTypeName(r.death), r.frames});
+    }
     bool ok = true;
     for (const std::string& path : paths_) {
         std::string error;

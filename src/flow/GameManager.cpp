@@ -304,6 +304,10 @@ void GameManager::PoolOrDestroyRow(GameObject& row) {
 }
 
 void GameManager::OnSceneUnloading() {
+    // A run that ended on a plane leaves the player under it: parked with the plane, the
+    // player would ride into the pool and back into the next field, one more each time.
+    if (PlayerController* player = playerController.Get())
+        if (player->transform().parent()) player->transform().SetParent(nullptr, true);
     Scene& scene = World::Current().activeScene();
     std::vector<PlaneController*> planes;
     std::vector<SpawnerController*> rows;

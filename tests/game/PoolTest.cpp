@@ -86,3 +86,33 @@ TEST_F(PoolTest, ARetryRebuildsTheSceneButTakesBackEveryPooledCopyInsteadOfMakin
     EXPECT_GT(second.results()[0].rows, 5);
     EXPECT_GT(reusedInPlay, 0) << "no kept plane came back into the new scene";
 }
+
+// A run that ends with the player standing on a plane (a hazard, a fall through it):
+// the plane is parked as the scene goes, and the player must not go with it, or every
+// such run leaves one more player, model and all, in the pool and in the next field.
+TEST_F(PoolTest, APlaneParkedUnderThePlayerLeavesThePlayerToGoWithItsScene) {
+    Frame();
+    StartRun();
+    Tap();
+    for (int i = 0; i < 300 && !(player().transform().parent() &&
+                                 player().transform().parent()->gameObject().GetComponent<PlaneController>());
+         ++i)
+        Frame();
+    const Transform* stoodOn = player().transform().parent();
+    ASSERT_TRUE(stoodOn && stoodOn->gameObject().GetComponent<PlaneController>()) << "the player never landed on a plane";
+    Ref<GameObject> plane(stoodOn->gameObject());
+    Ref<GameObject> oldPlayer(player().gameObject());
+    game().GameOver();
+    Seconds(0.5f);
+    game().RestartGame(0);
+    for (int i = 0; i < 60 && oldPlayer; ++i) Frame();
+    EXPECT_FALSE(oldPlayer) << "the player of the last run outlived its scene";
+    ASSERT_TRUE(plane) << "the plane it stood on was not kept";
+    int players = 0, pooled = 0;
+    for (PlayerController* p : FindObjectsOfType<PlayerController>(true)) {
+        ++players;
+        pooled += PoolHolder::Get().Holds(p->gameObject()) ? 1 : 0;
+    }
+    EXPECT_EQ(players, 1);
+    EXPECT_EQ(pooled, 0);
+}

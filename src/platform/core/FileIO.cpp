@@ -93,22 +93,31 @@ std::string SetFileAside(const std::string& path, std::string& error) {
     return target;
 }
 
-bool WriteAndSync(const std::string& path, std::string_view bytes, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
+namespace {
+bool WriteAll(int fd, std::string_view bytes, std::string& error) {
     std::size_t written = 0;
     while (written < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = std::strerror(errno);
-            ::close(fd);
             return false;
         }
         written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool StreamAndSync(const std::string& path, const FileProducer& produce, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const ByteSink sink = [&](std::string_view bytes) { return WriteAll(fd, bytes, error); };
+    if (!produce(sink, error)) {
+        ::close(fd);
+        return false;
     }
     if (::fsync(fd) != 0) {
         error = std::strerror(errno);
@@ -121,6 +130,11 @@ bool WriteAndSync(const std::string& path, std::string_view bytes, std::string& 
     }
     return true;
 }
+}  // namespace
+
+bool WriteAndSync(const std::string& path, std::string_view bytes, std::string& error) {
+    return StreamAndSync(path, [bytes](const ByteSink& sink, std::string&) { return sink(bytes); }, error);
+}
 
 void SyncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -130,11 +144,15 @@ void SyncFolder(const std::string& folder) {
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+    return StreamFileAtomically(path, [bytes](const ByteSink& sink, std::string&) { return sink(bytes); }, error);
+}
+
+bool StreamFileAtomically(const std::string& path, const FileProducer& produce, std::string& error) {
     const fs::path target(path);
     const std::string temp = path + ".tmp";
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    if (!WriteAndSync(temp, bytes, error)) {
+    if (!StreamAndSync(temp, produce, error)) {
         fs::remove(temp, ec);
         return false;
     }

@@ -2,6 +2,7 @@
 // Whole-file reads and crash-safe writes.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,5 +38,12 @@ void SyncFolder(const std::string& folder);
 // Writes through a temporary file in the same folder and renames it over `path`,
 // so a reader sees either the old or the new bytes, never a part.
 [[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+
+// For files too large to gather in memory first: `produce` hands the bytes to the
+// sink piece by piece (a sink returns false when a write failed, with `error`
+// filled); returning false itself abandons the file, the old one left as it was.
+using ByteSink = std::function<bool(std::string_view bytes)>;
+using FileProducer = std::function<bool(const ByteSink& sink, std::string& error)>;
+[[nodiscard]] bool StreamFileAtomically(const std::string& path, const FileProducer& produce, std::string& error);
 
 }  // namespace zorvik

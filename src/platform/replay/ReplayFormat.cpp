@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -23,12 +24,9 @@ constexpr std::uint64_t kMaxPerFrame = 1 << 16;
 constexpr std::size_t kMaxFileBytes = 1 << 20;  // a file's base64, each
 
 std::uint64_t Fnv1a(std::string_view bytes) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 0x100000001b3ULL;
-    }
-    return h;
+    ReplayChecksum sum;
+    sum.Add(bytes);
+    return sum.value();
 }
 
 void PutVarint(std::string& out, std::uint64_t v) {
@@ -102,6 +100,13 @@ bool HasPosition(InputEventKind k) {
 }
 
 }  // namespace
+
+void ReplayChecksum::Add(std::string_view bytes) {
+    for (unsigned char c : bytes) {
+        hash_ ^= c;
+        hash_ *= 0x100000001b3ULL;
+    }
+}
 
 // ---- Body ----------------------------------------------------------------------
 
@@ -246,7 +251,13 @@ bool DecodeReplayBody(std::string_view body, std::vector<ReplayFrame>& frames, s
 
 // ---- File ----------------------------------------------------------------------
 
-std::string EncodeReplay(ReplayHeader header, std::string_view body) {
+std::string EncodeReplay(const ReplayHeader& header, std::string_view body) {
+    std::string out = EncodeReplayHeader(header, body.size(), Fnv1a(body));
+    out += body;
+    return out;
+}
+
+std::string EncodeReplayHeader(const ReplayHeader& header, std::uint64_t bodyBytes, std::uint64_t bodyChecksum) {
     nlohmann::ordered_json doc;
     doc["game"] = header.game;
     doc["seed"] = header.seed;
@@ -256,19 +267,25 @@ std::string EncodeReplay(ReplayHeader header, std::string_view body) {
     doc["online"] = header.online;
     doc["clock"] = header.clockTicks;
     doc["frames"] = header.frames;
-    doc["bodyBytes"] = body.size();
-    doc["bodyChecksum"] = fmt::format("{:016x}", Fnv1a(body));
+    doc["bodyBytes"] = bodyBytes;
+    doc["bodyChecksum"] = fmt::format("{:016x}", bodyChecksum);
     nlohmann::ordered_json files = nlohmann::ordered_json::object();
     for (const auto& [path, bytes] : header.files) files[path] = Base64(bytes);
     doc["files"] = std::move(files);
-    nlohmann::ordered_json runs = nlohmann::ordered_json::array();
-    for (const ReplayRun& r : header.runs)
-        runs.push_back({{"score", r.score}, {"rows", r.rows}, {"death", r.death}, {"frames", r.frames}});
-    doc["runs"] = std::move(runs);
     std::string out(kMagic);
     out += doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    out += '\n';
-    out += body;
+    // The runs are written as text, not as a document: a launch of thousands of runs
+    // would build one of many megabytes every time a run ends.
+    out.pop_back();
+    out += R"(,"runs":[)";
+    for (std::size_t i = 0; i < header.runs.size(); ++i) {
+        const ReplayRun& r = header.runs[i];
+        fmt::format_to(std::back_inserter(out), R"({}{{"score":{},"rows":{},"death":{},"frames":{}}})", i ? "," : "",
+                       r.score, r.rows,
+                       nlohmann::json(r.death).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                       r.frames);
+    }
+    out += "]}\n";
     return out;
 }
 

@@ -84,6 +84,9 @@ public:
 
     const std::string& bytes() const { return body_; }
     std::uint64_t frames() const { return frames_; }
+    // Forgets the bytes so far, once they are kept elsewhere; the frames that follow
+    // go on the same body (their time steps are coded against the last one here).
+    void DiscardBytes() { body_.clear(); }
     void Reserve(std::size_t bytes) { body_.reserve(bytes); events_.reserve(bytes / 16); }
 
 private:
@@ -111,8 +114,21 @@ private:
     std::uint32_t previousBits_ = 0;
 };
 
+// The body's checksum, taken piece by piece as a body is written out.
+class ReplayChecksum {
+public:
+    void Add(std::string_view bytes);
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xcbf29ce484222325ULL;  // FNV-1a 64
+};
+
 // The whole file for a header and a body (the body's length and checksum are filled in).
-std::string EncodeReplay(ReplayHeader header, std::string_view body);
+std::string EncodeReplay(const ReplayHeader& header, std::string_view body);
+// The file up to its body (the format line and the header line), for a body of
+// `bodyBytes` bytes with that checksum written after it.
+std::string EncodeReplayHeader(const ReplayHeader& header, std::uint64_t bodyBytes, std::uint64_t bodyChecksum);
 // Splits and checks a file. False, with `error` saying why, for a file of another
 // format or version (`expectedGame`, when not empty), a damaged header or body.
 [[nodiscard]] bool DecodeReplay(std::string_view file, std::string_view expectedGame, ReplayHeader& header,
