@@ -34,6 +34,23 @@ namespace {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// The machine's one-minute load against its cores: the figures of a shared, busy
+// machine are not those of an idle one, so each run says which it had.
+void PrintLoad(const char* when) {
+    double load = -1;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+        std::fclose(f);
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (load < 0) {
+        std::printf("machine load %s: unknown (%u cores)\n", when, cores);
+        return;
+    }
+    std::printf("machine load %s: %.1f on %u cores (%s)\n", when, load, cores,
+                load < 0.5 * cores ? "quiet" : load < cores ? "busy" : "overloaded");
+}
+
 struct Figures {
     double median = 0, p99 = 0;
 };
@@ -58,6 +75,7 @@ int main(int argc, char** argv) {
     if (!Secrets::Init()) return 1;
     const auto dir = std::filesystem::temp_directory_path() / ("zorvik-bench-services-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
+    PrintLoad("at the start");
 
     {
         SqliteServicesStore store(dir.string());
@@ -157,6 +175,7 @@ int main(int argc, char** argv) {
     }
 
     // ---- Submissions from 16 clients ----
+    PrintLoad("before the submissions");
     {
         constexpr int kClients = 16, kAccountsPerClient = 16, kPerClient = 750;  // 12,000 submissions
         std::vector<std::vector<httplib::Headers>> auth(kClients);
@@ -197,6 +216,7 @@ int main(int argc, char** argv) {
 
     http.stop();
     serving.join();
+    PrintLoad("at the end");
     std::printf("database size: %.1f MiB for %lld scores\n", static_cast<double>(store.SizeOnDisk()) / (1 << 20),
                 store.ScoreCount("ranking"));
     std::error_code ec;

@@ -2,9 +2,13 @@
 // The services store in one SQLite database file (WAL journal, a synchronous
 // commit before any change is acknowledged). One writer thread commits the
 // changes of concurrent requests together, so many submissions share one disk
-// flush; readers use their own connections and never wait for the writer. The
-// rank of a score comes from a RankIndex per board kept in step with commits.
+// flush; readers use their own connections and never wait for the writer, and
+// the journal is copied into the database by a thread of its own. Statements are
+// prepared once per connection. The rank of a score comes from a RankIndex per
+// board kept in step with commits.
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -18,6 +22,9 @@
 
 #include "server/RankIndex.h"
 #include "server/ServicesStore.h"
+#include "server/StatementCache.h"
+
+struct sqlite3;
 
 namespace SQLite {
 class Database;
@@ -72,9 +79,18 @@ private:
         long long oldScore = -1, oldSeq = 0;  // oldScore -1: the player had none
         long long newScore = -1, newSeq = 0;
     };
-    using WriteJob = std::function<void(SQLite::Database&, std::vector<IndexChange>&)>;
+    // A connection with its prepared statements.
+    struct Connection {
+        Connection(const std::string& path, int flags);
+        ~Connection();
+        std::unique_ptr<SQLite::Database> db;
+        StatementCache statements;
+    };
+    using WriteJob = std::function<void(Connection&, std::vector<IndexChange>&)>;
     void Write(WriteJob job);
     void WriterLoop();
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
+    void CheckpointLoop();
 
     class ReadLease;
     ReadLease Read();
@@ -83,7 +99,7 @@ private:
     long long PlaceOf(const std::string& board, long long score, long long seq);
 
     std::string path_;
-    std::unique_ptr<SQLite::Database> writer_;
+    std::unique_ptr<Connection> writer_;
     long long nextSeq_ = 1;  // writer thread only
 
     struct Pending;
@@ -92,10 +108,21 @@ private:
     std::deque<std::shared_ptr<Pending>> writes_;
     bool stopping_ = false;
     std::thread writerThread_;
+    std::size_t lastBatch_ = 0;                         // writer thread only
+    std::chrono::steady_clock::duration lastCommit_{};  // writer thread only
+    int walPages_ = 0;                                  // writer thread only: the journal's length in pages
+
+    std::unique_ptr<Connection> checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool checkpointDue_ = false;
+    bool checkpointStopping_ = false;
+    std::atomic<bool> checkpointRunning_ = false;  // the writer leaves the journal to a checkpoint under way
+    std::thread checkpointThread_;
 
     std::mutex readMutex_;
     std::condition_variable readFree_;
-    std::vector<std::unique_ptr<SQLite::Database>> readers_;
+    std::vector<std::unique_ptr<Connection>> readers_;
 
     std::shared_mutex indexMutex_;
     std::map<std::string, std::unique_ptr<RankIndex>> indexes_;

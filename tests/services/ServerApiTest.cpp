@@ -91,6 +91,7 @@ TEST_F(ServerApiTest, RanksBestScoresWithTiesToWhoGotThereFirst) {
     EXPECT_EQ(Submit(cid, 30).body["rank"], 3);  // same score as Ann, later
     Reply lower = Submit(bob, 5);                 // a worse run keeps the best
     EXPECT_EQ(lower.body["score"], 50);
+    EXPECT_EQ(lower.body["rank"], 1);
     EXPECT_EQ(Call("GET", "/v1/leaderboards/ranking/me", {}, ann).body["rank"], 2);
 
     Reply around = Call("GET", "/v1/leaderboards/ranking/around?rank=2&before=1&after=1", {}, ann);

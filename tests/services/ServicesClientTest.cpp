@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -305,6 +306,178 @@ TEST_F(ServicesClientTest, AnAnswerTooLargeOrTooDeepReadsAsUnreachable) {
             EXPECT_EQ(r.score ? r.score->score : 0, 5);
         }
     }
+}
+
+// A server whose sign-in answer is a flood: one that declares a terabyte and
+// trickles it, one that streams without a length and never ends, and one whose
+// answer is just too long. Counts what it managed to send.
+class FloodingServer {
+public:
+    enum class Kind { DeclaresATerabyte, StreamsForever, JustTooLong };
+    explicit FloodingServer(Kind kind) {
+        server_.Post("/v1/signin", [this, kind](const httplib::Request&, httplib::Response& res) {
+            auto push = [this](httplib::DataSink& sink, std::size_t n) {
+                const std::string block(n, 'x');
+                if (stop_ || !sink.write(block.data(), block.size())) return false;
+                sent_ += n;
+                return true;
+            };
+            switch (kind) {
+                case Kind::DeclaresATerabyte:
+                    res.set_content_provider(std::size_t{1} << 40, "application/json",
+                                             [push](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                                 return push(sink, 1);
+                                             });
+                    break;
+                case Kind::StreamsForever:
+                    res.set_chunked_content_provider("application/json", [push](std::size_t, httplib::DataSink& sink) {
+                        return push(sink, 64 * 1024);
+                    });
+                    break;
+                case Kind::JustTooLong:
+                    res.set_content("{\"pad\":\"" + std::string(kMaxAnswerBytes, 'x') + "\"}", "application/json");
+                    break;
+            }
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~FloodingServer() {
+        stop_ = true;
+        server_.stop();
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::size_t sent() const { return sent_; }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::atomic<bool> stop_ = false;
+    std::atomic<std::size_t> sent_ = 0;
+};
+
+// A flood is refused while it arrives: from its declared length before a byte of
+// the body is read, or once past the limit; never by reading on to the time-out.
+TEST_F(ServicesClientTest, AFloodingAnswerIsRefusedAsItArrives) {
+    using Kind = FloodingServer::Kind;
+    for (Kind kind : {Kind::DeclaresATerabyte, Kind::StreamsForever, Kind::JustTooLong}) {
+        FloodingServer flood(kind);
+        RemoteGameServices services(flood.url(), "Ann", "ann-secret-0123456789");
+        const auto start = Clock::now();
+        const ScoreResult r = LoadMine(services);
+        const auto waited = Clock::now() - start;
+        const int which = static_cast<int>(kind);
+        EXPECT_EQ(r.error, GameServices::kUnreachable) << which;
+        EXPECT_LT(waited, std::chrono::milliseconds(2000)) << which << ": read on instead of refusing";
+        // What the server got into the connection before the client stopped reading:
+        // the limit and the sockets' buffers, not a stream read for five seconds.
+        EXPECT_LT(flood.sent(), 32u * 1024u * 1024u) << which;
+    }
+}
+
+// A server whose answer's header lines never end, which the HTTP library would
+// read on to the time-out; counts what it managed to send.
+class EndlessHeadersServer {
+public:
+    EndlessHeadersServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listener_, 4);
+        socklen_t len = sizeof addr;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] {
+            const int peer = ::accept(listener_, nullptr, nullptr);
+            if (peer < 0) return;
+            peer_ = peer;
+            char request[4096];
+            if (::recv(peer, request, sizeof request, 0) > 0) {
+                std::string lines = "HTTP/1.1 200 OK\r\n";
+                for (int i = 0; i < 1000; ++i) lines += "X-Pad: " + std::string(100, 'a') + "\r\n";
+                std::size_t offset = 0;
+                while (!stop_) {
+                    const ssize_t n = ::send(peer, lines.data() + offset, lines.size() - offset, MSG_NOSIGNAL);
+                    if (n <= 0) break;
+                    sent_ += static_cast<std::size_t>(n);
+                    offset = (offset + static_cast<std::size_t>(n)) % lines.size();
+                    if (offset == 0) offset = 17;  // the status line once, then header lines for ever
+                }
+            }
+            ::close(peer);
+        });
+    }
+    ~EndlessHeadersServer() {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        // A client that has gone leaves a full send queue behind: unblock the send.
+        if (peer_ >= 0) ::shutdown(peer_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::size_t sent() const { return sent_; }
+
+private:
+    int listener_ = -1;
+    std::atomic<int> peer_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_ = false;
+    std::atomic<std::size_t> sent_ = 0;
+};
+
+TEST_F(ServicesClientTest, AnAnswerWhoseHeadersNeverEndIsCutOff) {
+    EndlessHeadersServer flood;
+    RemoteGameServices services(flood.url(), "Ann", "ann-secret-0123456789");
+    const auto start = Clock::now();
+    const ScoreResult r = LoadMine(services);
+    const auto waited = Clock::now() - start;
+    const std::size_t sent = flood.sent();
+    EXPECT_EQ(r.error, GameServices::kUnreachable);
+    EXPECT_LT(waited, std::chrono::milliseconds(2000)) << "read on to the time-out";
+    EXPECT_LT(sent, 32u * 1024u * 1024u);
+}
+
+// Saved games may be longer than the other answers; the others keep the short limit.
+TEST_F(ServicesClientTest, ASavedGameAnswerMayBeLongerThanTheOthers) {
+    const std::string record(1536 * 1024, 'r');  // 1.5 MiB: 2 MiB in Base64
+    std::string text(4 * ((record.size() + 2) / 3), '=');
+    for (std::size_t i = 0; i < record.size() / 3; ++i) text.replace(4 * i, 4, "cnJy");  // "rrr"
+    ASSERT_GT(text.size(), kMaxAnswerBytes);
+    test::LocalHttpServer server;
+    server.ServePost("/v1/signin", R"({"token":"t","player_id":"1","name":"Ann"})");
+    server.Serve("/v1/savedgames/Zorvik", R"({"version":3,"data":")" + text + "\"}");
+    server.Serve("/v1/leaderboards/ranking/me", R"({"rank":1,"score":5,"pad":")" + text + "\"}");
+    server.Start();
+    RemoteGameServices services("http://127.0.0.1:" + std::to_string(server.port()), "Ann", "ann-secret-0123456789");
+    EXPECT_EQ(LoadMine(services).error, GameServices::kUnreachable);
+
+    SavedGameHandle game;
+    bool opened = false;
+    services.SavedGames().OpenWithAutomaticConflictResolution("Zorvik", [&](const std::string& e, SavedGameHandle g) {
+        EXPECT_TRUE(e.empty()) << e;
+        game = g;
+        opened = true;
+    });
+    PumpUntil([&] { return opened; });
+    ASSERT_TRUE(game && game->isOpen());
+    std::optional<SavedGameBytes> bytes;
+    bool read = false;
+    services.SavedGames().ReadBinaryData(game, [&](const std::string& e, std::optional<SavedGameBytes> b) {
+        EXPECT_TRUE(e.empty()) << e;
+        bytes = std::move(b);
+        read = true;
+    });
+    PumpUntil([&] { return read; });
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, record);
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonText.h"
+#include "platform/net/SocketBytes.h"
 #include "platform/runtime/MainThreadQueue.h"
 #include "platform/services/Avatar.h"
+#include "platform/services/DamagedCloudRecords.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/SavedGames.h"
 
@@ -91,13 +93,14 @@ constexpr std::size_t kMaxSavedGameText = 4 * ((SavedGameClient::kMaxBytes + 2) 
 
 // The server's copy of a record that fails the game's check is kept beside the
 // cloud folder's own files before anything can be written over it; the answer
-// says where, for the log.
+// says where, for the log, and the player is told once it is kept.
 std::string KeepDamagedCopy(const std::string& folder, const std::string& name, const std::string& bytes) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string path = (std::filesystem::path(folder) / (name + ".remote.corrupt-" + UtcFileStamp())).string();
     std::string error;
     if (!WriteFileAtomically(path, bytes, error)) return "; no copy could be kept: " + error;
+    MainThreadQueue::Post([path] { DamagedCloudRecords::Report(path); });
     return "; kept as " + path;
 }
 
@@ -130,6 +133,18 @@ std::optional<std::string> CheckedRecord(const std::string& text, const SavedGam
     return bytes;
 }
 
+// How often the watchdog looks at what a request's connection has brought in.
+constexpr auto kFloodCheck = std::chrono::milliseconds(5);
+// Room for an answer's status line and header lines beyond its body.
+constexpr std::uint64_t kMaxHeaderBytes = 64 * 1024;
+
+// Whether a Content-Length value is a plain decimal number no larger than `limit`
+// (a value that is not one is refused like one too large).
+bool DeclaredLengthWithin(const std::string& value, std::size_t limit) {
+    if (value.empty() || value.size() > 19 || value.find_first_not_of("0123456789") != std::string::npos) return false;
+    return std::stoull(value) <= limit;
+}
+
 template <typename Done, typename... Args>
 void Complete(const Done& done, Args... args) {
     MainThreadQueue::Post([done, args...]() mutable {
@@ -155,6 +170,11 @@ RemoteGameServices::RemoteGameServices(std::string url, std::string player, std:
     client_->set_write_timeout(std::chrono::milliseconds(timeouts_.totalMs));
     client_->set_keep_alive(true);
     client_->set_tcp_nodelay(true);
+    client_->set_socket_options([this](socket_t socket) {
+        std::lock_guard lock(deadlineMutex_);
+        socket_ = socket;
+        bytesAtStart_ = 0;
+    });
     watchdog_ = std::thread([this] { WatchDeadlines(); });
 }
 
@@ -176,7 +196,11 @@ void RemoteGameServices::WatchDeadlines() {
             continue;
         }
         const auto due = *deadline_;
-        if (deadlineWake_.wait_until(lock, due) == std::cv_status::timeout && deadline_ == due) {
+        deadlineWake_.wait_until(lock, std::min(due, std::chrono::steady_clock::now() + kFloodCheck));
+        if (deadline_ != due) continue;  // the request ended (or another began) meanwhile
+        const bool late = std::chrono::steady_clock::now() >= due;
+        const bool flooded = socket_ >= 0 && SocketBytesReceived(socket_) > bytesAtStart_ + allowedBytes_;
+        if (late || flooded) {
             deadline_.reset();
             client_->stop();  // the request in flight fails at once
         }
@@ -184,12 +208,14 @@ void RemoteGameServices::WatchDeadlines() {
 }
 
 RemoteGameServices::Answer RemoteGameServices::Send(const std::string& method, const std::string& path,
-                                                    const std::string* body) {
+                                                    const std::string* body, std::size_t maxAnswer) {
     httplib::Headers headers;
     if (!token_.empty()) headers.emplace("Authorization", "Bearer " + token_);
     {
         std::lock_guard lock(deadlineMutex_);
         deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeouts_.totalMs);
+        allowedBytes_ = maxAnswer + kMaxHeaderBytes;
+        bytesAtStart_ = socket_ >= 0 ? SocketBytesReceived(socket_) : 0;
     }
     deadlineWake_.notify_all();
     httplib::Request request;
@@ -200,10 +226,17 @@ RemoteGameServices::Answer RemoteGameServices::Send(const std::string& method, c
         request.body = *body;
         request.set_header("Content-Type", "application/json");
     }
-    // The answer is read into a bounded buffer: a server that sends more has cut itself off.
+    // An answer that says it is too long is refused before its body is read, and
+    // one that goes on past the limit is cut off as it arrives: a server that sends
+    // more has cut itself off.
+    request.response_handler = [maxAnswer](const httplib::Response& head) {
+        if (!head.has_header("Content-Length")) return true;  // chunked, or up to the close
+        return DeclaredLengthWithin(head.get_header_value("Content-Length"), maxAnswer);
+    };
     std::string received;
-    request.content_receiver = [&received](const char* data, std::size_t size, std::uint64_t, std::uint64_t) {
-        if (received.size() + size > kMaxAnswerBytes) return false;
+    request.content_receiver = [&received, maxAnswer](const char* data, std::size_t size, std::uint64_t,
+                                                      std::uint64_t) {
+        if (size > maxAnswer - received.size()) return false;
         received.append(data, size);
         return true;
     };
@@ -239,11 +272,11 @@ bool RemoteGameServices::SignInNow(SignedInPlayer* player) {
 }
 
 RemoteGameServices::Answer RemoteGameServices::Call(const std::string& method, const std::string& path,
-                                                    const std::string* body, bool signedIn) {
+                                                    const std::string* body, bool signedIn, std::size_t maxAnswer) {
     if (!Reachability::isOnline()) return {};
     if (signedIn && token_.empty() && !SignInNow(nullptr)) return {};
-    Answer a = Send(method, path, body);
-    if (signedIn && a.status == 401 && SignInNow(nullptr)) a = Send(method, path, body);
+    Answer a = Send(method, path, body, maxAnswer);
+    if (signedIn && a.status == 401 && SignInNow(nullptr)) a = Send(method, path, body, maxAnswer);
     return a;
 }
 
@@ -383,7 +416,7 @@ void RemoteSavedGames::Open(std::string name, ConflictResolver, OpenCallback don
         return;
     }
     services_.Enqueue([this, name, done] {
-        auto a = services_.Call("GET", "/v1/savedgames/" + PathPart(name), nullptr, true);
+        auto a = services_.Call("GET", "/v1/savedgames/" + PathPart(name), nullptr, true, kMaxSavedGameAnswerBytes);
         const bool good = a.ok() && a.body.value("version", json()).is_number_integer();
         const long long version = good ? a.body["version"].get<long long>() : 0;
         MainThreadQueue::Post([done, name, good, version, error = a.error()] {
@@ -406,7 +439,7 @@ void RemoteSavedGames::ReadBinaryData(const SavedGameHandle& game, ReadCallback 
     }
     services_.Enqueue([this, name = game->name(), done, check = SavedGameClient::recordCheck(),
                        folder = SavedGameClient::cloudFolder()] {
-        auto a = services_.Call("GET", "/v1/savedgames/" + PathPart(name), nullptr, true);
+        auto a = services_.Call("GET", "/v1/savedgames/" + PathPart(name), nullptr, true, kMaxSavedGameAnswerBytes);
         std::string error = a.error();
         std::optional<std::string> bytes;
         bool damaged = false;
@@ -445,7 +478,7 @@ void RemoteSavedGames::Write(SavedGameHandle game, SavedGameBytes data, long lon
         auto a = services_.Call("PUT", path, &body, true);
         if (a.status == 409 && !settled && a.body.value("version", json()).is_number_integer()) {
             const long long theirs = a.body["version"].get<long long>();
-            auto remote = services_.Call("GET", path, nullptr, true);
+            auto remote = services_.Call("GET", path, nullptr, true, kMaxSavedGameAnswerBytes);
             std::string remoteBytes, damage;
             if (remote.ok() && remote.body.value("data", json()).is_string()) {
                 // A damaged version is kept here before this commit can replace it; the

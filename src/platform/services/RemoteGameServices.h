@@ -44,10 +44,15 @@ private:
     std::map<std::string, ConflictResolver> resolvers_;  // main thread only; by saved-game name
 };
 
-// The most an answer may hold: the largest saved game the game would refuse with a
+// The most an answer may hold. A longer one counts as no answer, refused from its
+// declared length before its body is read and cut off once more than this has
+// arrived, so a flood never fills the memory. Scores, profiles (50 avatars are
+// about 280 KiB) and achievements fit in 1 MiB.
+inline constexpr std::size_t kMaxAnswerBytes = 1024u * 1024u;
+// A saved game's answer: the largest saved game the game would refuse with a
 // reason (one byte above SavedGameClient::kMaxBytes), in Base64, with room for its
-// record. A longer answer counts as no answer, so a flood never fills the memory.
-inline constexpr std::size_t kMaxAnswerBytes = (SavedGameClient::kMaxBytes / 3 + 1) * 4 + 64u * 1024u;
+// record.
+inline constexpr std::size_t kMaxSavedGameAnswerBytes = (SavedGameClient::kMaxBytes / 3 + 1) * 4 + 64u * 1024u;
 
 struct ServicesTimeouts {
     int connectMs = 3000;
@@ -79,8 +84,10 @@ private:
     friend class RemoteSavedGames;
     void Enqueue(std::function<void()> job) { worker_.Enqueue(std::move(job)); }
     // Worker thread only.
-    Answer Call(const std::string& method, const std::string& path, const std::string* body, bool signedIn);
-    Answer Send(const std::string& method, const std::string& path, const std::string* body);
+    Answer Call(const std::string& method, const std::string& path, const std::string* body, bool signedIn,
+                std::size_t maxAnswer = kMaxAnswerBytes);
+    Answer Send(const std::string& method, const std::string& path, const std::string* body,
+                std::size_t maxAnswer = kMaxAnswerBytes);
     bool SignInNow(SignedInPlayer* player);
     void WatchDeadlines();
 
@@ -90,10 +97,15 @@ private:
     std::string token_;                        // worker thread only
     RemoteSavedGames savedGames_{*this};
 
-    // A request still running at its deadline is cut off by this watchdog.
+    // A request still running at its deadline is cut off by this watchdog, and so
+    // is one whose connection has brought in more than its answer may hold: the
+    // HTTP library reads an answer's header lines without a bound of its own.
     std::mutex deadlineMutex_;
     std::condition_variable deadlineWake_;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
+    int socket_ = -1;               // the connection's socket, as the library opened it
+    std::uint64_t bytesAtStart_ = 0;  // what the connection had brought in when the request began
+    std::uint64_t allowedBytes_ = 0;  // what it may bring in for this request, headers included
     bool stopping_ = false;
     std::thread watchdog_;
 

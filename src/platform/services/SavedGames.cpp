@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/SaveFailures.h"
 #include "platform/runtime/MainThreadQueue.h"
+#include "platform/services/DamagedCloudRecords.h"
 #include "platform/services/Reachability.h"
 
 namespace zorvik {
@@ -100,7 +101,8 @@ void LogErrorOnMain(std::string message) {
     MainThreadQueue::Post([message = std::move(message)] { Debug::LogError(message); });
 }
 
-// Moves a damaged cloud file out of the way; false (logged) when it could not be moved.
+// Moves a damaged cloud file out of the way, logged and told to the player; false
+// (logged) when it could not be moved.
 bool SetAsideDamaged(const std::string& path, const std::string& why) {
     std::string error;
     const std::string aside = SetFileAside(path, error);
@@ -109,7 +111,11 @@ bool SetAsideDamaged(const std::string& path, const std::string& why) {
                                    why, error));
         return false;
     }
-    LogErrorOnMain(fmt::format("Cloud saved game {} is damaged ({}); kept as {}", path, why, aside));
+    MainThreadQueue::Post([message = fmt::format("Cloud saved game {} is damaged ({}); kept as {}", path, why, aside),
+                           aside] {
+        Debug::LogError(message);
+        DamagedCloudRecords::Report(aside);
+    });
     return true;
 }
 
@@ -281,7 +287,6 @@ void SavedGameClient::CommitUpdate(const SavedGameHandle& game, SavedGameBytes d
         std::string error;
         Record current = LoadRecord(main, check);
         if (current.state == Record::State::Damaged) {
-            // FIXME: the save dialogs have no text for this; the player learns of it only from the log line.
             if (!SetAsideDamaged(main, current.why)) {
                 MainThreadQueue::Post([done, game, main] {
                     game->open_ = false;

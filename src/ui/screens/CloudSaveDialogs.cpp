@@ -7,6 +7,7 @@
 #include "platform/kit/ScoreManager.h"
 #include "platform/kit/ScoreReporter.h"
 #include "platform/kit/SoundManager.h"
+#include "platform/services/DamagedCloudRecords.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
@@ -44,10 +45,19 @@ void ShowLine(const Ref<Text>& t, std::string_view line) {
 
 }  // namespace
 
-void CloudSaveDialogs::OnEnable() { ScoreReporter::SignInCompleted.Add(this, &CloudSaveDialogs::OnSignInCompleted); }
+void CloudSaveDialogs::OnEnable() {
+    ScoreReporter::SignInCompleted.Add(this, &CloudSaveDialogs::OnSignInCompleted);
+    DamagedCloudRecords::OnSetAside.Add(this, &CloudSaveDialogs::OnCloudRecordSetAside);
+}
 
 void CloudSaveDialogs::OnDisable() {
     ScoreReporter::SignInCompleted.Remove(this, &CloudSaveDialogs::OnSignInCompleted);
+    DamagedCloudRecords::OnSetAside.Remove(this, &CloudSaveDialogs::OnCloudRecordSetAside);
+}
+
+// The file it was kept as is in the log; the player needs to know only that it was not used.
+void CloudSaveDialogs::OnCloudRecordSetAside(const std::string& /*keptAs*/) {
+    if (MessageBox* box = messageBox.Get()) box->ShowUntilRead(kSetAside);
 }
 
 GameState CloudSaveDialogs::State() const { return gameManager ? gameManager->gameState() : GameState::Prepare; }

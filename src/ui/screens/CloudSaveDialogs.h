@@ -1,7 +1,8 @@
 #pragma once
 // CloudSaveDialogs: the cloud saved game from the screens: the automatic open
 // (and first load) after sign-in, the settings panel's Load and Save buttons,
-// the waiting cover, the result lines on the start screen and the message box.
+// the waiting cover, the result lines on the start screen and the message box,
+// which also tells the player when a damaged cloud save was set aside.
 // Each request clears its kind's hooks on the store and attaches one-shot
 // handlers; what a chained open goes on to do is kept until the open ends.
 
@@ -36,10 +37,16 @@ public:
     void Reset();
     void ShowForRun();
 
+    // Told to the player until they press OK, whatever the box shows next.
+    static constexpr const char* kSetAside = "Cloud save was damaged.\nKept aside, not loaded.";
+
     // ---- Sign-in ----
     void OnSignInCompleted(bool success);
     void OnGooglePlayLoginSuccess();
     void OnGooglePlayLogin();
+
+    // ---- Event handler ----
+    void OnCloudRecordSetAside(const std::string& keptAs);
 
     // ---- Requests ----
     void RequestSavedGameOpen(SavedGameRequestType type, bool with_popup, GameSavedCompleteCallback callback);
