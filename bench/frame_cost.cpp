@@ -10,7 +10,9 @@
 //   resident memory of the window playing Main        beside the minimal GL window, before any content
 // The window rows need a display (xvfb-run -a build/release/bench/bench_frame_cost); without
 // one they say so. It prints figures; it never fails on a timing. Options: --frames N, --quick,
-// --window-rows (only those, as the full run starts them in a fresh process).
+// --map NAME (the per-map rows of that map alone), --window-rows (only those, as the full run
+// starts them in a fresh process), --trace (every allocation counted in play passes through
+// alloc::AllocationTraced, for a debugger's breakpoint: gdb -ex 'break zorvik::alloc::AllocationTraced').
 
 #include "BenchRig.h"
 
@@ -29,6 +31,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/GameContent.h"
@@ -144,7 +147,7 @@ double ProcessCpuMs() {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-void HeadlessRows(int frames, bool quick) {
+void HeadlessRows(int frames, bool quick, bool trace, const char* onlyMap) {
     const double floor = EmptyEngineFrameUs(frames);
     {
         Rig rig(MapType::Volcano, true);
@@ -169,7 +172,7 @@ void HeadlessRows(int frames, bool quick) {
     // allocations of each frame once the first run after the launch has ended.
     const int mapFrames = quick ? 3000 : 12000;
     for (MapType map : kAllMaps) {
-        if (!IsPlayableMap(map)) continue;
+        if (!IsPlayableMap(map) || (onlyMap && MapTypeName(map) != std::string_view(onlyMap))) continue;
         Rig rig(map, false);
         AllocationTally inPlay;
         double spent = 0;
@@ -177,7 +180,7 @@ void HeadlessRows(int frames, bool quick) {
             rig.Tend();
             // In play, as a player sees it: the reload between runs is its own cost.
             bool second = rig.runsEnded() >= 1 && rig.playing();
-            const auto cost = rig.MeasuredFrame();
+            const auto cost = rig.MeasuredFrame(trace && second);
             spent += cost.us;
             if (second && rig.playing()) inPlay.Add(cost.allocations);
         }
@@ -211,8 +214,19 @@ void ExecutableRows() {
         if (auto at = out.find("first frame presented "); at != std::string::npos)
             starts.push_back(std::atof(out.c_str() + at + std::strlen("first frame presented ")));
     }
-    std::filesystem::remove_all(dir);
     PrintRow("cold start to first interactive frame, sound on",
+             starts.empty() ? std::string("not measured") : Format("%.0f ms (median of 5)", Percentile(starts, 0.5)), "-",
+             "<= 200 ms");
+    // The same, on the data folder the last start left: its shader programs are cached.
+    starts.clear();
+    for (int i = 0; i < 5; ++i) {
+        std::string out;
+        SpawnMs({exe, "--timing", "--frames", "2", "--data-dir", dir}, 1, &out);
+        if (auto at = out.find("first frame presented "); at != std::string::npos)
+            starts.push_back(std::atof(out.c_str() + at + std::strlen("first frame presented ")));
+    }
+    std::filesystem::remove_all(dir);
+    PrintRow("  the same, shader programs cached by the start before",
              starts.empty() ? std::string("not measured") : Format("%.0f ms (median of 5)", Percentile(starts, 0.5)), "-",
              "<= 200 ms");
 }
@@ -331,10 +345,13 @@ void WindowRowsInOwnProcess() {
 
 int main(int argc, char** argv) {
     int frames = 10000;
-    bool quick = false;
+    bool quick = false, trace = false;
     bool windowOnly = false;
+    const char* onlyMap = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--quick")) quick = true;
+        if (!std::strcmp(argv[i], "--trace")) trace = true;
+        if (!std::strcmp(argv[i], "--map") && i + 1 < argc) onlyMap = argv[++i];
         if (!std::strcmp(argv[i], "--window-rows")) windowOnly = true;
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
     }
@@ -347,7 +364,7 @@ int main(int argc, char** argv) {
     PrintRow("measure", "now", "floor, same run", "goal");
     std::printf("|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(46, '-').c_str(),
                 std::string(32, '-').c_str(), std::string(36, '-').c_str());
-    HeadlessRows(frames, quick);
+    HeadlessRows(frames, quick, trace, onlyMap);
     ExecutableRows();
     WindowRowsInOwnProcess();
     return 0;

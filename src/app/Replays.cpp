@@ -27,7 +27,8 @@ std::map<std::string, std::string> SnapshotDataFolder(const fs::path& folder) {
     for (; !ec && it != end; it.increment(ec)) {
         const fs::path rel = it->path().lexically_relative(folder);
         if (it->is_directory(ec)) {
-            if (rel == "replays") it.disable_recursion_pending();
+            // Recordings of their own, and the driver's shader binaries: neither plays a part in a run.
+            if (rel == "replays" || rel == "cache") it.disable_recursion_pending();
             continue;
         }
         if (!it->is_regular_file(ec) || Leftover(rel.filename().string())) continue;

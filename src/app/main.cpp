@@ -28,6 +28,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/gl/ProgramCache.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/MainThreadQueue.h"
 #include "platform/runtime/QuitSignals.h"
@@ -132,6 +133,21 @@ int RunBot(Engine& engine, const Options& o, const std::string& scene, std::opti
     return 0;
 }
 
+constexpr const char* kMusicClip = "music";
+
+// Adds a sound to the library on the first frame that finds it made.
+class LateSound final : public EngineModule {
+public:
+    explicit LateSound(std::future<AudioClipRef> clip) : clip_(std::move(clip)) {}
+    void BeginFrame() override {
+        if (!clip_.valid() || clip_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        SoundLibrary::Add(clip_.get());
+    }
+
+private:
+    std::future<AudioClipRef> clip_;
+};
+
 void PrintDemoReport(const RunResult& result) {
     std::printf("zorvik %s: ran %d frames of %s\n", GameVersion(), result.frames,
                 Application::isHeadless() ? "the headless loop" : "the window loop");
@@ -180,13 +196,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvik: %s\n", contentError.c_str());
         return 1;
     }
-    // The sounds are made on a worker while the rest starts and the window opens; a
-    // question answered by the command line alone (--version, --help) makes none.
+    // The sounds are made on workers while the rest starts and the window opens: the
+    // effects on one, the music (most of the work) on another; a question answered by the
+    // command line alone (--version, --help) makes none.
     std::future<std::vector<AudioClipRef>> sounds = std::async(std::launch::async, [] {
         std::vector<AudioClipRef> clips;
-        for (const std::string& name : SynthesizedSoundNames()) clips.push_back(SynthesizeSound(name));
+        for (const std::string& name : SynthesizedSoundNames())
+            if (name != kMusicClip) clips.push_back(SynthesizeSound(name));
         return clips;
     });
+    std::future<AudioClipRef> music = std::async(std::launch::async, [] { return SynthesizeSound(kMusicClip); });
 
     // A replay brings its own seed, map, screen, network and data, and plays alone.
     PreparedReplay replay;
@@ -301,8 +320,7 @@ int main(int argc, char** argv) {
     if (o.bot && o.headless) {
         Debug::SetQuiet(true);
         // The headless bot never hears the music, so a run does not wait for it to be added.
-        for (AudioClipRef& clip : sounds.get())
-            if (clip && clip->name() != "music") SoundLibrary::Add(std::move(clip));
+        for (AudioClipRef& clip : sounds.get()) SoundLibrary::Add(std::move(clip));
         int code = RunBot(engine, o, scene, map, script);
         if (recording) recording->Save();
         return code;
@@ -323,8 +341,14 @@ int main(int argc, char** argv) {
     run.audio = !o.mute;
     run.multisample = o.msaa;
     run.started = started;
+    // Windowed, the linked shader programs are kept with the data, so later starts link none.
+    if (!o.headless) gl::ProgramCache::SetFolder((std::filesystem::path(dataDir) / "cache" / "programs").string());
     auto ready = [&] {
         for (AudioClipRef& clip : sounds.get()) SoundLibrary::Add(std::move(clip));
+        // Headless, every run has the music from its first frame, so it repeats exactly; in a
+        // window the first frame does not wait for it (the music starts with a run, later).
+        if (o.headless) SoundLibrary::Add(music.get());
+        else engine.AddModule(std::make_unique<LateSound>(std::move(music)));
         LoadFirstScene(engine, scene, map);
     };
     RunResult result = o.headless ? RunHeadless(engine, run, ready) : RunWindowed(engine, run, ready);

@@ -4,11 +4,14 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "content/CharacterVoices.h"
 #include "content/TemplateBlocks.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/ParallelFor.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
 #include "progression/Character.h"
@@ -204,12 +207,47 @@ void AddPart(Transform& parent, Vector3 pivot, const CharacterPart& p, Vector3 a
     }
 }
 
+// Clips depend only on the voice, its pitch and the kind of hop: made once per process,
+// named after the first character that uses them.
+using VoiceKey = std::tuple<std::string, float, bool>;
+std::map<VoiceKey, AudioClipRef>& VoiceClips() {
+    static std::map<VoiceKey, AudioClipRef> clips;
+    return clips;
+}
+
+std::string ClipName(const CharacterSpec& model, bool up) { return model.name + (up ? "_upjump" : "_jump"); }
+
+// Makes every clip the catalogue's characters still lack, side by side on a few workers:
+// one after the other they were most of the content's part of a cold start. The clips
+// are the same as one by one (the synthesis is a pure function of the voice).
+void SynthesizeVoices(const std::vector<CharacterCategorySpec>& catalogue) {
+    struct Job {
+        VoiceKey key;
+        const CharacterVoice* voice;
+        bool up;
+        std::string name;
+        AudioClipRef clip;
+    };
+    std::vector<Job> jobs;
+    std::map<VoiceKey, AudioClipRef>& clips = VoiceClips();
+    for (const CharacterCategorySpec& category : catalogue)
+        for (const CharacterSpec& model : category.characters)
+            for (auto [voice, up] : {std::pair{&model.jump, false}, std::pair{&model.upjump, true}}) {
+                VoiceKey key{voice->voice, voice->pitch, up};
+                if (auto it = clips.find(key); it != clips.end() && it->second) continue;
+                if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == key; })) continue;
+                jobs.push_back(Job{key, voice, up, ClipName(model, up), nullptr});
+            }
+    ParallelFor(jobs.size(), [&jobs](std::size_t i) {
+        jobs[i].clip = SynthesizeVoice(*jobs[i].voice, jobs[i].up, jobs[i].name);
+    });
+    for (Job& job : jobs)
+        if (job.clip) clips[job.key] = std::move(job.clip);
+}
+
 SoundManager::Sound VoiceSound(const CharacterSpec& model, const CharacterVoice& v, bool up) {
-    // Clips depend only on the voice, its pitch and the kind of hop: made once per process.
-    static std::map<std::tuple<std::string, float, bool>, AudioClipRef> clips;
-    auto key = std::make_tuple(v.voice, v.pitch, up);
-    AudioClipRef& clip = clips[key];
-    if (!clip) clip = SynthesizeVoice(v, up, model.name + (up ? "_upjump" : "_jump"));
+    AudioClipRef& clip = VoiceClips()[VoiceKey{v.voice, v.pitch, up}];
+    if (!clip) clip = SynthesizeVoice(v, up, ClipName(model, up));
     SoundManager::Sound s;
     s.name = model.name + (up ? "_upjump" : "_jump");
     s.clip = clip;
@@ -292,6 +330,7 @@ GameObject& BuildCharacterTemplate(const CharacterSpec& model) {
 }
 
 std::vector<CharacterData> BuildCharacterTemplates(const std::vector<CharacterCategorySpec>& catalogue) {
+    SynthesizeVoices(catalogue);
     std::vector<CharacterData> data;
     data.reserve(catalogue.size());
     for (const CharacterCategorySpec& category : catalogue) {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "content/PicturePainter.h"
+#include "platform/core/ParallelFor.h"
 #include "platform/render/TextureLibrary.h"
 
 namespace zorvik::MapPreviews {
@@ -154,11 +157,17 @@ Texture2DRef Paint(const MapLook& look) {
 }
 
 void Register(const std::vector<MapInfo>& catalogue, const std::vector<MapLook>& looks) {
+    std::vector<std::pair<const MapInfo*, const MapLook*>> wanted;
     for (const MapInfo& map : catalogue) {
         if (map.previewUIImage.empty() || TextureLibrary::Has(map.previewUIImage)) continue;
-        if (const MapLook* look = MapLookCatalogue::Find(looks, map.type))
-            TextureLibrary::Add(map.previewUIImage, Paint(*look));
+        auto same = [&map](const auto& w) { return w.first->previewUIImage == map.previewUIImage; };
+        if (std::any_of(wanted.begin(), wanted.end(), same)) continue;
+        if (const MapLook* look = MapLookCatalogue::Find(looks, map.type)) wanted.emplace_back(&map, look);
     }
+    // Painted side by side: one after the other they were a good part of a cold start.
+    std::vector<Texture2DRef> pictures(wanted.size());
+    ParallelFor(wanted.size(), [&](std::size_t i) { pictures[i] = Paint(*wanted[i].second); });
+    for (std::size_t i = 0; i < wanted.size(); ++i) TextureLibrary::Add(wanted[i].first->previewUIImage, pictures[i]);
 }
 
 }  // namespace zorvik::MapPreviews

@@ -4,6 +4,7 @@
 
 #include "content/MapPreviews.h"
 #include "content/PicturePainter.h"
+#include "platform/core/ParallelFor.h"
 
 namespace zorvik::MoreGameContent {
 namespace {
@@ -79,9 +80,12 @@ Texture2DRef LanternLeap() {
 
 std::vector<MoreGameData> Paint() {
     std::vector<MoreGameData> list;
-    list.push_back({"com.quarnstudio.towertumble", TowerTumble(), "Tower Tumble"});
-    list.push_back({"com.quarnstudio.pebbledrift", PebbleDrift(), "Pebble Drift"});
-    list.push_back({"com.quarnstudio.lanternleap", LanternLeap(), "Lantern Leap"});
+    list.push_back({"com.quarnstudio.towertumble", nullptr, "Tower Tumble"});
+    list.push_back({"com.quarnstudio.pebbledrift", nullptr, "Pebble Drift"});
+    list.push_back({"com.quarnstudio.lanternleap", nullptr, "Lantern Leap"});
+    // Painted side by side, as they are on the start's path.
+    Texture2DRef (*const painters[])() = {TowerTumble, PebbleDrift, LanternLeap};
+    ParallelFor(list.size(), [&](std::size_t i) { list[i].image = painters[i](); });
     for (MoreGameData& entry : list) {
         entry.image->SetReleasePixelsOnUpload(true);  // only drawn: the GPU copy is enough
         entry.image->Apply();

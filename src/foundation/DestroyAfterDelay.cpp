@@ -9,7 +9,9 @@ void DestroyAfterDelay::Start() { StartCoroutine(CRDestroy(), "CRDestroy"); }
 
 Routine DestroyAfterDelay::CRDestroy() {
     co_await WaitForSeconds(Delay);
-    Destroy(gameObject());
+    Expire();
 }
+
+void DestroyAfterDelay::Expire() { Destroy(gameObject()); }
 
 }  // namespace zorvik

@@ -13,6 +13,9 @@ public:
 
 protected:
     void Start() override;
+    // What the end of the delay does: the object goes. A pooled kind hands itself
+    // back to its pool instead.
+    virtual void Expire();
 
 private:
     Routine CRDestroy();

@@ -1,7 +1,10 @@
 #pragma once
-// BuffManager: makes buff objects from its templates, one template per kind,
+// BuffManager: gives out buff objects of its templates, one template per kind,
 // and relays every buff's spawn and despawn to the class-wide events the HUD
-// listens to.
+// listens to. A buff that ended waits with the pool holder and is given out
+// again; one is made only when none of its template waits. One of each kind, its
+// effect with it, waits from the launch on, and as the scene goes the living buffs
+// end, so they wait for the next scene's pick-ups too.
 
 #include <vector>
 
@@ -32,11 +35,18 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
     void RelaySpawn(Buff& buff);
     void RelayDeSpawn(Buff& buff);
+    void OnSceneUnloading();
+    // A waiting buff made from `source`, taken out of the pool holder, or null.
+    static Buff* TakeKept(const GameObject& source);
+    static bool Keeps(const GameObject& source);
+
+    std::vector<Ref<Buff>> givenOut_;  // every buff given out by this manager, living or not
 
     static inline Ref<BuffManager> instance_;
 };

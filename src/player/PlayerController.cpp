@@ -64,7 +64,9 @@ void PlayerController::Start() {
 }
 
 void PlayerController::UpdateCharacter() {
-    // The previous model and everything under the player go at once.
+    // The previous model and everything under the player go at once; the buffs end
+    // first, so they and their effects wait for the next pick-up.
+    DeleteAllBuff();
     while (transform().childCount() > 0) DestroyImmediate(transform().GetChild(transform().childCount() - 1).gameObject());
     CharacterManager* catalogue = CharacterManager::Instance();
     GameObject* characterTemplate =
@@ -418,8 +420,9 @@ void PlayerController::AddBuff(ItemType itemType, float delay) {
     }
 }
 
+// Ending a buff hands it back to the pool, which is what destroying it amounts to.
 void PlayerController::DelBuff(ItemType itemType) {
-    if (Buff* buff = GetBuff(itemType)) Destroy(buff->gameObject());
+    if (Buff* buff = GetBuff(itemType)) buff->End();
 }
 
 Buff* PlayerController::GetBuff(ItemType InType) const {
@@ -438,7 +441,8 @@ const std::vector<Buff*>& PlayerController::GetAllBuff() {
 }
 
 void PlayerController::DeleteAllBuff() {
-    for (Buff* buff : GetAllBuff()) Destroy(buff->gameObject());
+    // One at a time: each farewell runs handlers, which may ask for the buffs again.
+    while (Buff* buff = FindBuff(transform(), [](const Buff& b) { return b.living(); })) buff->End();
 }
 
 void PlayerController::OnKeypadUseItem(ItemType type) {

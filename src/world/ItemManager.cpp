@@ -242,8 +242,10 @@ int ItemManager::Choose(std::span<const float> probs) {
 bool ItemManager::Spawn(Transform& slot, float itemFrequency, const std::vector<ItemProbability>& probability) {
     if (Random::value() > itemFrequency) return false;
     sorted_.assign(probability.begin(), probability.end());
-    std::stable_sort(sorted_.begin(), sorted_.end(),
-                     [](const ItemProbability& a, const ItemProbability& b) { return a.Probaility < b.Probaility; });
+    // Stable, and in place: a stable sort of the library asks for a buffer at every spawn.
+    for (std::size_t i = 1; i < sorted_.size(); ++i)
+        for (std::size_t j = i; j > 0 && sorted_[j].Probaility < sorted_[j - 1].Probaility; --j)
+            std::swap(sorted_[j], sorted_[j - 1]);
     weights_.clear();
     for (const ItemProbability& p : sorted_) weights_.push_back(p.Probaility);
     if (sorted_.empty()) return true;

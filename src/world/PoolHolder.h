@@ -1,11 +1,14 @@
 #pragma once
 // PoolHolder: where the hidden copies of the pooled kinds (rows, planes with their
-// decorations and items, bursts, bullets) wait while the game scene is built again.
+// decorations and items, bursts, bullets, buffs with their effects, buff icons,
+// achievement cards) wait
+// while the game scene is built again.
 // It lives in the set kept across loads, so a retry still rebuilds the scene but
 // makes none of those copies again: as the old scene goes, its managers park the
 // copies here, in play or not, and the new scene's managers take them back as they
 // need them (a copy taken back under a parent joins its parent's scene).
 
+#include <utility>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -13,7 +16,9 @@
 
 namespace zorvik {
 
+class Buff;
 class BulletController;
+class UIAchievement;
 class Transform;
 
 class PoolHolder : public Behaviour {
@@ -32,6 +37,12 @@ public:
 
     // The bullets the last scene's bullet manager kept, for the next one.
     std::vector<Ref<BulletController>> bullets;
+    // The buffs between two lives (each keeps its effect), and the HUD icons not shown,
+    // each beside the template it was made from.
+    std::vector<Ref<Buff>> buffs;
+    std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> buffIcons;
+    // The achievement cards that have left the screen.
+    std::vector<Ref<UIAchievement>> achievementCards;
     // The copies beyond those of the first field are made once: every copy comes back at
     // each load, so a margin made at every load would grow without end.
     bool marginsMade = false;

@@ -62,7 +62,9 @@ TEST_F(Buffs, ASecondMagnetLeavesOneBuffWhoseCountdownRestarts) {
     Seconds(duration * 0.6f);
     DropOnPlayer(GameContent::kItemMagnet);
     Frames(2);
-    EXPECT_FALSE(first);
+    // The first one's life is over (its object may come back for the second).
+    EXPECT_EQ(despawned, 1);
+    EXPECT_EQ(spawned, 2);
     EXPECT_EQ(CountOf(BuffType::Magnet), 1);
     // Past the first magnet's end, the renewed one still runs; then it ends too.
     Seconds(duration * 0.6f);
@@ -100,7 +102,9 @@ TEST_F(Buffs, AHitTakesEveryBuffAndTheirEffects) {
     EXPECT_FALSE(player().HasBuff(BuffType::Magnet));
     Frames(1);
     EXPECT_TRUE(player().GetAllBuff().empty());
-    EXPECT_FALSE(effect);
+    // The effect is off the player; it waits hidden for the next magnet.
+    EXPECT_FALSE(effect && effect->gameObject().activeInHierarchy());
+    EXPECT_FALSE(effect && effect->transform().IsChildOf(player().transform()));
 }
 
 TEST_F(Buffs, ALifetimeOfZeroEndsAfterOneFrameAndAKindWithoutTemplateGivesNothing) {

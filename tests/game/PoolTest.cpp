@@ -7,7 +7,14 @@
 
 #include "MainSceneFixture.h"
 #include "flow/Bot.h"
+#include "platform/render/ParticleSystem.h"
+#include "player/Buff.h"
 #include "player/BulletController.h"
+#include "progression/AchievementManager.h"
+#include "ui/UIManager.h"
+#include "ui/screens/AchievenmentStack.h"
+#include "ui/screens/UIAchievement.h"
+#include "ui/screens/HudScreen.h"
 #include "world/Burst.h"
 #include "world/Deco.h"
 #include "world/ItemController.h"
@@ -33,6 +40,7 @@ protected:
         }
         return bot.results().size() >= runs;
     }
+    UIManager& ui() { return *game().uiManager; }
     std::FILE* sink = std::tmpfile();
 };
 
@@ -115,4 +123,137 @@ TEST_F(PoolTest, APlaneParkedUnderThePlayerLeavesThePlayerToGoWithItsScene) {
     }
     EXPECT_EQ(players, 1);
     EXPECT_EQ(pooled, 0);
+}
+
+namespace {
+
+// Every buff, buff effect and buff icon in the world, by instance id, and the ones in play.
+struct BuffObjects {
+    std::set<std::int64_t> all, shown;
+};
+
+BuffObjects BuffCopies(const Transform* iconList) {
+    BuffObjects found;
+    World::Current().ForEachObject([&](const GameObject& o) {
+        const Buff* buff = o.GetComponent<Buff>();
+        if (!buff) return;
+        found.all.insert(o.GetInstanceID());
+        if (buff->particleInst) found.all.insert(buff->particleInst->gameObject().GetInstanceID());
+        if (o.activeInHierarchy()) found.shown.insert(o.GetInstanceID());
+    });
+    for (const auto& entry : PoolHolder::Get().buffIcons)
+        if (entry.second) found.all.insert(entry.second->GetInstanceID());
+    if (iconList)
+        for (const Transform* icon : iconList->children()) {
+            found.all.insert(icon->gameObject().GetInstanceID());
+            found.shown.insert(icon->gameObject().GetInstanceID());
+        }
+    return found;
+}
+
+}  // namespace
+
+TEST_F(PoolTest, BuffsTheirEffectsAndIconsComeBackFromThePoolInTheSameRunAndAfterARetry) {
+    StartRun();
+    auto icons = [this] { return ui().hud->buffList.Get(); };
+    player().AddBuff(ItemType::Shield, 1);
+    player().AddBuff(ItemType::Magnet, 30);
+    Frames(2);
+    const BuffObjects first = BuffCopies(icons());
+    EXPECT_EQ(first.shown.size(), 4u) << "two buffs and two icons in play";
+    ASSERT_EQ(icons()->childCount(), 2);
+
+    // The shield runs out and waits; a renewed magnet and a new shield take the waiting ones.
+    Seconds(1.5f);
+    EXPECT_FALSE(player().HasBuff(BuffType::Shield));
+    EXPECT_EQ(icons()->childCount(), 1);
+    player().AddBuff(ItemType::Magnet, 30);
+    player().AddBuff(ItemType::Shield, 5);
+    Frames(2);
+    EXPECT_EQ(BuffCopies(icons()).all, first.all) << "a buff, an effect or an icon was made again";
+    ASSERT_TRUE(player().HasBuff(BuffType::Shield));
+    EXPECT_TRUE(player().GetBuff(BuffType::Shield)->particleInst->isPlaying());
+    EXPECT_EQ(icons()->childCount(), 2);
+
+    // The retry rebuilds the scene while both still run: they end, and wait for the next one.
+    Ref<GameManager> firstScene(game());
+    game().RestartGame(0);
+    for (int i = 0; i < 60 && firstScene; ++i) Frame();
+    ASSERT_FALSE(firstScene) << "the retry did not rebuild the scene";
+    EXPECT_EQ(BuffCopies(nullptr).all, first.all) << "a buff, an effect or an icon went with the scene";
+
+    StartRun();
+    player().AddBuff(ItemType::Shield, 5);
+    player().AddBuff(ItemType::Magnet, 5);
+    Frames(2);
+    const BuffObjects second = BuffCopies(icons());
+    EXPECT_EQ(second.all, first.all) << "the second run made a buff, an effect or an icon";
+    EXPECT_EQ(second.shown.size(), 4u);
+    ASSERT_TRUE(player().HasBuff(BuffType::Magnet));
+    Buff& magnet = *player().GetBuff(BuffType::Magnet);
+    EXPECT_EQ(&magnet.transform().parent()->gameObject(), player().childPlayer.Get());
+    EXPECT_EQ(&magnet.particleInst->transform().parent()->gameObject(), player().childPlayer.Get());
+    EXPECT_EQ(icons()->childCount(), 2);
+    // Each new life has its own countdown, and ends like a fresh buff.
+    Seconds(5.5f);
+    EXPECT_TRUE(player().GetAllBuff().empty());
+    EXPECT_EQ(icons()->childCount(), 0);
+}
+
+namespace {
+
+// Every achievement card a stack made, by instance id.
+std::set<std::int64_t> StackCards() {
+    std::set<std::int64_t> ids;
+    World::Current().ForEachObject([&](const GameObject& o) {
+        if (const UIAchievement* card = o.GetComponent<UIAchievement>(); card && card->kept) ids.insert(o.GetInstanceID());
+    });
+    return ids;
+}
+
+}  // namespace
+
+TEST_F(PoolTest, AchievementCardsThatLeftComeBackForTheNextOnesAfterARetry) {
+    WaitUntilReady();
+    AchievenmentStack* stack = AchievenmentStack::Current();
+    AchievementManager* achievements = AchievementManager::Instance();
+    ASSERT_TRUE(stack && achievements && achievements->AchievementList.size() >= 3);
+    stack->ScheduleAchievementDisplay(0);
+    stack->ScheduleAchievementDisplay(1);
+    Frames(2);
+    const std::set<std::int64_t> first = StackCards();
+    ASSERT_EQ(first.size(), 2u);
+    Seconds(2 * achievements->DisplayTime + 1);
+    ASSERT_NE(stack->GetCurrentStack(), nullptr);
+    EXPECT_EQ(stack->GetCurrentStack()->childCount(), 0) << "the cards did not leave";
+    for (const Ref<UIAchievement>& card : PoolHolder::Get().achievementCards)
+        EXPECT_TRUE(card && PoolHolder::Get().Holds(card->gameObject()));
+
+    // Shown again in this scene, then carried over a retry while one is still up.
+    stack->ScheduleAchievementDisplay(2);
+    Frames(2);
+    EXPECT_EQ(StackCards(), first);
+    Ref<GameManager> firstScene(game());
+    game().RestartGame(0);
+    for (int i = 0; i < 60 && firstScene; ++i) Frame();
+    ASSERT_FALSE(firstScene) << "the retry did not rebuild the scene";
+    WaitUntilReady();
+    stack = AchievenmentStack::Current();
+    ASSERT_NE(stack, nullptr);
+    stack->ScheduleAchievementDisplay(0);
+    stack->ScheduleAchievementDisplay(2);
+    Frames(2);
+    EXPECT_EQ(StackCards(), first) << "the next scene made an achievement card";
+    ASSERT_NE(stack->GetCurrentStack(), nullptr);
+    EXPECT_GT(stack->GetCurrentStack()->childCount(), 0);
+    // A card that shows again starts at full size, with its own achievement's title.
+    for (Transform* child : stack->GetCurrentStack()->children()) {
+        EXPECT_EQ(child->localScale(), Vector3::one());
+        const UIAchievement* card = child->gameObject().GetComponent<UIAchievement>();
+        ASSERT_TRUE(card && card->Title);
+        if (card->SpoilerOverlay && card->SpoilerOverlay->activeSelf()) continue;  // a secret one shows no title
+        EXPECT_TRUE(card->Title->text() == achievements->AchievementList[0].DisplayName ||
+                    card->Title->text() == achievements->AchievementList[2].DisplayName)
+            << card->Title->text();
+    }
 }

@@ -136,3 +136,18 @@ TEST(ReplayRun, AReplayOfAnotherVersionOrWithAChangedByteIsRefused) {
     EXPECT_FALSE(bad.Load((folder.path() / "bad.zvr").string(), "0.0.1", error));
     EXPECT_NE(error.find("checksum"), std::string::npos) << error;
 }
+
+// A launch's starting files are the player's: the driver's shader binaries and the
+// recordings themselves stay out.
+TEST(ReplayRun, TheStartingFilesLeaveOutTheShaderCacheAndTheRecordings) {
+    TempFolder folder;
+    const std::filesystem::path data = folder.path();
+    WriteText(data / "profile.txt", "local-1 Tester\n");
+    std::filesystem::create_directories(data / "cache" / "programs");
+    WriteText(data / "cache" / "programs" / "0123456789abcdef.bin", "driver bytes");
+    std::filesystem::create_directories(data / "replays");
+    WriteText(data / "replays" / "last.zvr", "an older recording");
+    const std::map<std::string, std::string> files = SnapshotDataFolder(data);
+    EXPECT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files.contains("profile.txt"));
+}

@@ -21,6 +21,12 @@ void Behaviour::SetEnabled(bool value) {
 
 bool Behaviour::isActiveAndEnabled() const { return live_; }
 
+void Behaviour::RunStartAgain() {
+    if (!started_) return;
+    started_ = false;
+    if (live_ && World::HasCurrent()) World::Current().OnStartRequested(*this);
+}
+
 Coroutine Behaviour::StartCoroutine(Routine routine, std::string_view name) {
     if (gameObject().isBeingDestroyed()) return {};  // going at the end of this frame
     if (!gameObject().activeInHierarchy()) {

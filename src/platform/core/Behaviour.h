@@ -30,6 +30,10 @@ public:
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
 
+    // For a pooled copy taken back for a new life: Start runs again before its next
+    // Update, as on a fresh copy; on an inactive object it waits for the activation.
+    void RunStartAgain();
+
     // Routines. A routine starts at once and runs to its first wait. Routines
     // stop when their object is deactivated or destroyed.
     Coroutine StartCoroutine(Routine routine, std::string_view name = {});

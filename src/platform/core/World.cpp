@@ -199,6 +199,8 @@ void World::Enable(Behaviour& b) {
     Guarded(b, "OnEnable", [&] { b.OnEnable(); });
 }
 
+void World::OnStartRequested(Behaviour& b) { pendingStart_.push_back(b.Handle()); }
+
 void World::Disable(Behaviour& b) {
     b.live_ = false;
     RemoveTicks(b);

@@ -87,6 +87,7 @@ public:
     void OnAttached(Component& component);
     void OnActiveChanged(GameObject& object, bool nowActive);
     void OnEnabledChanged(Behaviour& behaviour);
+    void OnStartRequested(Behaviour& behaviour);
     bool holdingLifecycle() const { return holdDepth_ > 0; }
 
     // Every behaviour a visitor sees, in live scenes (persistent last).

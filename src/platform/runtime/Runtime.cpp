@@ -73,14 +73,13 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
     RenderModule* render = engine.GetModule<RenderModule>();
     if (render) render->SetBackend(&window.renderer());
 
+    // The sound device is probed on a worker while the first frames are drawn: the start
+    // waits for no sound card. The mixer keeps the voices given meanwhile and hands the
+    // music over once the device is up.
     MixerAudioBackend mixer;
-    // FIXME: the sound device is probed before the first frame, which a cold start waits
-    // for. It should open after the first frame, as the gamepads do, with the voices started
-    // meanwhile (the music) handed over to it.
     if (options.audio) {
-        std::string why;
-        if (mixer.Open(&why)) AudioBackend::Install(&mixer);
-        else Debug::LogWarning("No sound device, playing silently: " + why);
+        mixer.OpenInBackground();
+        AudioBackend::Install(&mixer);
     }
     const EngineModule* fullscreenKey = &engine.AddModule(std::make_unique<FullscreenKey>(window));
     // Last of the modules: it copies the frame once everything, the UI included, is drawn.
@@ -118,8 +117,16 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
             result.firstFrameMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options.started).count();
         }
-        // Controllers come up off the start-up path, once the first frame is on screen.
-        if (!gamepadsStarted) {
+        if (mixer.opening()) {
+            std::string why;
+            if (!mixer.FinishOpening(&why) && !mixer.opening()) {
+                Debug::LogWarning("No sound device, playing silently: " + why);
+                AudioBackend::Install(nullptr);
+            }
+        }
+        // Controllers come up off the start-up path, once the first frame is on screen and
+        // the sound device's probe is over (SDL's subsystems are brought up one at a time).
+        if (!gamepadsStarted && !mixer.opening()) {
             window.gamepads().StartInBackground();
             gamepadsStarted = true;
         }

@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/gl/ProgramCache.h"
 #include "platform/ui/GlyphAtlas.h"
 
 namespace zorvik {
@@ -79,25 +80,6 @@ void main() {
 
 bool UseEs() { return !epoxy_is_desktop_gl(); }
 
-unsigned Compile(GLenum type, const char* body) {
-    std::string src = UseEs() ? "#version 300 es\n" : "#version 330 core\n";
-    src += body;
-    GLuint s = glCreateShader(type);
-    const char* p = src.c_str();
-    glShaderSource(s, 1, &p, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Debug::LogError(std::string("UI shader: ") + log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 void DeleteGpuTexture(std::uint32_t handle) {
     if (!SDL_GL_GetCurrentContext()) return;
     GLuint h = handle;
@@ -110,31 +92,15 @@ UIRenderer::~UIRenderer() { Shutdown(); }
 
 bool UIRenderer::Initialize() {
     if (program_) return true;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexBody);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentBody);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
-    }
-    GLuint prog = glCreateProgram();
-    glAttachShader(prog, vs);
-    glAttachShader(prog, fs);
-    glBindAttribLocation(prog, 0, "aPos");
-    glBindAttribLocation(prog, 1, "aUV");
-    glBindAttribLocation(prog, 2, "aLocal");
-    glBindAttribLocation(prog, 3, "aColor");
-    glBindAttribLocation(prog, 4, "aParams");
-    glLinkProgram(prog);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(prog, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetProgramInfoLog(prog, sizeof log, nullptr, log);
-        Debug::LogError(std::string("UI shader link: ") + log);
-        glDeleteProgram(prog);
+    // Compiled once per driver: later starts take the linked program from the cache.
+    const char* version = UseEs() ? "#version 300 es\n" : "#version 330 core\n";
+    gl::ProgramSource source{{version, kVertexBody},
+                             {version, kFragmentBody},
+                             {{0, "aPos"}, {1, "aUV"}, {2, "aLocal"}, {3, "aColor"}, {4, "aParams"}}};
+    std::string why;
+    GLuint prog = gl::ProgramCache::Link(source, &why);
+    if (!prog) {
+        Debug::LogError("UI shader: " + why);
         return false;
     }
     program_ = prog;

@@ -4,13 +4,18 @@
 #include "platform/core/World.h"
 #include "progression/AchievementManager.h"
 #include "ui/screens/UIAchievement.h"
+#include "world/PoolHolder.h"
 
 namespace zorvik {
 
-void AchievenmentStack::OnEnable() { current_ = this; }
+void AchievenmentStack::OnEnable() {
+    current_ = this;
+    World::Current().activeSceneUnloading.Add(this, &AchievenmentStack::OnSceneUnloading);
+}
 
 void AchievenmentStack::OnDisable() {
     if (current_.Get() == this) current_ = Ref<AchievenmentStack>();
+    World::Current().activeSceneUnloading.Remove(this, &AchievenmentStack::OnSceneUnloading);
 }
 
 Transform* AchievenmentStack::GetCurrentStack() const {
@@ -24,7 +29,7 @@ Transform* AchievenmentStack::GetCurrentStack() const {
 void AchievenmentStack::ScheduleAchievementDisplay(int Index) {
     AchievementManager* manager = AchievementManager::Instance();
     if (!manager || !AchievementTemplate || !manager->AchievementExists(Index)) return;
-    GameObject& cardObject = Instantiate(*AchievementTemplate, &transform());
+    GameObject& cardObject = TakeCard();
     UIAchievement* card = cardObject.GetComponent<UIAchievement>();
     if (!card) {
         Destroy(cardObject);
@@ -40,6 +45,45 @@ void AchievenmentStack::ScheduleAchievementDisplay(int Index) {
         cardObject.SetActive(false);
         BackLog.emplace_back(*card);
     }
+}
+
+GameObject& AchievenmentStack::TakeCard() {
+    std::vector<Ref<UIAchievement>>& waiting = PoolHolder::Get().achievementCards;
+    std::erase_if(waiting, [](const Ref<UIAchievement>& c) { return !c || c->gameObject().isBeingDestroyed(); });
+    // By the template's name, which its copies keep: the template is built again with each
+    // scene, the same each time.
+    for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+        if ((*it)->gameObject().name() != AchievementTemplate->name()) continue;
+        UIAchievement& card = **it;
+        waiting.erase(it);
+        card.transform().SetParent(&transform(), false);
+        card.gameObject().SetActive(true);  // its animator starts over, at full size
+        return card.gameObject();
+    }
+    GameObject& made = Instantiate(*AchievementTemplate, &transform());
+    if (UIAchievement* card = made.GetComponent<UIAchievement>()) card->kept = true;
+    return made;
+}
+
+void AchievenmentStack::KeepCard(UIAchievement& card) {
+    if (!card.kept) {  // not one a stack made: it goes as before
+        Destroy(card.gameObject());
+        return;
+    }
+    PoolHolder& holder = PoolHolder::Get();
+    holder.Park(card.gameObject());
+    holder.achievementCards.emplace_back(card);
+}
+
+// The cards shown or waiting wait for the next scene's stack instead of going with this one.
+void AchievenmentStack::OnSceneUnloading() {
+    for (const Ref<UIAchievement>& waiting : BackLog)
+        if (UIAchievement* card = waiting.Get()) KeepCard(*card);
+    BackLog.clear();
+    for (const Ref<Transform>& panel : StackPanels)
+        if (Transform* p = panel.Get())
+            for (int i = p->childCount() - 1; i >= 0; --i)
+                if (UIAchievement* card = p->GetChild(i).gameObject().GetComponent<UIAchievement>()) KeepCard(*card);
 }
 
 void AchievenmentStack::CheckBackLog() {

@@ -2,6 +2,8 @@
 // AchievenmentStack: the small cards shown in one corner when an achievement completes
 // or reaches a progress step. The manager's NumberOnScreen cards show at once; the
 // rest wait, hidden, in arrival order, and each card that leaves brings in the next.
+// A card that has left waits hidden with the pool holder for the next achievement,
+// in this scene or the next, so a run's achievements make no cards once some have shown.
 
 #include <array>
 #include <deque>
@@ -30,6 +32,8 @@ public:
     void ScheduleAchievementDisplay(int Index);
     // Called by a card that has left: brings in the first waiting card.
     void CheckBackLog();
+    // Takes back a card that has left, to be shown again.
+    void KeepCard(UIAchievement& card);
     // The panel at the manager's StackLocation, or null.
     Transform* GetCurrentStack() const;
 
@@ -38,6 +42,10 @@ protected:
     void OnDisable() override;
 
 private:
+    // A card made from the template that waits with the pool holder, or a new one.
+    GameObject& TakeCard();
+    void OnSceneUnloading();
+
     static inline Ref<AchievenmentStack> current_;
 };
 

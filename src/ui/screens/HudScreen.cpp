@@ -23,6 +23,7 @@
 #include "ui/screens/ScreenToggles.h"
 #include "world/ItemManager.h"
 #include "world/LevelManager.h"
+#include "world/PoolHolder.h"
 
 namespace zorvik {
 namespace {
@@ -63,6 +64,7 @@ void HudScreen::OnEnable() {
     BuffManager::OnSpawn.Add(this, &HudScreen::BuffSpawn);
     BuffManager::OnDeSpawn.Add(this, &HudScreen::BuffDeSpawn);
     ItemManager::OnItemUsed.Add(this, &HudScreen::OnItemUsed);
+    World::Current().activeSceneUnloading.Add(this, &HudScreen::OnSceneUnloading);
 }
 
 void HudScreen::OnDisable() {
@@ -71,9 +73,12 @@ void HudScreen::OnDisable() {
     BuffManager::OnSpawn.Remove(this, &HudScreen::BuffSpawn);
     BuffManager::OnDeSpawn.Remove(this, &HudScreen::BuffDeSpawn);
     ItemManager::OnItemUsed.Remove(this, &HudScreen::OnItemUsed);
+    World::Current().activeSceneUnloading.Remove(this, &HudScreen::OnSceneUnloading);
 }
 
 void HudScreen::Start() {
+    iconSources_.reserve(4);
+    KeepIconsAhead();
     if (Text* t = score.Get(); t && !scoreAnimator) scoreAnimator = t->GetComponent<Animator>();
 }
 
@@ -175,11 +180,8 @@ void HudScreen::ShowKeyPad(bool show, bool upJump) {
 void HudScreen::BuffSpawn(Buff& buff) {
     Transform* list = buffList.Get();
     if (!list || !buff.iconTemplate) return;
-    // FIXME: an icon is made for every buff and destroyed when it ends, a few allocations in
-    // those frames; it should wait hidden in the list for the next buff of its kind, as the
-    // bursts wait in the item manager.
-    GameObject& icon = Instantiate(*buff.iconTemplate, list);
-    icon.set_name(IconName(buff.type));
+    GameObject& icon = TakeIcon(*buff.iconTemplate, *list);
+    if (std::string name = IconName(buff.type); icon.name() != name) icon.set_name(name);
     icon.transform().SetLocalScale(Vector3::one());
     if (auto* countdown = icon.GetComponentInChildren<CountdownTimer>(true)) countdown->SetInputTime(buff.Delay);
 }
@@ -191,10 +193,75 @@ void HudScreen::BuffDeSpawn(Buff& buff) {
     for (Transform* child : list->children()) {
         GameObject& icon = child->gameObject();
         if (icon.name() != name || icon.isBeingDestroyed()) continue;
-        icon.SetActive(false);  // out of the row at once; the object goes at the frame's end
+        KeepIcon(icon);
+        return;
+    }
+}
+
+// An icon that waits for the next buff of its template, or a new one; shown last in the row.
+GameObject& HudScreen::TakeIcon(GameObject& iconTemplate, Transform& list) {
+    auto& kept = PoolHolder::Get().buffIcons;
+    std::erase_if(kept, [](const auto& entry) { return !entry.second || entry.second->isBeingDestroyed(); });
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->first.Get() != &iconTemplate) continue;
+        GameObject& icon = *it->second;
+        kept.erase(it);
+        icon.transform().SetParent(&list, false);
+        icon.transform().SetAsLastSibling();
+        icon.SetActive(true);
+        Remember(icon, iconTemplate);
+        return icon;
+    }
+    GameObject& made = Instantiate(iconTemplate, &list);
+    Remember(made, iconTemplate);
+    return made;
+}
+
+void HudScreen::Remember(GameObject& icon, GameObject& iconTemplate) {
+    std::erase_if(iconSources_, [](const auto& entry) { return !entry.first; });
+    for (const auto& [shown, from] : iconSources_)
+        if (shown.Get() == &icon) return;
+    iconSources_.emplace_back(Ref<GameObject>(icon), Ref<GameObject>(iconTemplate));
+}
+
+// An icon of each buff kind waits from the launch on, so a kind's first buff makes none.
+void HudScreen::KeepIconsAhead() {
+    BuffManager* manager = BuffManager::Instance();
+    Transform* list = buffList.Get();
+    if (!manager || !list) return;
+    for (const Ref<GameObject>& t : manager->buffs) {
+        const Buff* buff = t ? t->GetComponent<Buff>() : nullptr;
+        GameObject* iconTemplate = buff ? buff->iconTemplate.Get() : nullptr;
+        if (!iconTemplate) continue;
+        bool waiting = false;
+        for (const auto& [from, icon] : PoolHolder::Get().buffIcons) waiting = waiting || (icon && from.Get() == iconTemplate);
+        if (waiting) continue;
+        GameObject& made = Instantiate(*iconTemplate, list);
+        Remember(made, *iconTemplate);
+        KeepIcon(made);
+    }
+}
+
+// Out of the row at once, waiting hidden with the pool holder.
+void HudScreen::KeepIcon(GameObject& icon) {
+    Ref<GameObject> source;
+    for (const auto& [shown, from] : iconSources_)
+        if (shown.Get() == &icon) source = from;
+    if (!source) {  // not one of ours: it goes as before
+        icon.SetActive(false);
         Destroy(icon);
         return;
     }
+    PoolHolder& holder = PoolHolder::Get();
+    holder.Park(icon);
+    holder.buffIcons.emplace_back(source, Ref<GameObject>(icon));
+}
+
+// The icons still shown wait for the next scene's HUD instead of going with this one.
+void HudScreen::OnSceneUnloading() {
+    Transform* list = buffList.Get();
+    if (!list) return;
+    while (list->childCount() > 0) KeepIcon(list->GetChild(list->childCount() - 1).gameObject());
 }
 
 // ---- Next-map progress ------------------------------------------------------------------

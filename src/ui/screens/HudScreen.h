@@ -75,6 +75,13 @@ protected:
 
 private:
     void HideTitleChange();
+    // The buff icons are pooled: an icon that ends waits with the pool holder for the
+    // next buff of its template, in this scene or the next.
+    GameObject& TakeIcon(GameObject& iconTemplate, Transform& list);
+    void KeepIcon(GameObject& icon);
+    void Remember(GameObject& icon, GameObject& iconTemplate);
+    void KeepIconsAhead();
+    void OnSceneUnloading();
 
     // -1 so the first frame always writes the texts.
     int _UpdateScore = -1;
@@ -82,6 +89,8 @@ private:
     int _UpdateCoin = -1;
     // One progress row per needed item of the current map's condition.
     std::vector<std::pair<ItemType, Ref<Text>>> nextLevelInfos;
+    // The icons this HUD has shown, each beside its template (the pool keeps them by template).
+    std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> iconSources_;
 };
 
 }  // namespace zorvik

@@ -67,6 +67,8 @@ float UIAchievement::ProgressShare(const AchievementInfromation& definition, con
 void UIAchievement::Set(const AchievementInfromation& definition, const AchievementState& state) {
     const AchievementManager* manager = AchievementManager::Instance();
     const bool exact = manager && manager->ShowExactProgress;
+    // A card shown again starts from the template's look.
+    if (GameObject* o = SpoilerOverlay.Get()) o->SetActive(false);
     if (definition.Spoiler && !state.Achieved) {
         if (GameObject* o = SpoilerOverlay.Get()) o->SetActive(true);
         if (Text* t = SpoilerText.Get()) t->SetText(manager ? manager->SpoilerAchievementMessage : "Hidden");
@@ -107,8 +109,10 @@ Routine UIAchievement::CRDeathTimer() {
     co_await WaitForSeconds(manager ? manager->DisplayTime : 3.0f);
     if (Animator* animator = GetComponent<Animator>()) animator->SetTrigger("ScaleDown");
     co_await WaitForSeconds(0.1);
-    if (AchievenmentStack* stack = AS.Get()) stack->CheckBackLog();
-    Destroy(gameObject());
+    AchievenmentStack* stack = AS.Get();
+    if (stack) stack->CheckBackLog();
+    if (stack && kept) stack->KeepCard(*this);
+    else Destroy(gameObject());
 }
 
 }  // namespace zorvik

@@ -28,12 +28,13 @@ public:
     CopiedRef<GameObject> Price;   // the reward badge
     CopiedRef<Text> SpoilerText;
     Ref<AchievenmentStack> AS;  // the stack that made this card; empty for list rows
+    bool kept = false;          // made by a stack, which takes it back when it leaves; not list rows
 
     UIAchievement() = default;
     UIAchievement(const UIAchievement& other);
 
     void Set(const AchievementInfromation& definition, const AchievementState& state);
-    // Shows the card for the manager's DisplayTime, then lets it go.
+    // Shows the card for the manager's DisplayTime, then hands it back to the stack.
     void StartDeathTimer();
 
     // "6 / 10", "3000 / 3000 (Achieved)", with the suffix after each figure.

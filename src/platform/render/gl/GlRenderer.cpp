@@ -7,53 +7,16 @@
 
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/gl/ProgramCache.h"
 #include "platform/render/gl/Shaders.h"
 
 namespace zorvik::gl {
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* prelude, const char* body, std::string* error) {
-    GLuint s = glCreateShader(kind);
-    const char* parts[2] = {prelude, body};
-    glShaderSource(s, 2, parts, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        if (error) *error = std::string("shader compile failed: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
+// Compiled once per driver: later starts take the linked program from the cache.
 GLuint Link(const char* prelude, const char* vs, const char* fs, std::string* error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, prelude, vs, error);
-    if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, prelude, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        if (error) *error = std::string("shader link failed: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
+    return ProgramCache::Link(ProgramSource{{prelude, vs}, {prelude, fs}, {}}, error);
 }
 
 void Set3(GLint loc, Vector3 v) { glUniform3f(loc, v.x, v.y, v.z); }
