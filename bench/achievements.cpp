@@ -6,7 +6,7 @@
 //     time), and the mean frame over that time.
 // It prints figures; it never fails on a timing.
 
-#include "support/AllocationCounter.h"
+#include "BenchRig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,37 +47,13 @@ double ThreadCpuMs() {
 }
 
 // One engine with the Main scene on its start screen, its files in a folder of its own.
-class Rig {
+class Rig : public bench::MainSceneRig {
 public:
-    explicit Rig(const char* name) {
-        dir_ = std::filesystem::temp_directory_path() / (std::string("zorvik-bench-") + name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        Application::SetPersistentDataPath(dir_.string());
-        PlayerPrefs::SetFolder(dir_.string());
-        Screen::SetSize(540, 960);
+    explicit Rig(const char* name) : bench::MainSceneRig(name, {.offline = false}) {
         Debug::SetQuiet(true);
-        if (!GameContent::Load(ZORVIK_CONTENT_DIR)) {
-            std::fprintf(stderr, "achievements: cannot load the content from %s\n", ZORVIK_CONTENT_DIR);
-            std::exit(1);
-        }
-        RegisterMainScene(engine_.world());
-        engine_.world().LoadSceneImmediate("Main");
-        engine_.RunFrames(240, kFrame);  // prepared, the start screen up
+        engine().RunFrames(240, kFrame);  // prepared, the start screen up
     }
-    ~Rig() {
-        // No write of the store may still be landing in the folder being removed.
-        SavedGameClient::Instance().WaitForIdle();
-        PlayerPrefs::ResetForTests();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    Engine& engine() { return engine_; }
     AchievementManager& achievements() { return *AchievementManager::Instance(); }
-
-private:
-    Engine engine_{EngineConfig{7}};
-    std::filesystem::path dir_;
 };
 
 void BM_ScoreProgressWithoutAStep(benchmark::State& state) {

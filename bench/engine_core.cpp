@@ -82,6 +82,18 @@ void BM_RefLivenessCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_RefLivenessCheck);
 
+// The benchmark's frames of `engine`, with the heap allocations per frame as a counter.
+void TimeFrames(benchmark::State& state, Engine& engine) {
+    const long long before = alloc::allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        engine.Frame(0.016f);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(alloc::allocations.load() - before) / static_cast<double>(frames);
+}
+
 void BM_QuietFrame(benchmark::State& state) {
     Engine engine;
     for (int i = 0; i < 200; ++i) {
@@ -90,14 +102,7 @@ void BM_QuietFrame(benchmark::State& state) {
         if (i % 4 == 0) go.AddComponent<Waiter>().StartCoroutine(go.GetComponent<Waiter>()->CRLoop());
     }
     for (int i = 0; i < 10; ++i) engine.Frame(0.016f);  // warm up
-    long long before = alloc::allocations.load();
-    long long frames = 0;
-    for (auto _ : state) {
-        engine.Frame(0.016f);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(alloc::allocations.load() - before) / static_cast<double>(frames);
+    TimeFrames(state, engine);
 }
 BENCHMARK(BM_QuietFrame);
 
@@ -118,14 +123,7 @@ void BM_FrameStartingRoutines(benchmark::State& state) {
     Engine engine;
     GameObject::Create("hopper").AddComponent<Hopper>();
     for (int i = 0; i < 60; ++i) engine.Frame(0.016f);  // warm the frame lists
-    long long before = alloc::allocations.load();
-    long long frames = 0;
-    for (auto _ : state) {
-        engine.Frame(0.016f);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(alloc::allocations.load() - before) / static_cast<double>(frames);
+    TimeFrames(state, engine);
 }
 BENCHMARK(BM_FrameStartingRoutines);
 

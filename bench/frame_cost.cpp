@@ -14,7 +14,7 @@
 // starts them in a fresh process), --trace (every allocation counted in play passes through
 // alloc::AllocationTraced, for a debugger's breakpoint: gdb -ex 'break zorvik::alloc::AllocationTraced').
 
-#include "support/AllocationCounter.h"
+#include "BenchRig.h"
 
 #include <epoxy/gl.h>
 #include <fcntl.h>
@@ -57,17 +57,10 @@
 extern char** environ;
 
 using namespace zorvik;
+using namespace zorvik::bench;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double Us(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
-
-double Percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
-}
 
 void PrintRow(const char* measure, const std::string& now, const std::string& floor, const char* goal) {
     std::printf("| %-52s | %-44s | %-30s | %-34s |\n", measure, now.c_str(), floor.c_str(), goal);
@@ -86,56 +79,17 @@ void LoadContent() {
     std::exit(1);
 }
 
-// The Main scene on one map, its files in a scratch folder; with `hardest` every level
-// of the map plays as its last one, reloads included.
-class Rig {
+// The Main scene on one map with the bot playing, its files in a scratch folder; with
+// `hardest` every level of the map plays as its last one, reloads included.
+class Rig : public MainSceneRig {
 public:
-    Rig(MapType map, bool hardest) : engine_(EngineConfig{7}), map_(map), hardest_(hardest) {
-        dir_ = std::filesystem::temp_directory_path() / ("zorvik-bench-frame-cost-" + std::string(MapTypeName(map)));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        Application::SetPersistentDataPath(dir_.string());
-        PlayerPrefs::SetFolder(dir_.string());
-        Reachability::SetOffline(true);
-        Screen::SetSize(540, 960);
-        LoadContent();
-        RegisterMainScene(engine_.world());
-        engine_.world().LoadSceneImmediate("Main");
-        if (AppInfo* app = AppInfo::Instance()) app->StartMap = map;
-        bot_ = &engine_.AddModuleFirst(std::make_unique<Bot>(1000000, std::tmpfile()));
+    Rig(MapType map, bool hardest) : MainSceneRig("frame-cost-" + std::string(MapTypeName(map)), {7, map, hardest}) {
+        bot_ = &engine().AddModuleFirst(std::make_unique<Bot>(1000000, std::tmpfile()));
     }
-    ~Rig() {
-        PlayerPrefs::ResetForTests();
-        std::filesystem::remove_all(dir_);
-    }
-    // Outside the measured frame: coins for the next start, the hardest levels on a fresh scene.
-    void Tend() {
-        if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() < 20) wallet->AddCoins(1000);
-        if (!hardest_) return;
-        GameObject* go = GameObject::FindWithTag("GameManager");
-        GameManager* gm = go ? go->GetComponent<GameManager>() : nullptr;
-        LevelManager* levels = gm ? gm->levelManager.Get() : nullptr;
-        if (!levels || levels == patched_.Get()) return;
-        for (MapInfo& m : levels->mapInfos)
-            if (m.type == map_ && !m.Level_Infos.empty())
-                for (LevelInfo& l : m.Level_Infos) l.level = m.Level_Infos.back().level;
-        patched_ = *levels;
-    }
-    void Frame() { engine_.Frame(1.0f / 60.0f); }
     std::size_t runsEnded() const { return bot_->results().size(); }
-    bool playing() const {
-        GameObject* go = GameObject::FindWithTag("GameManager");
-        GameManager* gm = go ? go->GetComponent<GameManager>() : nullptr;
-        return gm && gm->gameState() == GameState::Playing;
-    }
 
 private:
-    Engine engine_;
-    MapType map_;
-    bool hardest_;
     Bot* bot_ = nullptr;
-    Ref<LevelManager> patched_;
-    std::filesystem::path dir_;
 };
 
 double EmptyEngineFrameUs(int frames) {
@@ -220,31 +174,22 @@ void HeadlessRows(int frames, bool quick, bool trace, const char* onlyMap) {
     for (MapType map : kAllMaps) {
         if (!IsPlayableMap(map) || (onlyMap && MapTypeName(map) != std::string_view(onlyMap))) continue;
         Rig rig(map, false);
-        long long allocs = 0, counted = 0, worst = 0;
+        AllocationTally inPlay;
         double spent = 0;
         for (int i = 0; i < mapFrames; ++i) {
             rig.Tend();
             // In play, as a player sees it: the reload between runs is its own cost.
             bool second = rig.runsEnded() >= 1 && rig.playing();
-            long long a0 = alloc::allocations.load(std::memory_order_relaxed);
-            alloc::traceAllocations = trace && second;
-            auto a = Clock::now();
-            rig.Frame();
-            spent += Us(a, Clock::now());
-            alloc::traceAllocations = false;
-            long long n = alloc::allocations.load(std::memory_order_relaxed) - a0;
-            if (second && rig.playing()) {
-                allocs += n;
-                ++counted;
-                worst = std::max(worst, n);
-            }
+            const auto cost = rig.MeasuredFrame(trace && second);
+            spent += cost.us;
+            if (second && rig.playing()) inPlay.Add(cost.allocations);
         }
         std::string name(MapTypeName(map));
         PrintRow(("headless simulation, bot, " + name).c_str(), Format("%.0f frames/s", mapFrames / spent * 1e6), "-",
                  ">= 30,000 frames/s");
         PrintRow(("  allocations per frame in play, second run on, " + name).c_str(),
-                 counted ? Format("%.2f (at most %.0f in one frame)", static_cast<double>(allocs) / counted,
-                                  static_cast<double>(worst))
+                 inPlay.frames ? Format("%.2f (at most %.0f in one frame)", inPlay.PerFrame(),
+                                        static_cast<double>(inPlay.worst))
                          : std::string("no second run in the window"),
                  "-", "0");
     }

@@ -9,7 +9,7 @@
 // --frames N, --runs N (runs per map in (b)), --trace (allocations in settled play
 // call alloc::AllocationTraced(), see AllocationCounter.h).
 
-#include "support/AllocationCounter.h"
+#include "BenchRig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +42,7 @@
 #include "world/MapType.h"
 
 using namespace zorvik;
-using Clock = std::chrono::steady_clock;
+using namespace zorvik::bench;
 
 namespace {
 
@@ -54,70 +54,12 @@ struct Settings {
     bool trace = false;  // --trace: allocations in settled play call alloc::AllocationTraced()
 };
 
-// One engine with the Main scene loaded on `map`, its files in a folder of its own.
-// With `hardest`, every level of the map plays as its last one, scene reloads included.
-class HazardRig {
+// The Main scene on `map`, in a folder of its own.
+class HazardRig : public MainSceneRig {
 public:
     HazardRig(std::uint64_t seed, MapType map, bool hardest, bool bullets = true)
-        : engine_(EngineConfig{seed}), map_(map), hardest_(hardest), bullets_(bullets) {
-        dir_ = std::filesystem::temp_directory_path() / ("zorvik-bench-hazards-" + std::string(MapTypeName(map)));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        Application::SetPersistentDataPath(dir_.string());
-        PlayerPrefs::SetFolder(dir_.string());
-        Reachability::SetOffline(true);
-        Screen::SetSize(540, 960);
-        if (!GameContent::Load(ZORVIK_CONTENT_DIR)) {
-            std::fprintf(stderr, "hazards: cannot load the content from %s\n", ZORVIK_CONTENT_DIR);
-            std::exit(1);
-        }
-        RegisterMainScene(engine_.world());
-        engine_.world().LoadSceneImmediate("Main");
-        if (AppInfo* app = AppInfo::Instance()) app->StartMap = map;
-    }
-    ~HazardRig() {
-        PlayerPrefs::ResetForTests();
-        std::filesystem::remove_all(dir_);
-    }
-    Engine& engine() { return engine_; }
-    // What a frame needs from outside the game: coins for the next start, and the
-    // hardest levels on a freshly loaded scene. Not part of the measured frame.
-    void Tend() {
-        if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() < 20) wallet->AddCoins(1000);
-        if (!hardest_) return;
-        GameManager* gm = game();
-        LevelManager* levels = gm ? gm->levelManager.Get() : nullptr;
-        if (!levels || levels == patched_.Get()) return;
-        for (MapInfo& m : levels->mapInfos)
-            if (m.type == map_ && !m.Level_Infos.empty())
-                for (LevelInfo& l : m.Level_Infos) {
-                    l.level = m.Level_Infos.back().level;
-                    if (!bullets_) l.level.bulletFrequency = 0;
-                }
-        patched_ = *levels;
-    }
-    void Frame() { engine_.Frame(1.0f / 60.0f); }
-    GameManager* game() {
-        GameObject* go = GameObject::FindWithTag("GameManager");
-        return go ? go->GetComponent<GameManager>() : nullptr;
-    }
-
-private:
-    Engine engine_;
-    MapType map_;
-    bool hardest_;
-    bool bullets_;
-    Ref<LevelManager> patched_;
-    std::filesystem::path dir_;
+        : MainSceneRig("hazards-" + std::string(MapTypeName(map)), {seed, map, hardest, bullets}) {}
 };
-
-double Us(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
-
-double Percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
-}
 
 std::size_t BulletsInPlay(GameManager* gm) {
     if (!gm || !gm->bulletManager) return 0;
@@ -130,46 +72,28 @@ std::size_t BulletsInPlay(GameManager* gm) {
 void HardestVolcano(const Settings& s, std::FILE* sink, bool bullets) {
     HazardRig rig(s.seed, MapType::Volcano, true, bullets);
     Bot& bot = rig.engine().AddModuleFirst(std::make_unique<Bot>(1000000, sink));
-    for (int i = 0; i < s.warm; ++i) {
-        rig.Tend();
-        rig.Frame();
-    }
+    rig.Warm(s.warm);
     std::vector<double> times, playTimes;
     times.reserve(static_cast<std::size_t>(s.frames));
     playTimes.reserve(static_cast<std::size_t>(s.frames));
     constexpr long long kSettled = 600;  // ten seconds into a run: the field is full and the pools warm
-    long long playFrames = 0, settled = 0, settledAllocs = 0, worst = 0, reusing = 0, reusingAllocs = 0;
+    long long playFrames = 0;
+    AllocationTally settled, reusing;
     std::size_t peakBullets = 0;
     std::uint64_t madeBefore = World::Current().instantiateCount();
     std::size_t runsBefore = bot.results().size();
     for (int i = 0; i < s.frames; ++i) {
         rig.Tend();
-        GameManager* gm = rig.game();
-        bool playing = gm && gm->gameState() == GameState::Playing;
+        const bool playing = rig.playing();
         playFrames = playing ? playFrames + 1 : 0;
         std::uint64_t made0 = World::Current().instantiateCount();
-        long long a0 = alloc::allocations.load(std::memory_order_relaxed);
-        alloc::traceAllocations.store(s.trace && playFrames > kSettled, std::memory_order_relaxed);
-        auto t0 = Clock::now();
-        rig.Frame();
-        auto t1 = Clock::now();
-        alloc::traceAllocations.store(false, std::memory_order_relaxed);
-        long long n = alloc::allocations.load(std::memory_order_relaxed) - a0;
-        times.push_back(Us(t0, t1));
-        GameManager* after = rig.game();
-        bool stillPlaying = after && after->gameState() == GameState::Playing;
-        if (!playing || !stillPlaying) continue;
-        playTimes.push_back(Us(t0, t1));
-        peakBullets = std::max(peakBullets, BulletsInPlay(after));
-        if (World::Current().instantiateCount() == made0) {
-            ++reusing;
-            reusingAllocs += n;
-        }
-        if (playFrames > kSettled) {
-            ++settled;
-            settledAllocs += n;
-            worst = std::max(worst, n);
-        }
+        const auto cost = rig.MeasuredFrame(s.trace && playFrames > kSettled);
+        times.push_back(cost.us);
+        if (!playing || !rig.playing()) continue;
+        playTimes.push_back(cost.us);
+        peakBullets = std::max(peakBullets, BulletsInPlay(rig.game()));
+        if (World::Current().instantiateCount() == made0) reusing.Add(cost.allocations);
+        if (playFrames > kSettled) settled.Add(cost.allocations);
     }
     std::vector<int> rows;
     int deaths[3] = {};
@@ -190,10 +114,9 @@ void HardestVolcano(const Settings& s, std::FILE* sink, bool bullets) {
                 rows.size(), rows.empty() ? 0 : rows[rows.size() / 2], deaths[0], deaths[1], deaths[2],
                 static_cast<unsigned long long>(World::Current().instantiateCount() - madeBefore), peakBullets);
     std::printf("  allocations per frame while playing, from %lld frames into a run: %.3f (%lld over %lld frames, at most %lld in one; goal 0)\n",
-                kSettled, settled ? static_cast<double>(settledAllocs) / static_cast<double>(settled) : 0.0, settledAllocs,
-                settled, worst);
+                kSettled, settled.PerFrame(), settled.allocations, settled.frames, settled.worst);
     std::printf("  allocations per frame while playing, frames that made no object: %.3f (%lld over %lld frames)\n",
-                reusing ? static_cast<double>(reusingAllocs) / static_cast<double>(reusing) : 0.0, reusingAllocs, reusing);
+                reusing.PerFrame(), reusing.allocations, reusing.frames);
 }
 
 // (b)
@@ -216,8 +139,7 @@ void RowsPerMap(const Settings& s, std::FILE* sink) {
         for (long long f = 0; f < cap && !bot.finished(); ++f) {
             rig.Tend();
             rig.Frame();
-            GameManager* gm = rig.game();
-            idle = gm && gm->gameState() == GameState::Playing ? 0 : idle + 1;
+            idle = rig.playing() ? 0 : idle + 1;
             if (idle > 60 * 60) break;  // a minute without a run: this map is not played
         }
         std::vector<int> rows;
@@ -271,10 +193,7 @@ int main(int argc, char** argv) {
     {
         HazardRig rig(s.seed, MapType::Volcano, true);
         rig.engine().AddModuleFirst(std::make_unique<Bot>(1000000, sink));
-        for (int i = 0; i < s.warm; ++i) {
-            rig.Tend();
-            rig.Frame();
-        }
+        rig.Warm(s.warm);
         gRig = &rig;
         benchmark::RegisterBenchmark("HardestVolcanoBotFrame", BM_HardestVolcanoBotFrame)->Unit(benchmark::kMicrosecond);
         benchmark::RunSpecifiedBenchmarks();

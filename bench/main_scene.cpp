@@ -6,7 +6,7 @@
 // It prints figures; it never fails on a timing. Options: --seed N, --warm N, --frames N,
 // --trace (allocations in settled play call alloc::AllocationTraced(), see AllocationCounter.h).
 
-#include "support/AllocationCounter.h"
+#include "BenchRig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +36,7 @@
 #include "world/SpawnerController.h"
 
 using namespace zorvik;
-using Clock = std::chrono::steady_clock;
+using namespace zorvik::bench;
 
 namespace {
 
@@ -47,101 +47,43 @@ struct Settings {
     bool trace = false;  // --trace: allocations during play pass through alloc::AllocationTraced()
 };
 
-// One engine with the Main scene loaded on Glass, its files in a folder of its own.
-class MainSceneRig {
+// The Main scene on Glass, in a folder of its own.
+class GlassRig : public MainSceneRig {
 public:
-    explicit MainSceneRig(std::uint64_t seed, const char* name) : engine_(EngineConfig{seed}) {
-        dir_ = std::filesystem::temp_directory_path() / (std::string("zorvik-bench-") + name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        Application::SetPersistentDataPath(dir_.string());
-        PlayerPrefs::SetFolder(dir_.string());
-        Screen::SetSize(540, 960);
-        if (!GameContent::Load(ZORVIK_CONTENT_DIR)) {
-            std::fprintf(stderr, "main_scene: cannot load the content from %s\n", ZORVIK_CONTENT_DIR);
-            std::exit(1);
-        }
-        RegisterMainScene(engine_.world());
-        engine_.world().LoadSceneImmediate("Main");
-        if (AppInfo* app = AppInfo::Instance()) app->StartMap = MapType::Glass;
-    }
-    ~MainSceneRig() {
-        PlayerPrefs::ResetForTests();
-        std::filesystem::remove_all(dir_);
-    }
-    Engine& engine() { return engine_; }
-    // Coins for the next start (a run costs 10) are topped up outside the measured frame.
-    void Tend() {
-        if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() < 20) wallet->AddCoins(1000);
-    }
-    void Frame() { engine_.Frame(1.0f / 60.0f); }
-    GameManager* game() {
-        GameObject* go = GameObject::FindWithTag("GameManager");
-        return go ? go->GetComponent<GameManager>() : nullptr;
-    }
-
-private:
-    Engine engine_;
-    std::filesystem::path dir_;
+    GlassRig(std::uint64_t seed, const char* name)
+        : MainSceneRig(name, {.seed = seed, .map = MapType::Glass, .offline = false}) {}
 };
-
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
-
-double Percentile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
-}
 
 // (a) and (b): the bot plays on Glass; first the pools warm, then frames are timed and
 // allocations counted frame by frame.
 void BotPlay(const Settings& s, std::FILE* sink) {
-    MainSceneRig rig(s.seed, "bot");
+    GlassRig rig(s.seed, "bot");
     Bot& bot = rig.engine().AddModuleFirst(std::make_unique<Bot>(1000000, sink));
-    for (int i = 0; i < s.warm; ++i) {
-        rig.Tend();
-        rig.Frame();
-    }
+    rig.Warm(s.warm);
 
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(s.frames));
-    long long playing = 0, playingAllocs = 0, other = 0, otherAllocs = 0;
-    long long worstFrame = 0, reusing = 0, reusingAllocs = 0, settled = 0, settledAllocs = 0, playFrames = 0;
+    AllocationTally playing, other, reusing, settled;
+    long long playFrames = 0;
     constexpr long long kSettled = 1200;  // twenty seconds into a run the field is full and the pools warm
     std::uint64_t madeBefore = World::Current().instantiateCount();
     std::size_t runsBefore = bot.results().size();
     for (int i = 0; i < s.frames; ++i) {
         rig.Tend();
-        GameManager* gm = rig.game();
-        bool isPlaying = gm && gm->gameState() == GameState::Playing;
+        const bool isPlaying = rig.playing();
         playFrames = isPlaying ? playFrames + 1 : 0;
         std::uint64_t made0 = World::Current().instantiateCount();
-        long long a0 = alloc::allocations.load(std::memory_order_relaxed);
-        alloc::traceAllocations.store(s.trace && playFrames > kSettled, std::memory_order_relaxed);
-        auto t0 = Clock::now();
-        rig.Frame();
-        auto t1 = Clock::now();
-        alloc::traceAllocations.store(false, std::memory_order_relaxed);
-        long long n = alloc::allocations.load(std::memory_order_relaxed) - a0;
-        times.push_back(Ms(t0, t1));
+        const auto cost = rig.MeasuredFrame(s.trace && playFrames > kSettled);
+        const long long n = cost.allocations;
+        times.push_back(cost.us);
         // A frame that ends the play (the death) still counts as play.
         if (isPlaying) {
-            ++playing;
-            playingAllocs += n;
+            playing.Add(n);
             // The frame that ends a run (game over, unlocks, the save) is not steady play.
-            GameManager* after = rig.game();
-            bool stillPlaying = after && after->gameState() == GameState::Playing;
-            if (playFrames > kSettled && stillPlaying) {
-                ++settled;
-                settledAllocs += n;
-            }
-            if (World::Current().instantiateCount() == made0) {
-                ++reusing;
-                reusingAllocs += n;
-                worstFrame = std::max(worstFrame, n);
-            }
+            if (playFrames > kSettled && rig.playing()) settled.Add(n);
+            if (World::Current().instantiateCount() == made0) reusing.Add(n);
         } else {
-            ++other;
-            otherAllocs += n;
+            other.Add(n);
         }
     }
     double median = Percentile(times, 0.5);
@@ -151,31 +93,26 @@ void BotPlay(const Settings& s, std::FILE* sink) {
                 s.frames, median, Percentile(times, 0.9), Percentile(times, 0.99), 1e6 / median);
     std::printf("  runs ended in the window: %zu, objects made in the window: %llu\n", bot.results().size() - runsBefore,
                 static_cast<unsigned long long>(World::Current().instantiateCount() - madeBefore));
-    std::printf("  allocations per frame while playing: %.3f (%lld over %lld frames)\n",
-                playing ? static_cast<double>(playingAllocs) / static_cast<double>(playing) : 0.0, playingAllocs, playing);
+    std::printf("  allocations per frame while playing: %.3f (%lld over %lld frames)\n", playing.PerFrame(),
+                playing.allocations, playing.frames);
     // A run starts on a freshly loaded scene, whose pools begin empty: the frames that
     // still make an object are the pools warming; the rest is steady play.
     std::printf("  allocations per frame while playing, frames that made no object: %.3f (%lld over %lld frames, "
                 "at most %lld in one frame; target 0)\n",
-                reusing ? static_cast<double>(reusingAllocs) / static_cast<double>(reusing) : 0.0, reusingAllocs, reusing,
-                worstFrame);
+                reusing.PerFrame(), reusing.allocations, reusing.frames, reusing.worst);
     std::printf("  allocations per frame while playing, from %lld frames into a run: %.3f (%lld over %lld frames; target 0)\n",
-                kSettled, settled ? static_cast<double>(settledAllocs) / static_cast<double>(settled) : 0.0, settledAllocs,
-                settled);
+                kSettled, settled.PerFrame(), settled.allocations, settled.frames);
     std::printf("  allocations per frame between runs (game over, retry, start): %.3f (%lld over %lld frames)\n",
-                other ? static_cast<double>(otherAllocs) / static_cast<double>(other) : 0.0, otherAllocs, other);
+                other.PerFrame(), other.allocations, other.frames);
     std::printf("  allocations per frame overall: %.3f\n",
-                static_cast<double>(playingAllocs + otherAllocs) / static_cast<double>(s.frames));
+                static_cast<double>(playing.allocations + other.allocations) / static_cast<double>(s.frames));
 }
 
 // (c): no one plays; the rows keep feeding planes in and retiring them. Once the pool
 // is warm no object is made any more.
 void RowsFeeding(const Settings& s) {
-    MainSceneRig rig(s.seed, "rows");
-    for (int i = 0; i < s.warm; ++i) {
-        rig.Tend();
-        rig.Frame();
-    }
+    GlassRig rig(s.seed, "rows");
+    rig.Warm(s.warm);
     GameManager* gm = rig.game();
     int planes = 0;
     if (gm && !gm->SpawnerLists.empty())
@@ -193,7 +130,7 @@ void RowsFeeding(const Settings& s) {
                 static_cast<double>(allocs) / static_cast<double>(s.frames));
 }
 
-MainSceneRig* gRig = nullptr;
+GlassRig* gRig = nullptr;
 
 void BM_MainSceneBotFrame(benchmark::State& state) {
     for (auto _ : state) gRig->Frame();
@@ -216,12 +153,9 @@ int main(int argc, char** argv) {
     BotPlay(s, sink);
     RowsFeeding(s);
     {
-        MainSceneRig rig(s.seed, "gbench");
+        GlassRig rig(s.seed, "gbench");
         rig.engine().AddModuleFirst(std::make_unique<Bot>(1000000, sink));
-        for (int i = 0; i < s.warm; ++i) {
-        rig.Tend();
-        rig.Frame();
-    }
+        rig.Warm(s.warm);
         gRig = &rig;
         benchmark::RegisterBenchmark("MainSceneBotFrame", BM_MainSceneBotFrame)->Unit(benchmark::kMicrosecond);
         benchmark::RunSpecifiedBenchmarks();

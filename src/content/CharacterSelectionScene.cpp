@@ -5,6 +5,7 @@
 #include "content/GameContent.h"
 #include "content/MainScene.h"
 #include "content/ScreenBlocks.h"
+#include "content/TemplateBlocks.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -29,17 +30,6 @@ const Color kBackdrop = Color::Hex(0x18213A);
 const Color kTab = Color::Hex(0x2A3554);
 const Color kLockedGrey = Color::Hex(0x8A93A6);
 
-GameObject& Block(std::string name, Transform* parent, Vector3 position, Vector3 size, Color color,
-                  PrimitiveType mesh = PrimitiveType::Box) {
-    GameObject& go = GameObject::Create(std::move(name), parent);
-    go.transform().SetLocalPosition(position);
-    go.transform().SetLocalScale(size);
-    auto& r = go.AddComponent<MeshRenderer>();
-    r.mesh = mesh;
-    r.color = color;
-    return go;
-}
-
 // The stage the models stand on: a round podium under the centre and a row of low
 // plinths the neighbours pass over, in front of a dark backdrop.
 Transform& BuildStage() {
@@ -53,39 +43,23 @@ Transform& BuildStage() {
     camera.clearFlags = CameraClearFlags::SolidColor;
     camera.backgroundColor = kBackdrop;
 
-    GameObject& lightObj = GameObject::Create("Directional Light");
-    lightObj.transform().SetEulerAngles({40, -25, 0});
-    auto& light = lightObj.AddComponent<Light>();
-    light.type = LightType::Directional;
-    light.intensity = 1.1f;
+    SceneSun({40, -25, 0}, 1.1f);
     RenderSettings::SetFog(false);
 
     GameObject& stage = GameObject::Create("Stage");
     stage.transform().SetPosition({0, 0.35f, 0});
-    Block("Podium", &stage.transform(), {0, -0.08f, 0}, {1.25f, 0.08f, 1.25f}, kStageTop, PrimitiveType::Cylinder);
-    Block("PodiumRim", &stage.transform(), {0, -0.2f, 0}, {1.36f, 0.06f, 1.36f}, kGold, PrimitiveType::Cylinder);
-    Block("Floor", &stage.transform(), {0, -0.3f, 2.5f}, {14, 0.1f, 7}, kStageSide);
+    SceneBlock(stage.transform(), "Podium", {0, -0.08f, 0}, {1.25f, 0.08f, 1.25f}, kStageTop, PrimitiveType::Cylinder);
+    SceneBlock(stage.transform(), "PodiumRim", {0, -0.2f, 0}, {1.36f, 0.06f, 1.36f}, kGold, PrimitiveType::Cylinder);
+    SceneBlock(stage.transform(), "Floor", {0, -0.3f, 2.5f}, {14, 0.1f, 7}, kStageSide);
     GameObject& carousel = GameObject::Create("Carousel", &stage.transform());
     return carousel.transform();
-}
-
-Image& CoinDisc(Transform* parent, std::string name, Vector2 anchor, Vector2 position, float size) {
-    Image& disc = UIFactory::CreateImage(parent, std::move(name), Color::Hex(0xFFC83D), {size, size});
-    Place(RT(disc), anchor, position, {size, size});
-    disc.SetCornerRadius(size / 2);
-    disc.SetRaycastTarget(false);
-    Text& q = UIFactory::CreateText(&disc.transform(), "Mark", "Q", static_cast<int>(size * 0.62f), kInk);
-    RT(q).Stretch();
-    q.SetFontStyle(FontStyle::Bold);
-    q.SetRaycastTarget(false);
-    return disc;
 }
 
 void BuildTopBar(Transform* root, CharacterScroller& scroller) {
     BacksOut(Action(root, "BackButton", "BACK", {0, 1}, {170, -95}, {260, 130}, kPlain,
                     scroller, &CharacterScroller::OnClickBack));
     Label(root, "Title", "CHARACTERS", 56, kTop, {-20, -95}, {460, 100}, kGold);
-    CoinDisc(root, "CoinIcon", {1, 1}, {-230, -95}, 64);
+    CoinBadge(root, "CoinIcon", {1, 1}, {-230, -95}, 64);
     Text& wallet = Label(root, "WalletText", "0", 48, {1, 1}, {-20, -95}, {180, 80});
     RT(wallet).SetPivot({1, 0.5f});
     wallet.SetAlignment(TextAnchor::MiddleLeft);
@@ -139,7 +113,7 @@ void BuildBottom(Transform* root, CharacterScroller& scroller) {
     scroller.achievementMarker = marker;
     GameObject& price = UIFactory::CreateUIObject("PriceObj", root);
     Place(RT(price), kBottom, {0, 540}, {600, 90});
-    CoinDisc(&price.transform(), "CoinIcon", {0.5f, 0.5f}, {-110, 0}, 72);
+    CoinBadge(&price.transform(), "CoinIcon", {0.5f, 0.5f}, {-110, 0}, 72);
     Text& amount = Label(&price.transform(), "PriceText", "0", 64, kCentre, {-60, 0}, {360, 90}, kGold);
     RT(amount).SetPivot({0, 0.5f});
     amount.SetAlignment(TextAnchor::MiddleLeft);
@@ -182,11 +156,7 @@ void BuildCharacterLineup() {
     camera.clearFlags = CameraClearFlags::SolidColor;
     camera.backgroundColor = kBackdrop;
     camera.fieldOfView = 30;
-    GameObject& lightObj = GameObject::Create("Directional Light");
-    lightObj.transform().SetEulerAngles({40, -25, 0});
-    auto& light = lightObj.AddComponent<Light>();
-    light.type = LightType::Directional;
-    light.intensity = 1.1f;
+    SceneSun({40, -25, 0}, 1.1f);
     RenderSettings::SetFog(false);
     // The templates themselves: the app objects wake only once the scene is built.
     const std::vector<CharacterData> catalogue = GameContent::Characters();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/GameContent.h"
+#include "content/TemplateBlocks.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -59,11 +60,7 @@ void BuildItemLineup() {
     // Looking down the way the play camera does.
     cameraObj.transform().SetPosition({0, 7.4f, -5.2f});
     cameraObj.transform().SetEulerAngles({52, 0, 0});
-    GameObject& lightObj = GameObject::Create("Directional Light");
-    lightObj.transform().SetEulerAngles({50, -30, 0});
-    auto& light = lightObj.AddComponent<Light>();
-    light.type = LightType::Directional;
-    light.intensity = 1.05f;
+    SceneSun({50, -30, 0}, 1.05f);
 
     GameObject& floor = GameObject::Create("Floor");
     floor.transform().SetPosition({0, -0.12f, 0.4f});

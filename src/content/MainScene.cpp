@@ -8,6 +8,8 @@
 #include "content/HazardContent.h"
 #include "content/MainScreens.h"
 #include "content/MoreGameContent.h"
+#include "content/TemplateBlocks.h"
+#include "content/StartPlatforms.h"
 #include "ui/UIManager.h"
 #include "flow/CameraController.h"
 #include "flow/GameManager.h"
@@ -73,15 +75,6 @@ std::shared_ptr<const AnimatorController> PlayerAnimator() {
         return c;
     }();
     return controller;
-}
-
-GameObject& Box(std::string name, Transform* parent, Vector3 position, Vector3 size, Color color) {
-    GameObject& go = GameObject::Create(std::move(name), parent);
-    go.transform().SetLocalPosition(position);
-    go.transform().SetLocalScale(size);
-    auto& r = go.AddComponent<MeshRenderer>();
-    r.color = color;
-    return go;
 }
 
 // The timed rewards, coupons, ads and purchases, configured from content/. Each
@@ -180,11 +173,7 @@ void BuildMain() {
     environment.transform().SetRotation(Quaternion::identity());
     environment.transform().SetPosition({0, 0, cameraObj.transform().position().z});
 
-    GameObject& lightObj = GameObject::Create("Directional Light");
-    lightObj.transform().SetEulerAngles({55, -30, 0});
-    auto& light = lightObj.AddComponent<Light>();
-    light.type = LightType::Directional;
-    light.intensity = 1.05f;
+    SceneSun({55, -30, 0}, 1.05f);
     RenderSettings::SetFog(true);
 
     // The start platform, with one look per map.
@@ -195,9 +184,7 @@ void BuildMain() {
     firstCollider.SetSize({2.4f, 0.5f, 2.0f});
     auto& firstPlane = first.AddComponent<FirstPlaneController>();
     for (const MapLook& look : GameContent::looks()) {
-        GameObject& l = Box(look.startPlatform.object, &first.transform(), {0, -0.15f, 0}, {2.4f, 0.3f, 2.0f},
-                            look.startPlatform.top);
-        Box("Base", &l.transform(), {0, -1.4f, 0}, {0.85f, 2.0f, 0.85f}, look.startPlatform.side);
+        GameObject& l = BuildStartPlatform(look.startPlatform, first.transform());
         l.SetActive(false);
         firstPlane.mapTypeForFirstPlan.push_back({look.type, l});
     }

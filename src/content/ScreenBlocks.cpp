@@ -109,6 +109,19 @@ GameObject& RowTemplates(Transform* root, std::string name) {
     return holder;
 }
 
+Image& CoinBadge(Transform* parent, std::string name, Vector2 anchor, Vector2 position, float size) {
+    Image& disc = UIFactory::CreateImage(parent, std::move(name), Color::Hex(0xFFC83D), {size, size});
+    Place(RT(disc), anchor, position, {size, size});
+    disc.SetCornerRadius(size / 2);
+    disc.SetRaycastTarget(false);
+    Text& q = UIFactory::CreateText(&disc.transform(), "Mark", "Q", static_cast<int>(std::lround(size * 0.64f)),
+                                    palette::kInk);
+    RT(q).Stretch();
+    q.SetFontStyle(FontStyle::Bold);
+    q.SetRaycastTarget(false);
+    return disc;
+}
+
 GameObject& IconRow(Transform* parent, std::string name, Vector2 size, int fontSize) {
     GameObject& row = UIFactory::CreateUIObject(std::move(name), parent);
     RT(row).SetSizeDelta(size);

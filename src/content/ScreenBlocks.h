@@ -21,6 +21,7 @@
 namespace zorvik {
 
 class AnimatorController;
+class Image;
 
 namespace palette {
 inline const Color kPanel = Color::Hex(0x1B2438);
@@ -83,6 +84,10 @@ std::shared_ptr<const AnimatorController> PulseController(const std::string& sta
 
 // A hidden holder for the rows a screen copies; it lives with the scene.
 GameObject& RowTemplates(Transform* root, std::string name);
+
+// The coin as every screen shows it: a gold disc `size` units wide marked "Q";
+// it takes no taps.
+Image& CoinBadge(Transform* parent, std::string name, Vector2 anchor, Vector2 position, float size);
 
 // A row of a picture ("Image") and a line ("Text"), as the condition lists copy.
 GameObject& IconRow(Transform* parent, std::string name, Vector2 size, int fontSize);

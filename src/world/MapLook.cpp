@@ -1,5 +1,6 @@
 #include "world/MapLook.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -111,6 +112,13 @@ std::optional<std::vector<MapLook>> MapLookCatalogue::FromText(std::string_view 
         if (look.fogDensity < 0) return fail(where + ": negative fogDensity");
         if (look.startPlatform.object.empty() || look.startPlatform.shape.empty())
             return fail(where + ": the start platform needs an object and a shape");
+        if (std::find(kStartPlatformShapes.begin(), kStartPlatformShapes.end(), look.startPlatform.shape) ==
+            kStartPlatformShapes.end()) {
+            std::string known;
+            for (std::string_view shape : kStartPlatformShapes) known += (known.empty() ? "" : ", ") + std::string(shape);
+            return fail(where + ".startPlatform.shape: unknown shape \"" + look.startPlatform.shape + "\" (one of " +
+                        known + ")");
+        }
     }
     for (MapType type : kAllMaps)
         if (seen[static_cast<std::size_t>(type)] == 0) return fail("no look for map " + std::string(MapTypeName(type)));

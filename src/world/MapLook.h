@@ -6,6 +6,7 @@
 // Planes of the three widths get different colours, but width and score already tell them
 // apart (a small plane scores 3, a medium 2, a large 1), so no rule depends on telling colours apart.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,9 +20,12 @@
 
 namespace zorvik {
 
+// What a start platform can be made of (StartPlatformLook::shape).
+inline constexpr std::array<std::string_view, 6> kStartPlatformShapes = {"Slab", "Rock", "Dune", "Ice", "Crate", "Grid"};
+
 struct StartPlatformLook {
     std::string object;  // child of the start platform that shows this look (FirstPlanType.go)
-    std::string shape;   // what the content builder makes it of: "Slab", "Rock", "Crate", ...
+    std::string shape;   // one of kStartPlatformShapes: what the content builder makes it of
     Color top;
     Color side;
 

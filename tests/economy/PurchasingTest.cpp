@@ -88,13 +88,9 @@ TEST_F(Purchases, ADamagedReceiptsFileIsSetAsideNotLost) {
     InAppPurchasing::ConfirmPurchase();
     Frame();
     EXPECT_EQ(wallet->Coins(), 500);
-    int asides = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path() / "purchases"))
-        if (e.path().filename().string().rfind("receipts.json.corrupt-", 0) == 0) {
-            ++asides;
-            EXPECT_EQ(test::ReadText(e.path()), "{\"receipts\": [ broken");
-        }
-    EXPECT_EQ(asides, 1);
+    const auto asides = test::SetAsideFiles(dir.path() / "purchases", "receipts.json");
+    ASSERT_EQ(asides.size(), 1u);
+    EXPECT_EQ(test::ReadText(asides[0]), "{\"receipts\": [ broken");
     EXPECT_FALSE(log.errors.empty());
     EXPECT_EQ(InAppPurchasing::LoadReceipts().size(), 1u);
 }

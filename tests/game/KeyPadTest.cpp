@@ -50,16 +50,11 @@ protected:
         if (count > now) items().AddItem(type, count - now);
         if (count < now) items().RemoveItem(type, now - count);
     }
-    static bool Shown(std::string_view name) { return GameObject::Find(name) != nullptr; }
     // Whether the count badge of the pad's button `button` is shown.
     static bool BadgeShown(std::string_view button) {
         GameObject* b = GameObject::Find(button);
         Transform* badge = b ? b->transform().Find("Badge") : nullptr;
         return badge && badge->gameObject().activeInHierarchy();
-    }
-    static std::string TextOf(std::string_view name) {
-        GameObject* go = GameObject::Find(name);
-        return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text() : std::string("<hidden>");
     }
     float TemplateDuration(const char* name) {
         return World::Current().FindTemplate(name)->GetComponent<MagnetController>()->duration;

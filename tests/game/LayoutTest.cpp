@@ -168,9 +168,12 @@ TEST_F(Layout, EveryScreenHoldsFromTheSmallestPhoneToLandscape) {
         WaitUntilReady();
         Advertising::RemoveAds();  // interstitials come every third game over; the screens are looked at here
         Frames(2);
+        // The carousel's arrows lie over the side cards, clear of their titles.
         Check("start", {"StartButton", "SettingsButton", "CharacterButton", "AchievementButton", "StoreButton",
-                        "CouponButton", "Header/CoinText", "BestScoreObj/BestScore", "Header/Title"},
-              {"StartButton", "Header/CoinText", "BestScoreObj/BestScore", "Header/Title"});
+                        "CouponButton", "Header/CoinText", "BestScoreObj/BestScore", "Header/Title", "MapLeftButton",
+                        "MapRightButton"},
+              {"StartButton", "Header/CoinText", "BestScoreObj/BestScore", "Header/Title", "MapLeftButton",
+               "MapRightButton"});
 
         ui().ShowSettingsUI();
         Seconds(0.5f);  // the open motion settles

@@ -28,6 +28,7 @@
 #include "platform/kit/PremiumFeatures.h"
 #include "platform/kit/ScoreManager.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/SavedGames.h"
 #include "progression/SavedGameManager.h"
@@ -81,6 +82,12 @@ protected:
     void TapWidget(std::string_view name) {
         TapAt(CentreOf(name));
         Frame();
+    }
+    // Whether an active object is called `name`, and the text it shows ("<hidden>" when none).
+    static bool Shown(std::string_view name) { return GameObject::Find(name) != nullptr; }
+    static std::string TextOf(std::string_view name) {
+        GameObject* go = GameObject::Find(name);
+        return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text() : std::string("<hidden>");
     }
 
     GameManager& game() { return *GameObject::FindWithTag("GameManager")->GetComponent<GameManager>(); }

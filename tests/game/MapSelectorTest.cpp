@@ -45,11 +45,6 @@ protected:
     MapController& selector() { return *GameObject::Find("MapController")->GetComponent<MapController>(); }
     SnapScrollView& carousel() { return *selector().rect; }
     UIManager& ui() { return *game().uiManager; }
-    static bool Shown(std::string_view name) { return GameObject::Find(name) != nullptr; }
-    static std::string TextOf(std::string_view name) {
-        GameObject* go = GameObject::Find(name);
-        return go ? go->GetComponent<Text>()->text() : "<hidden>";
-    }
     // The shown object called `name` under the shown `panel`, or null.
     static GameObject* Under(std::string_view panel, std::string_view name) {
         GameObject* root = GameObject::Find(panel);

@@ -39,7 +39,6 @@ protected:
         MainScene::TearDown();
     }
     UIManager& ui() { return *game().uiManager; }
-    static bool Shown(std::string_view name) { return GameObject::Find(name) != nullptr; }
     void Back() {
         Input::KeyPressed(KeyCode::Escape);
         Frame();

@@ -29,11 +29,6 @@ protected:
         MainScene::TearDown();
     }
     RankBlock& block() { return *game().uiManager->gameOverScreen->rankBlock; }
-    static bool Shown(std::string_view name) { return GameObject::Find(name) != nullptr; }
-    static std::string TextOf(std::string_view name) {
-        GameObject* go = GameObject::Find(name);
-        return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text() : std::string("<hidden>");
-    }
     template <class F>
     bool FramesUntil(F done, int limit = 600) {
         for (int i = 0; i < limit; ++i) {

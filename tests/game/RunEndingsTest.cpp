@@ -25,11 +25,6 @@ namespace {
 
 class RunEndings : public MainScene {
 protected:
-    static bool Shown(std::string_view name) { return GameObject::Find(name) != nullptr; }
-    static std::string TextOf(std::string_view name) {
-        GameObject* go = GameObject::Find(name);
-        return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text() : std::string("<hidden>");
-    }
     DeathEffect& effect() { return *player().deathEffect; }
     // Frames until the game-over menu is up; false after `limit` seconds.
     bool UntilGameOverScreen(float limit = 5) {

@@ -31,11 +31,6 @@ protected:
         MainScene::TearDown();
     }
     UIManager& ui() { return *game().uiManager; }
-    static bool Shown(std::string_view name) { return GameObject::Find(name) != nullptr; }
-    static std::string TextOf(std::string_view name) {
-        GameObject* go = GameObject::Find(name);
-        return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text() : std::string("<hidden>");
-    }
     void Prepared() {
         WaitUntilReady();
         Frame();

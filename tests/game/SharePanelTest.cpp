@@ -18,7 +18,6 @@ namespace {
 
 class SharePanelTest : public MainScene {
 protected:
-    static bool Shown(std::string_view name) { return GameObject::Find(name) != nullptr; }
     void GameOverScreen() {
         StartRun();
         game().GameOver();

@@ -3,12 +3,18 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <string>
 
 #include "MainSceneFixture.h"
 #include "platform/services/OpenUrl.h"
 #include "ui/AppInfo.h"
 #include "ui/UIManager.h"
 #include "world/FirstPlaneController.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "world/MapLook.h"
 #include "world/MapData.h"
 
 using namespace zorvik;
@@ -121,6 +127,33 @@ TEST_F(MainScene, StartPlatformShowsOnlyTheSelectedMapsLook) {
     EXPECT_EQ(shown, 1);
     platform.ChangeToFirstPlane(MapType::Max);
     for (const FirstPlanType& look : platform.mapTypeForFirstPlan) EXPECT_FALSE(look.go->activeSelf());
+}
+
+TEST_F(MainScene, EachMapsStartPlatformIsBuiltOfItsShapeUnderTheLandingTop) {
+    FirstPlaneController& platform = *game().firstPlane->GetComponent<FirstPlaneController>();
+    const Bounds landing = platform.GetComponent<BoxCollider>()->bounds();
+    using Pieces = std::multiset<std::pair<std::string, int>>;
+    std::map<std::string, Pieces> byShape;
+    for (const FirstPlanType& built : platform.mapTypeForFirstPlan) {
+        const auto& looks = GameContent::looks();
+        const auto look = std::find_if(looks.begin(), looks.end(), [&](const MapLook& l) { return l.type == built.type; });
+        ASSERT_NE(look, looks.end());
+        std::vector<MeshRenderer*> renderers;
+        built.go->GetComponentsInChildren<MeshRenderer>(renderers, true);
+        Pieces pieces;
+        for (const MeshRenderer* r : renderers) {
+            pieces.insert({r->gameObject().name(), static_cast<int>(r->mesh)});
+            // The look is what a player sees of the box the character lands on: nothing stands above it.
+            EXPECT_LE(r->bounds().max().y, landing.max().y + 1e-3f) << MapTypeName(built.type) << " " << r->gameObject().name();
+        }
+        ASSERT_FALSE(pieces.empty()) << MapTypeName(built.type);
+        const auto at = byShape.emplace(look->startPlatform.shape, pieces).first;
+        EXPECT_EQ(at->second, pieces) << "two " << look->startPlatform.shape << " platforms differ";
+    }
+    EXPECT_GE(byShape.size(), 5u) << "the maps' start platforms come in the shapes their looks name";
+    for (auto a = byShape.begin(); a != byShape.end(); ++a)
+        for (auto b = std::next(a); b != byShape.end(); ++b)
+            EXPECT_NE(a->second, b->second) << a->first << " and " << b->first << " are built alike";
 }
 
 TEST_F(MainScene, ScoreMovesTheLevelAndTheRowsSpeedOnce) {

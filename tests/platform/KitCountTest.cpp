@@ -12,11 +12,10 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/runtime/Engine.h"
 #include "support/LogCapture.h"
-#include "support/TempFolder.h"
+#include "support/PrefsEngineTest.h"
 
 using namespace zorvik;
 using zorvik::test::LogCapture;
-using zorvik::test::TempFolder;
 
 namespace {
 
@@ -27,20 +26,7 @@ struct CountCase {
     bool warned;
 };
 
-class KitCountTest : public ::testing::TestWithParam<CountCase> {
-protected:
-    void SetUp() override {
-        PlayerPrefs::SetFolder(dir.str());
-        KitStorage::Install(nullptr);
-        engine = std::make_unique<Engine>();
-    }
-    void TearDown() override {
-        engine.reset();
-        PlayerPrefs::ResetForTests();
-    }
-    TempFolder dir;
-    std::unique_ptr<Engine> engine;
-};
+using KitCountTest = zorvik::test::PrefsEngineTest<::testing::TestWithParam<CountCase>>;
 
 TEST_P(KitCountTest, CoinsAndBestScoreAreClampedWithAWarningAndMended) {
     const CountCase& c = GetParam();

@@ -10,27 +10,19 @@
 #include "platform/kit/SoundManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/runtime/Engine.h"
-#include "support/TempFolder.h"
+#include "support/PrefsEngineTest.h"
 
 using namespace zorvik;
-using zorvik::test::TempFolder;
 
 namespace {
 
-class KitTest : public ::testing::Test {
+class KitTest : public zorvik::test::PrefsEngineTest<> {
 protected:
-    void SetUp() override {
-        PlayerPrefs::SetFolder(dir.str());
-        KitStorage::Install(nullptr);
-        engine = std::make_unique<Engine>();
-    }
     void TearDown() override {
         engine.reset();
         SoundLibrary::Clear();
-        PlayerPrefs::ResetForTests();
+        PrefsEngineTest::TearDown();
     }
-    TempFolder dir;
-    std::unique_ptr<Engine> engine;
 };
 
 class ScoreProbe : public Behaviour {

@@ -13,18 +13,12 @@
 using namespace zorvik;
 using zorvik::test::LogCapture;
 using zorvik::test::ReadText;
+using zorvik::test::SetAsideFiles;
 using zorvik::test::TempFolder;
 using zorvik::test::WriteText;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<fs::path> Aside(const fs::path& folder) {
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(e.path());
-    return out;
-}
 
 struct ParseCase {
     const char* name;
@@ -69,21 +63,21 @@ TEST_F(ProfileFileTest, AMissingProfileIsMadeOnceAndThenKept) {
     const SignedInPlayer first = LoadOrMakeLocalProfile(File().string());
     EXPECT_EQ(ReadText(File()), first.id + " Player\n");
     EXPECT_EQ(LoadOrMakeLocalProfile(File().string()).id, first.id);
-    EXPECT_TRUE(Aside(dir.path()).empty());
+    EXPECT_TRUE(SetAsideFiles(dir.path()).empty());
     EXPECT_FALSE(fs::exists(File().string() + ".tmp"));
 }
 
 TEST_F(ProfileFileTest, AnEmptyOrDamagedProfileIsSetAsideWithAnErrorBeforeANewOne) {
     for (const std::string& bad : {std::string(), std::string("\x01\x02garbage\x7f")}) {
         SCOPED_TRACE(bad.size());
-        for (const fs::path& p : Aside(dir.path())) fs::remove(p);
+        for (const fs::path& p : SetAsideFiles(dir.path())) fs::remove(p);
         WriteText(File(), bad);
         LogCapture log;
         const SignedInPlayer made = LoadOrMakeLocalProfile(File().string());
         MainThreadQueue::RunPending();
         ASSERT_EQ(log.errors.size(), 1u);
         EXPECT_NE(log.errors[0].find("damaged"), std::string::npos);
-        const auto aside = Aside(dir.path());
+        const auto aside = SetAsideFiles(dir.path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadText(aside[0]), bad);
         EXPECT_EQ(ReadText(File()), made.id + " Player\n");
@@ -98,7 +92,7 @@ TEST_F(ProfileFileTest, AHugeProfileIsRefusedUnread) {
     MainThreadQueue::RunPending();
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_NE(log.errors[0].find("more than the limit"), std::string::npos);
-    ASSERT_EQ(Aside(dir.path()).size(), 1u);
+    ASSERT_EQ(SetAsideFiles(dir.path()).size(), 1u);
 }
 
 }  // namespace

@@ -24,12 +24,7 @@ protected:
 
     fs::path Main() const { return dir.path() / PlayerPrefs::kFileName; }
     fs::path Backup() const { return dir.path() / (std::string(PlayerPrefs::kFileName) + ".bak"); }
-    int CountAside() const {
-        int n = 0;
-        for (const auto& e : fs::directory_iterator(dir.path()))
-            n += e.path().filename().string().find(".corrupt-") != std::string::npos;
-        return n;
-    }
+    int CountAside() const { return static_cast<int>(zorvik::test::SetAsideFiles(dir.path()).size()); }
     // Saves the current values and reads them back from disk.
     void SaveAndReload() {
         ASSERT_TRUE(PlayerPrefs::Save());
@@ -123,11 +118,7 @@ TEST_P(PrefsDamageTest, DamagedFileIsSetAsideAndBackupUsed) {
     EXPECT_NE(log.errors[0].find("damaged"), std::string::npos);
     EXPECT_EQ(CountAside(), 1);
     // The damaged text is kept as it was, for inspection.
-    for (const auto& e : fs::directory_iterator(dir.path())) {
-        if (e.path().filename().string().find(".corrupt-") != std::string::npos) {
-            EXPECT_EQ(ReadText(e.path()), bad);
-        }
-    }
+    for (const fs::path& aside : zorvik::test::SetAsideFiles(dir.path())) EXPECT_EQ(ReadText(aside), bad);
     // The next save writes a whole file again.
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Load();

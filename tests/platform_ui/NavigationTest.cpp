@@ -4,7 +4,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/NavigationHint.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 
 using namespace zorvik;
 using zorvik::testing::UiTest;
@@ -149,3 +152,106 @@ TEST_F(Navigation, APointerPressHidesTheFrameAndForgetsTheFocus) {
     Key(KeyCode::DownArrow);
     EXPECT_EQ(Focused(), "Middle") << "keyboard play starts again from the first focus";
 }
+
+namespace {
+
+// A button above a scroll view of twelve rows (lines to read, or buttons) that
+// shows about five at a time, and a button below it.
+class ScrollNavigation : public UiTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Canvas& c = MakeCanvas();
+        Place(AddButton(c.transform(), "Above"), {540, 1700});
+        scroll = &UIFactory::CreateScrollView(&c.transform(), "List", {600, 600});
+        Place(*scroll, {540, 1000});
+        RectTransform& content = *scroll->content();
+        auto& column = content.gameObject().AddComponent<VerticalLayoutGroup>();
+        column.SetStretchAcross(true);
+        content.gameObject().AddComponent<ContentSizeFitter>();
+        for (int i = 0; i < 12; ++i) {
+            const std::string name = "Row " + std::to_string(i);
+            Component& row = GetParam() ? static_cast<Component&>(AddButton(content.transform(), name))
+                                        : UIFactory::CreateText(&content.transform(), name, name, 36, Color::black());
+            row.GetComponent<RectTransform>()->SetSizeDelta({0, 120});
+        }
+        Place(AddButton(c.transform(), "Below"), {540, 400});
+        Frame(2);
+    }
+    Button& AddButton(Transform& parent, const std::string& name) {
+        Button& b = UIFactory::CreateButton(&parent, name, name, {300, 120});
+        b.onClick().AddListener([this, name] { pressed += std::string(pressed.empty() ? "" : ",") + name; });
+        return b;
+    }
+    static void Place(Component& c, Vector2 centre) {
+        RectTransform* rt = c.GetComponent<RectTransform>();
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->SetAnchoredPosition(centre);
+    }
+    void Key(KeyCode k) {
+        Input::KeyPressed(k);
+        Input::KeyReleased(k);
+        Frame();
+    }
+    std::string Focused() const {
+        const KeyboardNavigation& nav = EventSystem::current()->navigation();
+        return nav.frameShown() && nav.focused() ? nav.focused()->name() : "<none>";
+    }
+    // Whether the focused object lies wholly inside the list's viewport.
+    bool FocusInView() const {
+        const GameObject* f = EventSystem::current()->navigation().focused();
+        if (!f) return false;
+        const Rect r = RectTransform::Of(*f)->worldRect(), v = scroll->viewport()->worldRect();
+        constexpr float e = 0.5f;
+        return r.yMin() >= v.yMin() - e && r.yMax() <= v.yMax() + e;
+    }
+
+    ScrollRect* scroll = nullptr;
+    std::string pressed;
+};
+
+}  // namespace
+
+TEST_P(ScrollNavigation, TheKeysWalkTheListInItsOrderAndScrollEachRowIntoView) {
+    Key(KeyCode::DownArrow);
+    EXPECT_EQ(Focused(), "Above");
+    for (int i = 0; i < 12; ++i) {
+        Key(KeyCode::DownArrow);
+        ASSERT_EQ(Focused(), "Row " + std::to_string(i)) << "the rows come between the buttons around the list";
+        EXPECT_TRUE(FocusInView()) << Focused();
+    }
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-3f) << "the last row brings the list to its end";
+    Key(KeyCode::DownArrow);
+    EXPECT_EQ(Focused(), "Below");
+    Key(KeyCode::UpArrow);
+    Key(KeyCode::UpArrow);
+    EXPECT_EQ(Focused(), "Row 10");
+    EXPECT_TRUE(FocusInView());
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-3f) << "a row in view moves nothing";
+    for (int i = 9; i >= 0; --i) {
+        Key(KeyCode::UpArrow);
+        ASSERT_EQ(Focused(), "Row " + std::to_string(i));
+        EXPECT_TRUE(FocusInView()) << Focused();
+    }
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-3f);
+    // Enter presses a row that is a button, and does nothing on a line.
+    Key(KeyCode::Return);
+    EXPECT_EQ(pressed, GetParam() ? "Row 0" : "");
+    EXPECT_EQ(Focused(), "Row 0");
+}
+
+TEST_P(ScrollNavigation, AListUnderACoverIsOutOfReach) {
+    Canvas& d = MakeCanvas(5);
+    Image& cover = UIFactory::CreateImage(&d.transform(), "Cover", Color{0, 0, 0, 0.5f}, {0, 0});
+    cover.GetComponent<RectTransform>()->Stretch();
+    Place(AddButton(cover.transform(), "Ok"), {540, 1000});
+    Frame();
+    for (int i = 0; i < 3; ++i) {
+        Key(KeyCode::DownArrow);
+        EXPECT_EQ(Focused(), "Ok");
+    }
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ScrollNavigation, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OfButtons" : "OfLines"; });

@@ -16,25 +16,16 @@
 #include "ui/screens/AchieveCompleteUI.h"
 #include "progression/Character.h"
 #include "progression/CharacterManager.h"
-#include "support/TempFolder.h"
+#include "support/PrefsEngineTest.h"
 #include "ui/AppInfo.h"
 
 using namespace zorvik;
-using zorvik::test::TempFolder;
 
 namespace {
 
-class CharacterTest : public ::testing::Test {
+class CharacterTest : public zorvik::test::PrefsEngineTest<> {
 protected:
-    void SetUp() override {
-        PlayerPrefs::SetFolder(dir.str());
-        KitStorage::Install(nullptr);
-        engine = std::make_unique<Engine>(EngineConfig{1});
-    }
-    void TearDown() override {
-        engine.reset();
-        PlayerPrefs::ResetForTests();
-    }
+    CharacterTest() { config.seed = 1; }
 
     // A character template: the catalogue holds templates, never live objects.
     GameObject& Template(std::string name, int price = 0, bool isFree = false, bool onlyInAchievement = false) {
@@ -62,9 +53,6 @@ protected:
         return m;
     }
     void Frame(float dt = 0.02f) { engine->Frame(dt); }
-
-    TempFolder dir;
-    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(CharacterTest, NameIsUpperCasedAndOnlyAStoredOneUnlocks) {

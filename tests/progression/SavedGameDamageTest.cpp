@@ -27,10 +27,7 @@ std::string Progress(double version, int best, int coins) {
 // The contents of every "<prefix>*.corrupt-*" file in the folder.
 std::vector<std::string> SetAside(const fs::path& folder, const std::string& prefix) {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string file = e.path().filename().string();
-        if (file.rfind(prefix, 0) == 0 && file.find(".corrupt-") != std::string::npos) out.push_back(ReadText(e.path()));
-    }
+    for (const fs::path& file : zorvik::test::SetAsideFiles(folder, prefix)) out.push_back(ReadText(file));
     return out;
 }
 

@@ -46,9 +46,7 @@ TEST(LocalBoardsTest, ADamagedBoardsFileIsSetAsideBeforeAScoreIsWrittenOverIt) {
         }
         ASSERT_TRUE(done);
         EXPECT_EQ(best ? best->score : 0, 42);
-        std::vector<std::filesystem::path> asides;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            if (entry.path().filename().string().starts_with("leaderboards.json.corrupt-")) asides.push_back(entry.path());
+        const auto asides = test::SetAsideFiles(dir.path(), "leaderboards.json");
         ASSERT_EQ(asides.size(), 1u) << damaged;
         EXPECT_EQ(ReadAll(asides[0]), damaged);
         ASSERT_EQ(log.errors.size(), 1u);

@@ -565,13 +565,9 @@ TEST_F(ServicesClientTest, ASavedGameTheGameCannotUseIsRefusedAndADamagedOneIsKe
     std::string error;
     EXPECT_FALSE(read(error).has_value());
     EXPECT_NE(error.find("damaged (not an object)"), std::string::npos) << error;
-    int kept = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(cloud))
-        if (entry.path().filename().string().rfind("Zorvik.remote.corrupt-", 0) == 0) {
-            ++kept;
-            EXPECT_EQ(test::ReadText(entry.path()), "not a record");
-        }
-    EXPECT_EQ(kept, 1) << "the server's damaged copy is kept before anything is written over it";
+    const auto kept = test::SetAsideFiles(cloud, "Zorvik.remote");
+    ASSERT_EQ(kept.size(), 1u) << "the server's damaged copy is kept before anything is written over it";
+    EXPECT_EQ(test::ReadText(kept[0]), "not a record");
 
     // Larger than any saved game may be: refused before it is decoded.
     const long long version = server.store().ReadSavedGame(1, "Zorvik").version;

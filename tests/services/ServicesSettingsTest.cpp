@@ -76,9 +76,7 @@ TEST_F(ServicesSettingsTest, ADamagedFileIsSetAsideWithAnErrorBeforeANewSecretIs
         test::LogCapture log;
         std::string error;
         ASSERT_TRUE(ServicesSettings::Apply(std::nullopt, std::nullopt, error)) << error;
-        std::vector<std::filesystem::path> asides;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            if (entry.path().filename().string().starts_with("services.json.corrupt-")) asides.push_back(entry.path());
+        const auto asides = test::SetAsideFiles(dir.path(), "services.json");
         ASSERT_EQ(asides.size(), 1u) << damaged.substr(0, 40);
         std::ifstream kept(asides[0], std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);

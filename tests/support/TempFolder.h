@@ -6,11 +6,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace zorvik::test {
 
@@ -51,6 +53,20 @@ inline std::string ReadText(const std::filesystem::path& p) {
 inline void WriteText(const std::filesystem::path& p, const std::string& text) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// The files in `folder` whose names start with `prefix` and that were set aside as
+// damaged ("<name>.corrupt-<UTC time>"), in name order.
+inline std::vector<std::filesystem::path> SetAsideFiles(const std::filesystem::path& folder,
+                                                        const std::string& prefix = {}) {
+    std::vector<std::filesystem::path> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string file = e.path().filename().string();
+        if (file.starts_with(prefix) && file.find(".corrupt-", prefix.size()) != std::string::npos)
+            out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 }  // namespace zorvik::test

@@ -61,6 +61,8 @@ TEST(MapLookCatalogue, RefusesIncompleteOrBadLooks) {
         {[](auto& r) { r["items"][2]["skyTop"] = "blue"; }, "items[2].skyTop: expected a colour"},
         {[](auto& r) { r["items"][2]["startPlatform"]["top"] = 7; }, "items[2].startPlatform.top: expected a string"},
         {[](auto& r) { r["items"][3]["startPlatform"]["shape"] = ""; }, "needs an object and a shape"},
+        {[](auto& r) { r["items"][4]["startPlatform"]["shape"] = "slab"; },
+         "items[4].startPlatform.shape: unknown shape \"slab\" (one of Slab, Rock, Dune, Ice, Crate, Grid)"},
         {[](auto& r) { r["items"][3]["fogDensity"] = -1; }, "negative fogDensity"},
         {[](auto& r) { r["items"][3]["type"] = 9; }, "type Max is not a map"},
     };

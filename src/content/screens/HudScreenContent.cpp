@@ -48,14 +48,7 @@ void BuildHeader(Transform* root, HudScreen& hud) {
     hud.gmText = Label(h, "GMText", "GM", 36, {0, 1}, {90, -50}, {120, 60}, kGold);
 
     // The coin balance: a disc marked "Q" and the number, top right.
-    Image& disc = UIFactory::CreateImage(h, "CoinIcon", Color::Hex(0xFFC83D), {64, 64});
-    Place(RT(disc), {1, 1}, {-285, -55}, {64, 64});
-    disc.SetCornerRadius(32);
-    disc.SetRaycastTarget(false);
-    Text& q = UIFactory::CreateText(&disc.transform(), "Mark", "Q", 40, kInk);
-    RT(q).Stretch();
-    q.SetFontStyle(FontStyle::Bold);
-    q.SetRaycastTarget(false);
+    CoinBadge(h, "CoinIcon", {1, 1}, {-285, -55}, 64);
     Text& coins = Label(h, "CoinText", "0", 48, {1, 1}, {-30, -55}, {210, 70});
     RT(coins).SetPivot({1, 0.5f});
     coins.SetAlignment(TextAnchor::MiddleLeft);

@@ -20,6 +20,10 @@ namespace {
 using namespace palette;
 
 constexpr Vector2 kCard{MapPreviews::kWidth, MapPreviews::kHeight};
+constexpr float kTitleBand = 74;     // the title band along a card's bottom
+constexpr Vector2 kRibbon{260, 48};  // another game's "MORE GAMES" ribbon, across its card's top
+constexpr float kRibbonGap = 6;      // between the ribbon and the card's top edge
+constexpr float kSideScale = 0.78f;  // of the cards beside the centred one
 
 // A padlock: a rounded body and the shackle's arch over it.
 Sprite Padlock() {
@@ -46,13 +50,13 @@ Sprite Padlock() {
 GameObject& MapCardTemplate(Transform* templates) {
     Image& card = UIFactory::CreateImage(templates, "MapCard", Color::white(), kCard);
     Transform* c = &card.transform();
-    Image& band = UIFactory::CreateImage(c, "Band", Color{0, 0, 0, 0.55f}, {kCard.x, 74});
-    Place(RT(band), {0.5f, 0}, {0, 37}, {kCard.x, 74});
+    Image& band = UIFactory::CreateImage(c, "Band", Color{0, 0, 0, 0.55f}, {kCard.x, kTitleBand});
+    Place(RT(band), {0.5f, 0}, {0, kTitleBand / 2}, {kCard.x, kTitleBand});
     band.SetRaycastTarget(false);
     Label(c, "Title", "", 50, {0.5f, 0}, {0, 38}, {kCard.x - 20, 70});
     // Over the picture, not the title band: the name stays readable.
     Image& veil = UIFactory::CreateImage(c, "Lock", Color{0.02f, 0.03f, 0.08f, 0.62f}, kCard);
-    RT(veil).SetAnchors({0, 74 / kCard.y}, {1, 1});
+    RT(veil).SetAnchors({0, kTitleBand / kCard.y}, {1, 1});
     RT(veil).SetSizeDelta({0, 0});
     veil.SetRaycastTarget(false);
     // In a corner: the settled locked card shows what opens it over the middle.
@@ -73,13 +77,13 @@ GameObject& MoreGameCardTemplate(Transform* templates) {
     Image& picture = UIFactory::CreateImage(&game.transform(), "ImagePivot", Color::white(), kCard);
     Place(RT(picture), kCentre, {0, 0}, kCard);
     picture.SetRaycastTarget(false);
-    Image& ribbon = UIFactory::CreateImage(&game.transform(), "Ribbon", kAction, {300, 56});
-    Place(RT(ribbon), {0.5f, 1}, {0, -34}, {300, 56});
+    Image& ribbon = UIFactory::CreateImage(&game.transform(), "Ribbon", kAction, kRibbon);
+    Place(RT(ribbon), {0.5f, 1}, {0, -kRibbonGap}, kRibbon, {0.5f, 1});
     ribbon.SetCornerRadius(20);
     ribbon.SetRaycastTarget(false);
-    Label(&ribbon.transform(), "Caption", "MORE GAMES", 34, kCentre, {0, 0}, {300, 56}, kInk, false);
-    Image& band = UIFactory::CreateImage(&game.transform(), "Band", Color{0, 0, 0, 0.55f}, {kCard.x, 74});
-    Place(RT(band), {0.5f, 0}, {0, 37}, {kCard.x, 74});
+    Label(&ribbon.transform(), "Caption", "MORE GAMES", 34, kCentre, {0, 0}, kRibbon, kInk, false);
+    Image& band = UIFactory::CreateImage(&game.transform(), "Band", Color{0, 0, 0, 0.55f}, {kCard.x, kTitleBand});
+    Place(RT(band), {0.5f, 0}, {0, kTitleBand / 2}, {kCard.x, kTitleBand});
     band.SetRaycastTarget(false);
     Label(&game.transform(), "Title", "", 46, {0.5f, 0}, {0, 38}, {kCard.x - 20, 70});
     return card.gameObject();
@@ -107,7 +111,7 @@ void BuildMapSelector(Transform* root, UIManager& ui, StartScreen& start) {
     Place(RT(carousel), kTop, {0, -76}, {1080, kCard.y + 30}, {0.5f, 1});
     carousel.GetComponent<Image>()->SetColor({0, 0, 0, 0});
     carousel.SetSpacing(kCard.x + 50);
-    carousel.SetSideScale(0.78f);
+    carousel.SetSideScale(kSideScale);
     carousel.SetSnapTime(0.12f);
 
     Transform& templates = RowTemplates(s, "MapCardTemplates").transform();
@@ -123,13 +127,19 @@ void BuildMapSelector(Transform* root, UIManager& ui, StartScreen& start) {
     carousel.onItemTapped().AddListener(&controller, &MapController::OnCardTapped);
     start.mapController = controller;
 
-    // Over the side cards, clear of the centred one.
+    // Over the side cards, clear of the centred card and, between the ribbon along
+    // a card's top and the title band along its bottom, of the side cards' texts,
+    // which a narrow screen shows under the arrows.
     const Color arrow{0.91f, 0.93f, 0.96f, 0.7f};
-    const float middle = -76 - (kCard.y + 30) / 2;
-    Button& left = Action(s, "MapLeftButton", "<", {0, 1}, {6, middle}, {130, 170}, arrow, controller,
+    const float cardMiddle = -76 - (kCard.y + 30) / 2;
+    const float clearTop = cardMiddle + (kCard.y / 2 - kRibbonGap - kRibbon.y) * kSideScale;
+    const float clearBottom = cardMiddle - (kCard.y / 2 - kTitleBand) * kSideScale;
+    const Vector2 arrowSize{130, 130};
+    const float middle = (clearTop + clearBottom) / 2;
+    Button& left = Action(s, "MapLeftButton", "<", {0, 1}, {6, middle}, arrowSize, arrow, controller,
                           &MapController::OnLeft);
     RT(left).SetPivot({0, 0.5f});
-    Button& right = Action(s, "MapRightButton", ">", {1, 1}, {-6, middle}, {130, 170}, arrow, controller,
+    Button& right = Action(s, "MapRightButton", ">", {1, 1}, {-6, middle}, arrowSize, arrow, controller,
                            &MapController::OnRight);
     RT(right).SetPivot({1, 0.5f});
     start.mapArrows = {left.gameObject(), right.gameObject()};
@@ -140,15 +150,7 @@ void BuildMapSelector(Transform* root, UIManager& ui, StartScreen& start) {
     Place(RT(price), kTop, {-330, under}, {230, 84});
     price.SetCornerRadius(30);
     price.SetRaycastTarget(false);
-    // The coin as the header shows it: a disc marked "Q".
-    Image& coin = UIFactory::CreateImage(&price.transform(), "CoinIcon", Color::Hex(0xFFC83D), {56, 56});
-    Place(RT(coin), {0, 0.5f}, {46, 0}, {56, 56});
-    coin.SetCornerRadius(28);
-    coin.SetRaycastTarget(false);
-    Text& q = UIFactory::CreateText(&coin.transform(), "Mark", "Q", 36, kInk);
-    RT(q).Stretch();
-    q.SetFontStyle(FontStyle::Bold);
-    q.SetRaycastTarget(false);
+    CoinBadge(&price.transform(), "CoinIcon", {0, 0.5f}, {46, 0}, 56);
     Text& priceText = Label(&price.transform(), "ConsumableText", "x 10", 48, kCentre, {34, 0}, {150, 70}, kGold);
     start.consumable = price.gameObject();
     start.consumableText = priceText;

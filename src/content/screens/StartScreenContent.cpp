@@ -100,14 +100,7 @@ void BuildUnlockPanel(Transform* selector, StartScreen& start) {
 
     // Where an open map's price and hint stand: what opening this one pays.
     Label(p, "UnlockRewardCaption", "OPENING PAYS", 40, kTop, {-150, -458}, {360, 70});
-    Image& coin = UIFactory::CreateImage(p, "CoinIcon", Color::Hex(0xFFC83D), {56, 56});
-    Place(RT(coin), kTop, {70, -458}, {56, 56});
-    coin.SetCornerRadius(28);
-    coin.SetRaycastTarget(false);
-    Text& q = UIFactory::CreateText(&coin.transform(), "Mark", "Q", 36, kInk);
-    RT(q).Stretch();
-    q.SetFontStyle(FontStyle::Bold);
-    q.SetRaycastTarget(false);
+    CoinBadge(p, "CoinIcon", kTop, {70, -458}, 56);
     Text& reward = Label(p, "UnlockRewardCntText", "", 48, kTop, {210, -458}, {220, 70}, kGold);
     reward.SetAlignment(TextAnchor::MiddleLeft);
     panel.SetActive(false);

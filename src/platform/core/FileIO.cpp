@@ -69,13 +69,17 @@ BoundedRead ReadFileUpTo(const std::string& path, std::size_t maxBytes) {
     return out;
 }
 
-std::string SetFileAside(const std::string& path, std::string& error) {
+std::string UtcFileStamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     gmtime_r(&now, &tm);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
-    const std::string base = path + ".corrupt-" + stamp;
+    return stamp;
+}
+
+std::string SetFileAside(const std::string& path, std::string& error) {
+    const std::string base = path + ".corrupt-" + UtcFileStamp();
     std::string target = base;
     std::error_code ec;
     for (int n = 1; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);

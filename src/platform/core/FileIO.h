@@ -22,6 +22,9 @@ struct BoundedRead {
 };
 BoundedRead ReadFileUpTo(const std::string& path, std::size_t maxBytes);
 
+// The system's UTC time as set-aside files carry it: "20261225T071712Z".
+std::string UtcFileStamp();
+
 // Moves a damaged file to "<path>.corrupt-<UTC time>" (never over an earlier one)
 // so it can still be looked at; returns the new path, or empty with `error` filled.
 std::string SetFileAside(const std::string& path, std::string& error);

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <thread>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -155,24 +154,14 @@ ReadResult ReadFile(const fs::path& path, std::vector<PlayerPrefs::Entry>& out, 
     return PlayerPrefs::Decode(read.bytes, out, error) ? ReadResult::Ok : ReadResult::Damaged;
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
-// Moves a damaged file out of the way, never over an earlier one.
+// Moves a damaged file out of the way, never over an earlier one; where it cannot,
+// the log says so and the answer is where the file still stands.
 fs::path SetAside(const fs::path& path) {
-    std::string base = path.string() + ".corrupt-" + UtcStamp();
-    fs::path target = base;
-    std::error_code ec;
-    for (int n = 1; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
-    fs::rename(path, target, ec);
-    if (ec) Debug::LogError(fmt::format("Could not move {} aside: {}", path.string(), ec.message()));
-    return target;
+    std::string error;
+    const std::string aside = SetFileAside(path.string(), error);
+    if (!aside.empty()) return aside;
+    Debug::LogError(fmt::format("Could not move {} aside: {}", path.string(), error));
+    return path;
 }
 
 void Adopt(std::vector<PlayerPrefs::Entry>& entries) {

@@ -25,16 +25,12 @@ std::string UtcText(DateTime utc, const char* format) {
 
 // Moves a damaged receipts file out of the way, never over an earlier one.
 void SetAside(const fs::path& path) {
-    const std::string base =
-        path.string() + ".corrupt-" + UtcText(Clock::UtcNow(), "{:04}{:02}{:02}T{:02}{:02}{:02}Z");
-    fs::path target = base;
-    std::error_code ec;
-    for (int n = 1; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
-    fs::rename(path, target, ec);
-    if (ec)
-        Debug::LogError(fmt::format("Could not move {} aside: {}", path.string(), ec.message()));
+    std::string error;
+    const std::string aside = SetFileAside(path.string(), error);
+    if (aside.empty())
+        Debug::LogError(fmt::format("Could not move {} aside: {}", path.string(), error));
     else
-        Debug::LogError(fmt::format("The purchase receipts were damaged; kept as {}", target.string()));
+        Debug::LogError(fmt::format("The purchase receipts were damaged; kept as {}", aside));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <openssl/evp.h>
 
 #include <cctype>
-#include <ctime>
 #include <filesystem>
 #include <regex>
 
@@ -100,22 +99,13 @@ std::optional<long long> VersionOf(const json& body) {
 // The most base64 text a saved game within the size limit can take.
 constexpr std::size_t kMaxSavedGameText = 4 * ((SavedGameClient::kMaxBytes + 2) / 3);
 
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
 // The server's copy of a record that fails the game's check is kept beside the
 // cloud folder's own files before anything can be written over it; the answer
 // says where, for the log, and the player is told once it is kept.
 std::string KeepDamagedCopy(const std::string& folder, const std::string& name, const std::string& bytes) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const std::string path = (std::filesystem::path(folder) / (name + ".remote.corrupt-" + UtcStamp())).string();
+    const std::string path = (std::filesystem::path(folder) / (name + ".remote.corrupt-" + UtcFileStamp())).string();
     std::string error;
     if (!WriteFileAtomically(path, bytes, error)) return "; no copy could be kept: " + error;
     MainThreadQueue::Post([path] { DamagedCloudRecords::Report(path); });

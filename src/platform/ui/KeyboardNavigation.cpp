@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationHint.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIFactory.h"
 
@@ -34,7 +35,24 @@ bool AnyDown(std::initializer_list<KeyCode> keys) {
     return false;
 }
 
-const NavigationHint* HintOf(const Selectable& s) { return s.GetComponent<NavigationHint>(); }
+const NavigationHint* HintOf(const GameObject& o) { return o.GetComponent<NavigationHint>(); }
+
+// The scroll view whose content holds `object`, if any.
+ScrollRect* ScrollOf(GameObject& object) {
+    for (Transform* t = object.transform().parent(); t; t = t->parent())
+        if (ScrollRect* scroll = t->gameObject().GetComponent<ScrollRect>())
+            if (const RectTransform* content = scroll->content(); content && object.transform().IsChildOf(content->transform()))
+                return scroll;
+    return nullptr;
+}
+
+// Reading order: rows from the top (y grows upwards), left to right within a row.
+bool ReadsBefore(const Rect& a, const Rect& b) {
+    const float tolerance = std::min(a.height, b.height) * 0.5f;
+    const float ya = a.center().y, yb = b.center().y;
+    if (std::abs(ya - yb) > tolerance) return ya > yb;
+    return a.center().x < b.center().x;
+}
 
 // Four bands along the inside edges of `parent`, `inset` units in, `width` wide.
 void Band(Transform* parent, float inset, float width, Color color) {
@@ -94,11 +112,11 @@ void KeyboardNavigation::Process() {
         return;
     }
     if (back) {
-        for (Selectable* s : candidates_)
+        for (GameObject* s : candidates_)
             if (const NavigationHint* hint = HintOf(*s); hint && hint->backsOut) {
                 Input::Consume(KeyCode::Escape);
                 Input::Consume(GamepadButton::B);
-                Press(s->gameObject());
+                Press(*s);
                 showFrame_ = false;
                 HideFrame();
                 return;
@@ -117,17 +135,14 @@ void KeyboardNavigation::Process() {
         // The first press shows where the focus is; later ones move it.
         if (at < 0) at = FirstFocusIndex();
         else if (showFrame_) at = (at + (next ? 1 : n - 1)) % n;
-        focus_ = candidates_[static_cast<std::size_t>(at)]->gameObject();
-        showFrame_ = true;
+        FocusOn(at);
     }
     if (submit) {
         Input::Consume(KeyCode::Return);
         Input::Consume(GamepadButton::A);
         if (at < 0) at = FirstFocusIndex();
-        GameObject& target = candidates_[static_cast<std::size_t>(at)]->gameObject();
-        focus_ = target;
-        showFrame_ = true;
-        Press(target);
+        FocusOn(at);
+        Press(*candidates_[static_cast<std::size_t>(at)]);
         // The press may open or close screens; the next frame finds the focus anew.
         return;
     }
@@ -137,63 +152,110 @@ void KeyboardNavigation::Process() {
 std::size_t KeyboardNavigation::Collect() {
     candidates_.clear();
     rects_.clear();
+    scrolls_.clear();
     bool listBuilt = false;
+    const auto buildList = [&] {
+        if (!listBuilt) list_.Build();
+        listBuilt = true;
+    };
     for (Selectable* s : Selectable::All()) {
-        const NavigationHint* hint = HintOf(*s);
+        GameObject& object = s->gameObject();
+        const NavigationHint* hint = HintOf(object);
         if (hint && hint->neverFocused) continue;
-        if (!s->gameObject().activeInHierarchy() || !s->IsInteractable()) continue;
-        if (!GetHandler<IPointerClickHandler>(s->gameObject())) continue;
-        if (!listBuilt) {
-            list_.Build();
-            listBuilt = true;
-        }
-        if (Reachable(*s)) {
-            candidates_.push_back(s);
-            rects_.push_back(RectTransform::Of(s->gameObject())->worldRect());
+        if (!object.activeInHierarchy() || !s->IsInteractable()) continue;
+        if (!GetHandler<IPointerClickHandler>(object)) continue;
+        buildList();
+        ScrollRect* scroll = ScrollOf(object);
+        if (Reachable(object, scroll)) {
+            candidates_.push_back(&object);
+            rects_.push_back(RectTransform::Of(object)->worldRect());
+            scrolls_.push_back(scroll);
         }
     }
-    // Reading order: rows from the top (y grows upwards), left to right within a row.
+    // A list with nothing to press is still read row by row.
+    for (ScrollRect* scroll : ScrollRect::All()) {
+        buildList();
+        if (scroll->content() && ReachableView(*scroll)) AddScrollRows(*scroll);
+    }
+    // A scroll view's own come in their order at the place of the view.
+    const auto placement = [&](std::size_t i) -> Rect {
+        const RectTransform* view = scrolls_[i] ? scrolls_[i]->viewport() : nullptr;
+        return view ? view->worldRect() : rects_[i];
+    };
     std::vector<std::size_t> order(candidates_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const Rect &ra = rects_[a], &rb = rects_[b];
-        float tolerance = std::min(ra.height, rb.height) * 0.5f;
-        float ya = ra.center().y, yb = rb.center().y;
-        if (std::abs(ya - yb) > tolerance) return ya > yb;
-        return ra.center().x < rb.center().x;
+        if (scrolls_[a] && scrolls_[a] == scrolls_[b]) return ReadsBefore(rects_[a], rects_[b]);
+        return ReadsBefore(placement(a), placement(b));
     });
-    std::vector<Selectable*> sorted;
+    std::vector<GameObject*> sorted;
     std::vector<Rect> sortedRects;
+    std::vector<ScrollRect*> sortedScrolls;
     sorted.reserve(order.size());
     sortedRects.reserve(order.size());
+    sortedScrolls.reserve(order.size());
     for (std::size_t i : order) {
         sorted.push_back(candidates_[i]);
         sortedRects.push_back(rects_[i]);
+        sortedScrolls.push_back(scrolls_[i]);
     }
     candidates_.swap(sorted);
     rects_.swap(sortedRects);
+    scrolls_.swap(sortedScrolls);
     return candidates_.size();
 }
 
-bool KeyboardNavigation::Reachable(Selectable& s) {
-    const RectTransform* rt = RectTransform::Of(s.gameObject());
+void KeyboardNavigation::AddScrollRows(ScrollRect& scroll) {
+    for (Transform* child : scroll.content()->transform().children()) {
+        GameObject& row = child->gameObject();
+        // A row with buttons is reached through them.
+        if (!row.activeInHierarchy() || row.GetComponentInChildren<Selectable>()) continue;
+        const RectTransform* rt = RectTransform::Of(row);
+        if (!rt) continue;
+        GroupState group = EffectiveGroupState(row);
+        if (group.alpha <= 0 || !group.blocksRaycasts) continue;
+        candidates_.push_back(&row);
+        rects_.push_back(rt->worldRect());
+        scrolls_.push_back(&scroll);
+    }
+}
+
+bool KeyboardNavigation::Reachable(GameObject& object, ScrollRect* scroll) {
+    const RectTransform* rt = RectTransform::Of(object);
     if (!rt) return false;
-    GroupState group = EffectiveGroupState(s.gameObject());
+    GroupState group = EffectiveGroupState(object);
     if (group.alpha <= 0 || !group.blocksRaycasts) return false;
+    // Scrolled out of sight, it is still a scroll away from a finger.
+    if (scroll) return ReachableView(*scroll);
     Vector2 centre = rt->worldRect().center();
     if (centre.x < 0 || centre.y < 0 || centre.x > static_cast<float>(Screen::width()) ||
         centre.y > static_cast<float>(Screen::height()))
         return false;
     // As a finger would: the top-most thing at the centre must be the button or a part of it.
     list_.Raycast(centre, hits_);
-    return !hits_.empty() && hits_.front().gameObject->transform().IsChildOf(s.transform());
+    return !hits_.empty() && hits_.front().gameObject->transform().IsChildOf(object.transform());
+}
+
+bool KeyboardNavigation::ReachableView(ScrollRect& scroll) {
+    if (!scroll.isActiveAndEnabled()) return false;
+    const RectTransform* view = scroll.viewport();
+    if (!view) return false;
+    GroupState group = EffectiveGroupState(scroll.gameObject());
+    if (group.alpha <= 0 || !group.blocksRaycasts) return false;
+    const Vector2 centre = view->worldRect().center();
+    if (centre.x < 0 || centre.y < 0 || centre.x > static_cast<float>(Screen::width()) ||
+        centre.y > static_cast<float>(Screen::height()))
+        return false;
+    // A finger that could drag the view: the top-most thing at its centre is a part of it.
+    list_.Raycast(centre, hits_);
+    return !hits_.empty() && hits_.front().gameObject->transform().IsChildOf(scroll.transform());
 }
 
 int KeyboardNavigation::IndexOfFocus() const {
     const GameObject* f = focus_.Get();
     if (!f) return -1;
     for (std::size_t i = 0; i < candidates_.size(); ++i)
-        if (&candidates_[i]->gameObject() == f) return static_cast<int>(i);
+        if (candidates_[i] == f) return static_cast<int>(i);
     return -1;
 }
 
@@ -205,16 +267,27 @@ int KeyboardNavigation::FirstFocusIndex() const {
 
 void KeyboardNavigation::KeepFocus() {
     GameObject* f = focus_.Get();
-    if (f) {
-        Selectable* s = f->GetComponent<Selectable>();
-        if (s && s->enabled() && f->activeInHierarchy() && s->IsInteractable()) {
+    if (f && f->activeInHierarchy()) {
+        const Selectable* s = f->GetComponent<Selectable>();
+        ScrollRect* scroll = ScrollOf(*f);
+        const bool button = s && s->enabled() && s->IsInteractable();
+        const bool row = !s && scroll && f->transform().parent() == &scroll->content()->transform();
+        if (button || row) {
             list_.Build();
-            if (Reachable(*s)) return;
+            if (Reachable(*f, scroll)) return;
         }
     }
     // The focused button went (its screen closed, a dialog covers it): the screen now up gets it.
     focus_ = nullptr;
-    if (Collect() > 0) focus_ = candidates_[static_cast<std::size_t>(FirstFocusIndex())]->gameObject();
+    if (Collect() > 0) focus_ = candidates_[static_cast<std::size_t>(FirstFocusIndex())];
+}
+
+void KeyboardNavigation::FocusOn(int at) {
+    const auto i = static_cast<std::size_t>(at);
+    focus_ = candidates_[i];
+    showFrame_ = true;
+    if (ScrollRect* scroll = scrolls_[i])
+        if (const RectTransform* rt = RectTransform::Of(*candidates_[i])) scroll->ScrollIntoView(*rt);
 }
 
 void KeyboardNavigation::Press(GameObject& target) {

@@ -11,6 +11,10 @@
 //   (CLOSE, BACK); where there is none the keys are left to the game.
 // Only buttons a finger could reach take part: shown, interactable, on screen
 // and under no cover, so a dialog's buttons are the only ones while it is up.
+// In a scroll view a finger could reach, its buttons take part though scrolled
+// out of sight, and so do the rows of its content that hold no button (a list
+// to read); they come in their own order where the view stands, and the focused
+// one is scrolled into view as the focus moves.
 // A key that a menu answered is consumed (Input::Consume), so the run behind
 // never reads it as a tap. Where no button takes part (a run being played) the
 // keys are left alone. Left and Right are never read here: they belong to the
@@ -29,6 +33,7 @@
 namespace zorvik {
 
 class RectTransform;
+class ScrollRect;
 class Selectable;
 
 class KeyboardNavigation {
@@ -43,13 +48,18 @@ public:
     static constexpr int kFrameSortingOrder = 1000;
 
 private:
-    // The buttons that take part, in reading order; returns their count.
+    // The buttons and rows that take part, in reading order; returns their count.
     std::size_t Collect();
-    bool Reachable(Selectable& s);
+    void AddScrollRows(ScrollRect& scroll);
+    // Whether a finger could reach `object`: through its scroll view when it has one.
+    bool Reachable(GameObject& object, ScrollRect* scroll);
+    bool ReachableView(ScrollRect& scroll);
     int IndexOfFocus() const;
     int FirstFocusIndex() const;
     // Keeps the focus on a button that still takes part, or moves it to the screen's first.
     void KeepFocus();
+    // Moves the focus to candidate `at`, scrolling it into view.
+    void FocusOn(int at);
     void Press(GameObject& target);
     void DrawFrame();
     void HideFrame();
@@ -57,8 +67,9 @@ private:
     Ref<GameObject> focus_;
     bool showFrame_ = false;
     Ref<GameObject> frame_;
-    std::vector<Selectable*> candidates_;
-    std::vector<Rect> rects_;  // of candidates_, the same order
+    std::vector<GameObject*> candidates_;
+    std::vector<Rect> rects_;           // of candidates_, the same order
+    std::vector<ScrollRect*> scrolls_;  // the scroll view each is in, or null; the same order
     CanvasRenderList list_;
     std::vector<RaycastResult> hits_;
 };

@@ -30,6 +30,12 @@ ScrollRect::ScrollRect(const ScrollRect& other)
     vScrollbar_.NoteCopiedFrom(other.gameObject());
 }
 
+ScrollRect::~ScrollRect() { live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end()); }
+
+void ScrollRect::OnEnable() { live_.push_back(this); }
+
+void ScrollRect::OnDisable() { live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end()); }
+
 void ScrollRect::Awake() {
     content_.Rebind(gameObject());
     viewport_.Rebind(gameObject());
@@ -118,6 +124,26 @@ void ScrollRect::SetHorizontalNormalizedPosition(float n) {
     if (V.width >= C.width) return;
     float want = V.xMin() - std::clamp(n, 0.0f, 1.0f) * (C.width - V.width);
     MoveContent({want - C.xMin(), 0});
+}
+
+void ScrollRect::ScrollIntoView(const RectTransform& item) {
+    const RectTransform* v = viewport();
+    if (!content_.Get() || !v) return;
+    const Rect I = item.worldRect(), V = v->worldRect();
+    Vector2 px;
+    if (vertical_) {
+        if (I.yMax() > V.yMax() || I.height > V.height) px.y = V.yMax() - I.yMax();
+        else if (I.yMin() < V.yMin()) px.y = V.yMin() - I.yMin();
+    }
+    if (horizontal_) {
+        if (I.xMin() < V.xMin() || I.width > V.width) px.x = V.xMin() - I.xMin();
+        else if (I.xMax() > V.xMax()) px.x = V.xMax() - I.xMax();
+    }
+    velocity_ = {0, 0};
+    if (px.x == 0 && px.y == 0) return;
+    MoveContent(px);
+    SyncScrollbar();
+    onValueChanged_.Invoke({horizontalNormalizedPosition(), verticalNormalizedPosition()});
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {0, 0}; }

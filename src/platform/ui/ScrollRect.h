@@ -5,6 +5,8 @@
 // edges. Normalised positions run 0..1 (1 is the top for vertical). A linked
 // scrollbar follows the content and moves it when dragged.
 
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/math/Vector.h"
 #include "platform/ui/PointerEvents.h"
@@ -51,6 +53,10 @@ public:
     float horizontalNormalizedPosition() const;
     void SetHorizontalNormalizedPosition(float v);
 
+    // Scrolls, at once and within the content's edges, the least that brings `item`
+    // (a part of the content) wholly into the viewport: its top where it is taller.
+    void ScrollIntoView(const RectTransform& item);
+
     UICallbacks<Vector2>& onValueChanged() { return onValueChanged_; }
 
     void OnInitializePotentialDrag(PointerEventData& e) override;
@@ -58,11 +64,17 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
 
+    // The enabled scroll views on active objects, in no set order.
+    static const std::vector<ScrollRect*>& All() { return live_; }
+
     ScrollRect() = default;
     ScrollRect(const ScrollRect& other);
+    ~ScrollRect() override;
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
 private:
@@ -85,6 +97,8 @@ private:
     Vector2 velocity_;
     Vector2 dragDelta_;  // pixels dragged since the last LateUpdate
     UICallbacks<Vector2> onValueChanged_;
+
+    static inline std::vector<ScrollRect*> live_;  // removed in OnDisable
 };
 
 }  // namespace zorvik

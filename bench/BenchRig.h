@@ -1,0 +1,161 @@
+#pragma once
+// What the whole-game benchmarks share: the Main scene on one map in a scratch
+// folder, a frame timed with its heap allocations counted, and the figures drawn
+// from many frames. It brings in the allocation counter (which replaces operator
+// new), so a benchmark program includes it from its one source file.
+
+#include "support/AllocationCounter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/GameContent.h"
+#include "content/MainScene.h"
+#include "flow/GameManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/kit/CoinManager.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/runtime/Engine.h"
+#include "platform/services/Reachability.h"
+#include "platform/services/SavedGames.h"
+#include "ui/AppInfo.h"
+#include "world/LevelManager.h"
+#include "world/MapType.h"
+
+namespace zorvik::bench {
+
+inline double Us(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+// The `q` quantile (0.5 the median) of `v`; 0 for no values.
+inline double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+// Heap allocations over some frames: how many frames, how many allocations, the
+// most in one frame.
+struct AllocationTally {
+    long long frames = 0;
+    long long allocations = 0;
+    long long worst = 0;
+
+    void Add(long long n) {
+        ++frames;
+        allocations += n;
+        worst = std::max(worst, n);
+    }
+    double PerFrame() const { return frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0; }
+};
+
+// What the options may change for every rig of a program.
+struct RigOptions {
+    std::uint64_t seed = 7;
+    MapType map = MapType::Glass;
+    bool hardest = false;  // every level of the map plays as its last one, reloads included
+    bool bullets = true;   // false: the levels fire none (with `hardest`)
+    bool offline = true;   // false: the network as the machine has it
+};
+
+// One engine with the Main scene loaded on a map at a 540x960 logical screen,
+// its files in a folder of its own that goes with it.
+class MainSceneRig {
+public:
+    // `name` tells the scratch folders of the benchmarks and their rigs apart.
+    MainSceneRig(const std::string& name, RigOptions options) : engine_(EngineConfig{options.seed}), options_(options) {
+        dir_ = std::filesystem::temp_directory_path() / ("zorvik-bench-" + name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        Application::SetPersistentDataPath(dir_.string());
+        PlayerPrefs::SetFolder(dir_.string());
+        Reachability::SetOffline(options.offline);
+        Screen::SetSize(540, 960);
+        if (!GameContent::Load(ZORVIK_CONTENT_DIR)) {
+            std::fprintf(stderr, "%s: cannot load the content from %s\n", name.c_str(), ZORVIK_CONTENT_DIR);
+            std::exit(1);
+        }
+        RegisterMainScene(engine_.world());
+        engine_.world().LoadSceneImmediate("Main");
+        if (AppInfo* app = AppInfo::Instance()) app->StartMap = options.map;
+    }
+    ~MainSceneRig() {
+        // No write of the saved-game store may still be landing in the folder being removed.
+        SavedGameClient::Instance().WaitForIdle();
+        PlayerPrefs::ResetForTests();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    MainSceneRig(const MainSceneRig&) = delete;
+    MainSceneRig& operator=(const MainSceneRig&) = delete;
+
+    Engine& engine() { return engine_; }
+
+    // What a frame needs from outside the game, not part of the measured frame:
+    // coins for the next start (a run costs 10), and the hardest levels on a
+    // freshly loaded scene.
+    void Tend() {
+        if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() < 20) wallet->AddCoins(1000);
+        if (!options_.hardest) return;
+        GameManager* gm = game();
+        LevelManager* levels = gm ? gm->levelManager.Get() : nullptr;
+        if (!levels || levels == patched_.Get()) return;
+        for (MapInfo& m : levels->mapInfos)
+            if (m.type == options_.map && !m.Level_Infos.empty())
+                for (LevelInfo& l : m.Level_Infos) {
+                    l.level = m.Level_Infos.back().level;
+                    if (!options_.bullets) l.level.bulletFrequency = 0;
+                }
+        patched_ = *levels;
+    }
+    void Frame() { engine_.Frame(1.0f / 60.0f); }
+    // `frames` frames, each tended first.
+    void Warm(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Tend();
+            Frame();
+        }
+    }
+
+    GameManager* game() {
+        GameObject* go = GameObject::FindWithTag("GameManager");
+        return go ? go->GetComponent<GameManager>() : nullptr;
+    }
+    bool playing() {
+        GameManager* gm = game();
+        return gm && gm->gameState() == GameState::Playing;
+    }
+
+    // One frame, timed, its allocations counted; with `trace` each of them passes
+    // through alloc::AllocationTraced() for a debugger to stop at.
+    struct FrameCost {
+        double us = 0;
+        long long allocations = 0;
+    };
+    FrameCost MeasuredFrame(bool trace = false) {
+        const long long before = alloc::allocations.load(std::memory_order_relaxed);
+        alloc::traceAllocations.store(trace, std::memory_order_relaxed);
+        const auto t0 = std::chrono::steady_clock::now();
+        Frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        alloc::traceAllocations.store(false, std::memory_order_relaxed);
+        return {Us(t0, t1), alloc::allocations.load(std::memory_order_relaxed) - before};
+    }
+
+private:
+    Engine engine_;
+    RigOptions options_;
+    Ref<LevelManager> patched_;
+    std::filesystem::path dir_;
+};
+
+}  // namespace zorvik::bench
