@@ -54,10 +54,12 @@ protected:
                     R"(","score":)" + std::to_string(score) + "}";
         std::ofstream(dir.path() / "leaderboards.json") << R"({"ranking":[)" << list << "]}";
     }
-    bool Request(int rank) {
+    // A real server signs in with a slow hash first, which a busy machine stretches
+    // well past the few hundred frames the on-disk board needs.
+    bool Request(int rank, int maxFrames = 600) {
         const int before = profilesRaised;
         manager->RequestRankingScore(rank);
-        return test::RunFramesUntil(*engine, [&] { return profilesRaised > before; });
+        return test::RunFramesUntil(*engine, [&] { return profilesRaised > before; }, maxFrames);
     }
 
     TempFolder dir;
@@ -117,10 +119,10 @@ TEST_F(UserProfileTest, NeighboursComeFromASharedServer) {
         player.SubmitScore("ranking", score, [&](const std::string& e, auto) { done += e.empty(); });
         player.WaitForIdle();
     }
-    test::RunFramesUntil(*engine, [&] { return done == 3; });
+    test::RunFramesUntil(*engine, [&] { return done == 3; }, 10000);
     ASSERT_EQ(done, 3);
     GameServices::Use(std::make_unique<RemoteGameServices>(server.url(), "Bob", "Bob-secret-0123456789"));
-    ASSERT_TRUE(Request(2));
+    ASSERT_TRUE(Request(2, 10000));
     ASSERT_EQ(manager->userProfiles.size(), 3u);
     EXPECT_EQ(manager->userProfiles[0].UserName, "Ann");
     EXPECT_EQ(manager->userProfiles[0].pos, ProfilePosition::Ahead);
