@@ -196,6 +196,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvik: %s\n", contentError.c_str());
         return 1;
     }
+    // FIXME: a cold start to the first interactive frame still takes far more than 200 ms
+    // (window and GL driver start, the first frame's rendering, the scene build), and
+    // --version/--help about 90 ms, most of it the dynamic linking of the libraries.
     // The sounds are made on workers while the rest starts and the window opens: the
     // effects on one, the music (most of the work) on another; a question answered by the
     // command line alone (--version, --help) makes none.

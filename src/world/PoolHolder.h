@@ -7,6 +7,11 @@
 // makes none of those copies again: as the old scene goes, its managers park the
 // copies here, in play or not, and the new scene's managers take them back as they
 // need them (a copy taken back under a parent joins its parent's scene).
+// FIXME: play still allocates a little from the second run on (0.1-0.6 a frame): the
+// decorations and bullets made when their pool runs short (none are made ahead), the
+// launch's first achievement cards, one-off growth of event, contact and pair lists,
+// progress texts and the saved-state string, a new plane's slot list, and the prefs
+// encoded at a run's end.
 
 #include <utility>
 #include <vector>
