@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "GalleryBoxes.h"
 #include "content/GalleryScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
@@ -27,6 +28,7 @@
 #include "support/AllocationCounter.h"
 
 using namespace zorvik;
+using zorvik::bench::AddBoxes;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -40,19 +42,6 @@ struct Figures {
 Figures Summarise(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return {v[v.size() / 2], v[v.size() * 9 / 10], v.back()};
-}
-
-void AddBoxes(int count) {
-    MaterialRef shared = Material::Create(Color::Hex(0x9FB3C8));
-    for (int i = 0; i < count; ++i) {
-        GameObject& go = GameObject::Create("BenchBox");
-        int col = i % 20, row = i / 20;
-        go.transform().SetPosition({-4.75f + static_cast<float>(col) * 0.5f, -0.6f, 1.0f + static_cast<float>(row) * 1.5f});
-        go.transform().SetLocalScale({0.4f, 0.4f, 0.4f});
-        MeshRenderer& r = go.AddComponent<MeshRenderer>();
-        r.SetSharedMaterial(shared);
-        r.color = Color(0.6f + 0.02f * static_cast<float>(col), 0.8f, 1.0f - 0.02f * static_cast<float>(row));
-    }
 }
 
 }  // namespace

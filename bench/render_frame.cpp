@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "GalleryBoxes.h"
 #include "content/GalleryScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
@@ -24,6 +25,7 @@
 #include "platform/runtime/GameWindow.h"
 
 using namespace zorvik;
+using zorvik::bench::AddBoxes;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -41,19 +43,6 @@ void DrawOne() {
 void BM_GalleryPlus400Boxes(benchmark::State& state) {
     for (auto _ : state) DrawOne();
     state.counters["instances"] = gEngine->GetModule<RenderModule>()->stats().instances;
-}
-
-void AddBoxes(int count) {
-    MaterialRef shared = Material::Create(Color::Hex(0x9FB3C8));
-    for (int i = 0; i < count; ++i) {
-        GameObject& go = GameObject::Create("BenchBox");
-        int col = i % 20, row = i / 20;
-        go.transform().SetPosition({-4.75f + static_cast<float>(col) * 0.5f, -0.6f, 1.0f + static_cast<float>(row) * 1.5f});
-        go.transform().SetLocalScale({0.4f, 0.4f, 0.4f});
-        MeshRenderer& r = go.AddComponent<MeshRenderer>();
-        r.SetSharedMaterial(shared);
-        r.color = Color(0.6f + 0.02f * static_cast<float>(col), 0.8f, 1.0f - 0.02f * static_cast<float>(row));
-    }
 }
 
 }  // namespace
