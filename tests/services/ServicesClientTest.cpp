@@ -53,20 +53,24 @@ std::chrono::milliseconds PumpUntil(const std::function<bool()>& done,
     return longest;
 }
 
+// A socket listening on a free loopback port; the port goes to `port`.
+int ListenOnLoopback(int backlog, int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd, backlog);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
 // A port that accepts connections (the kernel's backlog) but never answers.
 class SilentServer {
 public:
-    SilentServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(fd_, 16);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
+    SilentServer() { fd_ = ListenOnLoopback(16, port_); }
     ~SilentServer() { ::close(fd_); }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
@@ -427,15 +431,7 @@ TEST_F(ServicesClientTest, AFloodingAnswerIsRefusedAsItArrives) {
 class EndlessHeadersServer {
 public:
     EndlessHeadersServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(listener_, 4);
-        socklen_t len = sizeof addr;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        listener_ = ListenOnLoopback(4, port_);
         thread_ = std::thread([this] {
             const int peer = ::accept(listener_, nullptr, nullptr);
             if (peer < 0) return;
