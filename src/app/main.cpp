@@ -270,6 +270,8 @@ int main(int argc, char** argv) {
     } finishCloudWrites;
     Engine engine(EngineConfig{o.seed});
     const bool contentLoaded = RegisterGameScenes(engine.world(), &contentError);
+    const double contentMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::string scene = !o.scene.empty() ? o.scene : (o.gallery ? kGallerySceneName : DefaultSceneName(engine.world()));
     // A damaged content file stops the game here, naming the file and the member:
     // started on half its content it would run and never play right.
@@ -370,7 +372,10 @@ int main(int argc, char** argv) {
     else std::printf("zorvik %s: ran %d frames of scene \"%s\"\n", GameVersion(), result.frames, scene.c_str());
     if (!o.screenshot.empty()) std::printf("screenshot written to %s\n", o.screenshot.c_str());
     if (o.timing && !o.headless) {
+        std::printf("start-up: content registered at %.1f ms, window up at %.1f ms, first scene built at %.1f ms\n",
+                    contentMs, result.windowMs, result.readyMs);
         std::printf("first frame presented %.1f ms after start\n", result.firstFrameMs);
+        std::printf("steady clock at the first frame: %.3f ms\n", result.firstFrameClockMs);
         std::printf("longest frame %.1f ms of %d frames (after the first)\n", result.longestFrameMs, result.frames);
     }
     return 0;
