@@ -217,7 +217,11 @@ int main(int argc, char** argv) {
         }
     } finishCloudWrites;
     Engine engine(EngineConfig{o.seed});
-    const bool contentLoaded = RegisterGameScenes(engine.world(), &contentError);
+    // Windowed, the content's templates are built on a worker while the window opens
+    // (RunWindowed); the files are read and checked here, so a refused start still
+    // opens no window and writes nothing.
+    const bool contentLoaded = RegisterGameScenes(
+        engine.world(), &contentError, o.headless ? ContentTemplates::WithTheFiles : ContentTemplates::ByTheCaller);
     const double contentMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::string scene = !o.scene.empty() ? o.scene : (o.gallery ? kGallerySceneName : DefaultSceneName(engine.world()));
@@ -294,6 +298,7 @@ int main(int argc, char** argv) {
     run.audio = !o.mute;
     run.multisample = o.msaa;
     run.started = started;
+    if (!o.headless && contentLoaded) run.besideWindow = [] { GameContent::BuildTemplates(); };
     // Windowed, the linked shader programs are kept with the data, so later starts link none.
     if (!o.headless) gl::ProgramCache::SetFolder((std::filesystem::path(dataDir) / "cache" / "programs").string());
     auto ready = [&] {
@@ -320,8 +325,9 @@ int main(int argc, char** argv) {
     else std::printf("zorvik %s: ran %d frames of scene \"%s\"\n", GameVersion(), result.frames, scene.c_str());
     if (!o.screenshot.empty()) std::printf("screenshot written to %s\n", o.screenshot.c_str());
     if (o.timing && !o.headless) {
-        std::printf("start-up: content registered at %.1f ms, window up at %.1f ms, first scene built at %.1f ms\n",
-                    contentMs, result.windowMs, result.readyMs);
+        std::printf("start-up: content read at %.1f ms; window up at %.1f ms, its templates built beside it at %.1f ms;"
+                    " first scene built at %.1f ms\n",
+                    contentMs, result.windowMs, result.besideWindowMs, result.readyMs);
         std::printf("first frame presented %.1f ms after start\n", result.firstFrameMs);
         std::printf("steady clock at the first frame: %.3f ms\n", result.firstFrameClockMs);
         std::printf("longest frame %.1f ms of %d frames (after the first)\n", result.longestFrameMs, result.frames);

@@ -21,6 +21,11 @@ public:
     // *error: the file's path and the member at fault), when a data file is
     // missing or broken: the game cannot run without them.
     static bool Load(const std::string& contentDir, std::string* error = nullptr);
+    // Load's two halves, for a start that builds the templates on a worker while the window
+    // opens: the files read and checked (once per process; false as Load), then the
+    // templates built into the current world (once per world), which needs the files.
+    static bool LoadFiles(const std::string& contentDir, std::string* error = nullptr);
+    static void BuildTemplates();
     static bool loaded() { return loaded_; }
 
     static const std::vector<MapInfo>& catalogue() { return catalogue_; }
