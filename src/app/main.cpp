@@ -298,7 +298,11 @@ int main(int argc, char** argv) {
     run.audio = !o.mute;
     run.multisample = o.msaa;
     run.started = started;
-    if (!o.headless && contentLoaded) run.besideWindow = [] { GameContent::BuildTemplates(); };
+    if (!o.headless && contentLoaded)
+        run.besideWindow = [] {
+            GameContent::BuildTemplates();
+            GameContent::PaintStartScreenPictures();
+        };
     // Windowed, the linked shader programs are kept with the data, so later starts link none.
     if (!o.headless) gl::ProgramCache::SetFolder((std::filesystem::path(dataDir) / "cache" / "programs").string());
     auto ready = [&] {

@@ -9,6 +9,8 @@
 #include "content/AchievementIcons.h"
 #include "content/AppContent.h"
 #include "content/EconomyContent.h"
+#include "content/MapPreviews.h"
+#include "content/MoreGameContent.h"
 #include "content/TemplateBlocks.h"
 #include "foundation/Rotate.h"
 #include "platform/core/World.h"
@@ -233,6 +235,11 @@ void GameContent::BuildTemplates() {
         BuildBuffs();
         BuildHazards();
     }
+}
+
+void GameContent::PaintStartScreenPictures() {
+    MapPreviews::Register(catalogue_, looks_);
+    MoreGameContent::Entries();
 }
 
 std::vector<CharacterData> GameContent::Characters() { return BuildCharacterTemplates(characters_); }

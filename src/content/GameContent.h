@@ -26,6 +26,10 @@ public:
     // templates built into the current world (once per world), which needs the files.
     static bool LoadFiles(const std::string& contentDir, std::string* error = nullptr);
     static void BuildTemplates();
+    // Paints the pictures the start screen shows (the map cards' previews, the other games'
+    // cards) ahead of the Main scene, which otherwise paints them as it is built; once per
+    // process, after LoadFiles.
+    static void PaintStartScreenPictures();
     static bool loaded() { return loaded_; }
 
     static const std::vector<MapInfo>& catalogue() { return catalogue_; }
