@@ -144,9 +144,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvik: %s\n", contentError.c_str());
         return 1;
     }
-    // FIXME: a cold start to the first interactive frame still takes far more than 200 ms
-    // (window and GL driver start, the first frame's rendering, the scene build), and
-    // --version/--help about 90 ms, most of it the dynamic linking of the libraries.
+    // FIXME: a cold start to the first interactive frame still takes more than 200 ms. What
+    // is left: the GL driver's own start (a bare SDL GL window's first swap, which the
+    // frame-cost bench measures beside it, is half of it on software GL); the first frame,
+    // where the driver compiles each shader variant at its first draw; the Main scene's
+    // build (about 30 ms of processor time: every screen, the developer panel's pictures
+    // included); and on a first start the kit's eight saves of the new player's defaults
+    // during that build, each flushed to the disk (two fsyncs) before the frame goes on.
     // The sounds are made on workers while the rest starts and the window opens: the
     // effects on one, the music (most of the work) on another; a question answered by the
     // command line alone (--version, --help) makes none.
