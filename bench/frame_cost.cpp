@@ -5,10 +5,12 @@
 //   heap allocations per frame from the second run after a launch, every map
 //   cold start to the first interactive frame (the executable, sound on)
 //   --version and --help (the executable)           beside starting /bin/true
-//   rendered frame at 540x960, bot on Glass           beside a clear-and-swap frame in the same window
-//   resident memory of the window playing Main        beside the same window before the scene loads
+//   rendered frame at 540x960, the start screen and   beside a clear-and-swap frame in the same window
+//   the bot on Glass, with the draw calls of each
+//   resident memory of the window playing Main        beside the minimal GL window, before any content
 // The window rows need a display (xvfb-run -a build/release/bench/bench_frame_cost); without
-// one they say so. It prints figures; it never fails on a timing. Options: --frames N, --quick.
+// one they say so. It prints figures; it never fails on a timing. Options: --frames N, --quick,
+// --window-rows (only those, as the full run starts them in a fresh process).
 
 #include "support/AllocationCounter.h"
 
@@ -43,6 +45,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameWindow.h"
 #include "platform/services/Reachability.h"
+#include "platform/ui/UIModule.h"
 #include "ui/AppInfo.h"
 #include "world/LevelManager.h"
 #include "world/MapType.h"
@@ -260,9 +263,12 @@ void ExecutableRows() {
              "<= 200 ms");
 }
 
+// The window rows run in a process of their own (this program with --window-rows), so its
+// resident memory holds the window and the game only, not the headless rows' leftovers.
 void WindowRows() {
+    const char* goal = "<= 2.5x floor; <= 8 ms, LP_NUM_THREADS=4";
     if (!std::getenv("DISPLAY")) {
-        PrintRow("rendered frame 540x960", "needs a display", "-", "<= 2.5x floor, <= 8 ms");
+        PrintRow("rendered frame 540x960", "needs a display", "-", goal);
         return;
     }
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "zorvik-bench-frame-cost-window";
@@ -273,8 +279,6 @@ void WindowRows() {
     Application::SetHeadless(false);
     {
         Engine engine(EngineConfig{7});
-        LoadContent();
-        RegisterMainScene(engine.world());
         GameWindow window;
         WindowOptions o;
         o.width = 540;
@@ -282,7 +286,7 @@ void WindowRows() {
         o.vsync = false;
         std::string why;
         if (!window.Open(o, &why)) {
-            PrintRow("rendered frame 540x960", "no window: " + why, "-", "<= 2.5x floor, <= 8 ms");
+            PrintRow("rendered frame 540x960", "no window: " + why, "-", goal);
             return;
         }
         engine.GetModule<RenderModule>()->SetBackend(&window.renderer());
@@ -301,12 +305,30 @@ void WindowRows() {
             }
             return Percentile(t, 0.5);
         };
-        // The floor: the same window and engine with nothing in the scene, a clear and a swap.
+        auto draws = [&] {
+            const UIModule* ui = engine.GetModule<UIModule>();
+            return Format("%.0f UI draws, %.0f mesh draws", ui ? static_cast<double>(ui->renderer().lastFrame().drawCalls) : 0,
+                          engine.GetModule<RenderModule>()->stats().batches);
+        };
+        // The floors: the same window and engine with nothing loaded, a clear and a swap, and
+        // the memory of that minimal GL window.
         for (int i = 0; i < 30; ++i) draw();
         const double floor = time(200);
         const long floorKb = ResidentKb();
+        const std::string floorText = Format("clear and swap %.2f ms", floor);
+        const char* threads = std::getenv("LP_NUM_THREADS");
+        const std::string threadNote = threads ? std::string(", LP_NUM_THREADS=") + threads : "";
+
+        LoadContent();
+        RegisterMainScene(engine.world());
         engine.world().LoadSceneImmediate("Main");
         if (AppInfo* app = AppInfo::Instance()) app->StartMap = MapType::Glass;
+        for (int i = 0; i < 60; ++i) draw();
+        const double start = time(300);
+        PrintRow("rendered frame 540x960, start screen", Format("%.2f ms (%.1fx floor)", start, start / floor) + threadNote,
+                 floorText, goal);
+        PrintRow("  draw calls, start screen", draws(), "-", "one per mesh and material");
+
         engine.AddModuleFirst(std::make_unique<Bot>(1000000, std::tmpfile()));
         for (int i = 0; i < 600; ++i) {
             if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() < 20) wallet->AddCoins(1000);
@@ -314,17 +336,32 @@ void WindowRows() {
         }
         const double frame = time(600);
         const long kb = ResidentKb();
-        const char* threads = std::getenv("LP_NUM_THREADS");
-        PrintRow("rendered frame 540x960, bot on Glass",
-                 Format("%.2f ms (%.1fx floor)", frame, frame / floor, 0) + (threads ? std::string(", LP_NUM_THREADS=") + threads : ""),
-                 Format("clear and swap %.2f ms", floor), "<= 2.5x floor; <= 8 ms, LP_NUM_THREADS=4");
+        PrintRow("rendered frame 540x960, bot on Glass", Format("%.2f ms (%.1fx floor)", frame, frame / floor) + threadNote,
+                 floorText, goal);
+        PrintRow("  draw calls, bot on Glass", draws(), "-", "one per mesh and material");
         PrintRow("window resident memory, Main playing", Format("%.0f MB", kb / 1024.0),
-                 Format("window before the scene %.0f MB", floorKb / 1024.0), "<= floor + 25 MB");
+                 Format("minimal GL window %.0f MB", floorKb / 1024.0), "<= floor + 25 MB");
         engine.GetModule<RenderModule>()->SetBackend(nullptr);
+        if (UIModule* ui = engine.GetModule<UIModule>()) ui->ShutdownGraphics();
         window.Close();
     }
     PlayerPrefs::ResetForTests();
     std::filesystem::remove_all(dir);
+}
+
+// Runs this program again for the window rows, its output going straight to ours.
+void WindowRowsInOwnProcess() {
+    std::fflush(stdout);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    char flag[] = "--window-rows";
+    char* argv[] = {self.data(), flag, nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        PrintRow("rendered frame 540x960", "could not start the window process", "-", "-");
+        return;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
 }
 
 }  // namespace
@@ -332,17 +369,23 @@ void WindowRows() {
 int main(int argc, char** argv) {
     int frames = 10000;
     bool quick = false;
+    bool windowOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--quick")) quick = true;
+        if (!std::strcmp(argv[i], "--window-rows")) windowOnly = true;
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
     }
     Debug::SetQuiet(true);
     Application::SetDataPath(ZORVIK_CONTENT_DIR);
+    if (windowOnly) {
+        WindowRows();
+        return 0;
+    }
     PrintRow("measure", "now", "floor, same run", "goal");
     std::printf("|%s|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(46, '-').c_str(),
                 std::string(32, '-').c_str(), std::string(36, '-').c_str());
     HeadlessRows(frames, quick);
     ExecutableRows();
-    WindowRows();
+    WindowRowsInOwnProcess();
     return 0;
 }

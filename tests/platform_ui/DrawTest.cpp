@@ -200,7 +200,11 @@ TEST_P(DrawTest, WidgetsShowTheirColoursAtKnownPixels) {
     EXPECT_TRUE(Near(ReadPixel(135, 240), 255, 0, 0));
     text.SetText("HHH");
     DrawFrame();
-    EXPECT_EQ(ui().renderer().lastFrame().textureUploads, 1u) << "only the changed text";
+    EXPECT_EQ(ui().renderer().lastFrame().textureUploads, 0u) << "a changed text of glyphs already in the atlas";
+    // A letter no earlier run of this test put in the atlas, which the process keeps.
+    text.SetText(GetParam() == 0 ? "HXH" : "HKH");
+    DrawFrame();
+    EXPECT_EQ(ui().renderer().lastFrame().textureUploads, 1u) << "only the atlas, for the new glyph";
 }
 
 // 0: the desktop context the game opens; 1: the phone's GLES 3.0, where the driver offers it.

@@ -1,11 +1,18 @@
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 
 using namespace zorvik;
 using zorvik::testing::UiTest;
@@ -100,7 +107,6 @@ TEST_F(UiTest, UnchangedTextIsNotRasterisedAgain) {
     t.SetText("Score <color=yellow>12</color>");
     ui().BuildMesh(mesh);
     EXPECT_EQ(t.rasterCount(), 1u);
-    EXPECT_FALSE(t.texture()->dirty() && t.texture()->uploadCount() > 0);
 
     t.SetColor(t.color().WithAlpha(0.5f));  // alpha goes to the vertices
     ui().BuildMesh(mesh);
@@ -121,19 +127,42 @@ TEST_F(UiTest, RichTextColoursTheRasterisedGlyphs) {
     t.GetComponent<RectTransform>()->SetSizeDelta({800, 100});
     UIMesh mesh;
     ui().BuildMesh(mesh);
-    const Texture2D* tex = t.texture();
-    ASSERT_NE(tex, nullptr);
-    int green = 0, red = 0;
-    for (int y = 0; y < tex->height(); ++y)
-        for (int x = 0; x < tex->width(); ++x) {
-            Color c = tex->GetPixel(x, y);
-            if (c.a < 0.9f) continue;
-            bool leftHalf = x < tex->width() / 2;
-            if (c.g > 0.9f && c.r < 0.1f) green += leftHalf ? 1 : -1000;
-            if (c.r > 0.9f && c.g < 0.1f) red += leftHalf ? -1000 : 1;
-        }
-    EXPECT_GT(green, 0) << "the tagged half is green";
-    EXPECT_GT(red, 0) << "the rest takes the text colour";
+    // One alpha-masked quad per glyph from the shared atlas, in the run's colour, left to right.
+    ASSERT_EQ(mesh.size(), 8u);
+    const Texture2D& atlas = GlyphAtlas::Shared().texture();
+    float lastX = -1;
+    for (std::size_t i = 0; i < mesh.size(); ++i) {
+        const UIQuad& q = mesh.quads()[i];
+        EXPECT_EQ(q.texture, &atlas);
+        EXPECT_EQ(q.mode, QuadMode::AlphaMask);
+        EXPECT_GT(q.rect.x, lastX) << "glyph " << i;
+        lastX = q.rect.x;
+        Color want = i < 4 ? Color{0, 1, 0, 1} : Color::red();
+        EXPECT_TRUE(q.color == want) << "glyph " << i << " has the colour of its run";
+    }
+    // The glyph's pixels in the atlas hold its coverage.
+    const UIQuad& q = mesh.quads()[0];
+    int inked = 0;
+    for (int y = 0; y < static_cast<int>(q.uv.height * atlas.height()); ++y)
+        for (int x = 0; x < static_cast<int>(q.uv.width * atlas.width()); ++x)
+            inked += atlas.GetPixel(static_cast<int>(q.uv.x * atlas.width()) + x, static_cast<int>(q.uv.y * atlas.height()) + y).a > 0.9f;
+    EXPECT_GT(inked, 20) << "an I at 60 px is a solid bar";
+}
+
+TEST_F(UiTest, TextsShareTheGlyphsOfTheAtlas) {
+    GlyphAtlas::Shared().Clear();  // other tests' glyphs would hide what this one adds
+    Canvas& canvas = MakeCanvas();
+    Text& a = UIFactory::CreateText(&canvas.transform(), "A", "Wavy", 40);
+    UIMesh mesh;
+    ui().BuildMesh(mesh);
+    EXPECT_EQ(GlyphAtlas::Shared().glyphCount(), 4u);
+    Text& b = UIFactory::CreateText(&canvas.transform(), "B", "yvaW aWy", 40);
+    ui().BuildMesh(mesh);
+    EXPECT_EQ(GlyphAtlas::Shared().glyphCount(), 5u) << "only the space is new";
+    ASSERT_EQ(a.glyphs().size(), 4u);
+    ASSERT_EQ(b.glyphs().size(), 7u);
+    EXPECT_EQ(a.glyphs()[0].atlasX, b.glyphs()[3].atlasX) << "one W for both";
+    EXPECT_EQ(a.glyphs()[0].atlasY, b.glyphs()[3].atlasY);
 }
 
 TEST_F(UiTest, BestFitShrinksTheFontUntilTheTextFits) {
@@ -146,4 +175,89 @@ TEST_F(UiTest, BestFitShrinksTheFontUntilTheTextFits) {
     int fitted = t.cachedFontSize();
     EXPECT_LT(fitted, 60);
     EXPECT_GE(fitted, 8);
+}
+
+// The glyphs a text places from the atlas make the picture the font draws of the whole run:
+// its own spacing and kerning ("AV", "Wa", "To"), overhangs ("f", "j"), accents. A run longer
+// than the measured stretch may move a glyph by a pixel where the measure starts again.
+TEST(GlyphPlacement, GlyphsLandWhereTheFontDrawsTheRun) {
+    struct Case {
+        const char* text;
+        int size;
+        bool bold;
+        double mostMissed;  // fraction of the ink allowed to differ
+    };
+    const Case cases[] = {
+        {"Score 12", 40, false, 0},
+        {"AVATAR Wavy fjord", 22, false, 0},
+        {"Tap to hop!", 60, true, 0},
+        {"\xC3\x8F\xC3\xB1t\xC3\xA9rn\xC3\xA4ti\xC3\xB6nal", 40, false, 0},
+        {"Open the next map with 120 points and a shield used on Windy Glass", 22, false, 0.05},
+    };
+    for (const Case& c : cases) {
+        TTF_Font* font = FontCache::Get(c.size, c.bold, false);
+        ASSERT_NE(font, nullptr) << "the DejaVu fonts must be installed";
+        std::vector<TextSpan> spans;
+        ParseRichText(c.text, false, spans);
+        TextLayoutSettings st;
+        st.fontSize = static_cast<float>(c.size);
+        st.bold = c.bold;
+        TextLayoutResult layout;
+        LayoutText(spans, st, layout);
+        ASSERT_EQ(layout.runs.size(), 1u) << c.text;
+
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, layout.runs[0].text.c_str(), SDL_Color{255, 255, 255, 255});
+        ASSERT_NE(drawn, nullptr);
+        SDL_Surface* want = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(drawn);
+        const int w = want->w, h = want->h;
+
+        GlyphAtlas atlas;
+        std::vector<PlacedGlyph> glyphs;
+        PlaceGlyphs(layout, w, h, atlas, glyphs);
+        std::vector<double> mine(static_cast<std::size_t>(w * h), 0.0);
+        for (const PlacedGlyph& g : glyphs)
+            for (int y = 0; y < static_cast<int>(g.height); ++y)
+                for (int x = 0; x < static_cast<int>(g.width); ++x) {
+                    double a = atlas.texture().GetPixel(g.atlasX + x, g.atlasY + y).a;
+                    double& d = mine[static_cast<std::size_t>((static_cast<int>(g.y) + y) * w + static_cast<int>(g.x) + x)];
+                    d = d + a - d * a;  // glyphs over each other, as the font blends them
+                }
+        double ink = 0, missed = 0;
+        SDL_LockSurface(want);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double a = static_cast<const std::uint8_t*>(want->pixels)[y * want->pitch + x * 4 + 3] / 255.0;
+                ink += a;
+                missed += std::abs(a - mine[static_cast<std::size_t>(y * w + x)]);
+            }
+        SDL_UnlockSurface(want);
+        SDL_FreeSurface(want);
+        ASSERT_GT(ink, 10) << c.text;
+        EXPECT_LE(missed / ink, c.mostMissed + 0.01) << c.text << " at " << c.size << " px";
+    }
+}
+
+// The atlas grows taller as glyphs arrive and, past its largest size, starts again empty; the
+// texture object stays the same throughout, since quads already made point at it.
+TEST(GlyphPlacement, TheAtlasGrowsThenStartsAgainInTheSameTexture) {
+    TTF_Font* font = FontCache::Get(300, true, false);
+    ASSERT_NE(font, nullptr) << "the DejaVu fonts must be installed";
+    GlyphAtlas atlas;
+    const Texture2D* texture = &atlas.texture();
+    const std::uint64_t generation = atlas.generation(), shape = atlas.shape();
+    int tallest = atlas.texture().height();
+    std::uint32_t cp = 'A';
+    for (; atlas.generation() == generation && cp < 0x2000; ++cp) {
+        atlas.Find(font, cp);
+        tallest = std::max(tallest, atlas.texture().height());
+    }
+    ASSERT_GT(atlas.generation(), generation) << "300 px glyphs overflow the atlas";
+    EXPECT_EQ(tallest, GlyphAtlas::kMaxHeight);
+    EXPECT_GT(atlas.shape(), shape + 1) << "grown at least once, then started again";
+    EXPECT_EQ(&atlas.texture(), texture);
+    EXPECT_EQ(atlas.glyphCount(), 1u) << "only the glyph that did not fit";
+    const AtlasGlyph* again = atlas.Find(font, 'A');
+    ASSERT_NE(again, nullptr);
+    EXPECT_GT(again->width, 0);
 }

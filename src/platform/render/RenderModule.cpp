@@ -31,9 +31,9 @@ void RenderModule::Render() {
         ++stats_.frames;
         return;
     }
-    // FIXME: a rendered frame costs several times a clear and a swap under software GL: the
-    // sky, fog and UI backgrounds each cover the screen, draws are not merged per mesh and
-    // material across cameras, and each text is its own texture instead of one glyph atlas.
+    // FIXME: draws are not merged per mesh across cameras (each camera, the render targets of
+    // the UI's 3D pictures included, draws its own list), and full-screen UI panels still
+    // shade the 3D frame they cover.
     backend_->BeginFrame(Screen::width(), Screen::height());
     if (std::none_of(cameras_.begin(), cameras_.end(), [](const Camera* c) { return !c->targetTexture; }))
         backend_->ClearScreen(Color::black());

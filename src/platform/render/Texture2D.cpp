@@ -38,6 +38,25 @@ Color Texture2D::GetPixel(int x, int y) const {
     return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
 }
 
+void Texture2D::SetHeight(int height) {
+    height_ = std::max(height, 0);
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+    Apply();
+}
+
+void Texture2D::ApplyRows(int first, int count) {
+    first = std::clamp(first, 0, height_);
+    int end = std::clamp(first + count, first, height_);
+    if (end == first) return;
+    if (!dirty_ || dirtyRows_.count == 0) {
+        dirtyRows_ = {first, end - first};
+    } else {
+        int from = std::min(first, dirtyRows_.first), to = std::max(end, dirtyRows_.first + dirtyRows_.count);
+        dirtyRows_ = {from, to - from};
+    }
+    dirty_ = true;
+}
+
 void Texture2D::Fill(Color c) {
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) SetPixel(x, y, c);

@@ -33,11 +33,21 @@ public:
     Color GetPixel(int x, int y) const;
     void Fill(Color c);
     // Marks the pixels changed so the next draw uploads them.
-    void Apply() { dirty_ = true; }
+    void Apply() { dirty_ = true; dirtyRows_ = {0, height_}; }
+    // Makes the image `height` rows tall, keeping the rows both sizes have (new ones clear);
+    // the whole image is then to be uploaded again.
+    void SetHeight(int height);
+    // Marks only rows [first, first + count) changed: a GPU copy already made takes just those.
+    void ApplyRows(int first, int count);
 
     bool dirty() const { return dirty_; }
+    // The changed rows, as first and count; every row when the whole image changed.
+    struct RowSpan {
+        int first = 0, count = 0;
+    };
+    RowSpan dirtyRows() const { return dirtyRows_; }
     std::uint32_t gpuHandle() const { return gpuHandle_; }
-    void SetGpuHandle(std::uint32_t handle) { gpuHandle_ = handle; dirty_ = false; }
+    void SetGpuHandle(std::uint32_t handle) { gpuHandle_ = handle; dirty_ = false; dirtyRows_ = {}; }
     std::uint64_t uploadCount() const { return uploads_; }
     void CountUpload() { ++uploads_; }
 
@@ -49,6 +59,7 @@ private:
     int width_, height_;
     std::vector<std::uint8_t> pixels_;
     bool dirty_ = true;
+    RowSpan dirtyRows_{0, height_};
     bool renderTarget_ = false;
     std::uint32_t gpuHandle_ = 0;
     std::uint64_t uploads_ = 0;

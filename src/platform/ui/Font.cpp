@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/core/Log.h"
+#include "platform/ui/GlyphAtlas.h"
 
 namespace zorvik {
 
@@ -63,6 +64,8 @@ void FontCache::SetFontDirectory(std::string dir) {
 const std::string& FontCache::fontDirectory() { return State().dir; }
 
 void FontCache::Clear() {
+    // The atlas knows its glyphs by the open fonts.
+    GlyphAtlas::Shared().Clear();
     FontState& s = State();
     for (auto& [key, font] : s.open)
         if (font) TTF_CloseFont(font);

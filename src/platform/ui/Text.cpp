@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace zorvik {
@@ -168,14 +170,14 @@ void Text::Populate(UIMesh& mesh, const GraphicContext& ctx) {
     }
     if (!layout_.ok || layout_.width < 1 || layout_.height < 1) return;
     const int tw = static_cast<int>(std::ceil(layout_.width)), th = static_cast<int>(std::ceil(layout_.height));
-    if (rasterDirty_) {
-        if (!texture_ || texture_->width() != tw || texture_->height() != th) {
-            texture_ = std::make_unique<Texture2D>(tw, th);
-        }
-        RasterizeText(layout_, *texture_);
+    GlyphAtlas& atlas = GlyphAtlas::Shared();
+    if (rasterDirty_ || glyphsGeneration_ != atlas.generation()) {
+        PlaceGlyphs(layout_, tw, th, atlas, glyphs_);
+        glyphsGeneration_ = atlas.generation();
         ++rasterCount_;
         rasterDirty_ = false;
     }
+    if (glyphs_.empty()) return;
 
     // Place the block in the rectangle (local units), then map to the screen.
     Rect r = rt->rect();
@@ -184,24 +186,33 @@ void Text::Populate(UIMesh& mesh, const GraphicContext& ctx) {
     float x0 = hi == 0 ? r.xMin() : (hi == 1 ? r.x + (r.width - bw) * 0.5f : r.xMax() - bw);
     float y0 = vi == 0 ? r.yMax() - bh : (vi == 1 ? r.y + (r.height - bh) * 0.5f : r.yMin());
     Vector2 pivot = rt->worldPivot(), scale = rt->worldScale();
-    UIQuad q;
     float px0 = pivot.x + x0 * scale.x, py0 = pivot.y + y0 * scale.y;
-    float pw = bw * scale.x, ph = bh * scale.y;
     if (std::abs(scale.x - s) < 1e-4f && std::abs(scale.y - s) < 1e-4f) {
-        // At the raster's own scale, whole pixels keep glyphs sharp.
+        // At the glyphs' own scale, whole pixels keep them sharp.
         px0 = std::round(px0);
         py0 = std::round(py0);
     }
-    q.rect = {px0, py0, pw, ph};
-    if (pw < 0) { q.rect.x += pw; q.rect.width = -pw; }
-    if (ph < 0) { q.rect.y += ph; q.rect.height = -ph; }
-    q.texture = texture_.get();
-    q.mode = QuadMode::Textured;
-    Color tint = tint_;
-    q.color = {tint.r, tint.g, tint.b, tint.a * color_.a * ctx.alpha};
+    // The block on the screen, upright even under a mirroring scale, as a picture of it would be.
+    Rect block{px0, py0, bw * scale.x, bh * scale.y};
+    if (block.width < 0) { block.x += block.width; block.width = -block.width; }
+    if (block.height < 0) { block.y += block.height; block.height = -block.height; }
+    const float kx = std::abs(scale.x) / s, ky = std::abs(scale.y) / s;   // glyph pixels to screen pixels
+    Texture2D& page = atlas.texture();
+    const float iw = 1.0f / static_cast<float>(page.width()), ih = 1.0f / static_cast<float>(page.height());
+    const Color tint = tint_;
+    const float alpha = tint.a * color_.a * ctx.alpha;
+    if (alpha <= 0) return;
+    UIQuad q;
+    q.texture = &page;
+    q.mode = QuadMode::AlphaMask;
     ApplyClip(q, ctx);
-    if (q.color.a <= 0) return;
-    mesh.Add(q);
+    for (const PlacedGlyph& g : glyphs_) {
+        q.rect = {block.x + g.x * kx, block.yMax() - (g.y + g.height) * ky, g.width * kx, g.height * ky};
+        q.uv = {static_cast<float>(g.atlasX) * iw, static_cast<float>(g.atlasY) * ih, g.width * iw, g.height * ih};
+        q.color = {g.color.r * tint.r, g.color.g * tint.g, g.color.b * tint.b, g.color.a * alpha};
+        if (q.color.a <= 0) continue;
+        mesh.Add(q);
+    }
 }
 
 }  // namespace zorvik

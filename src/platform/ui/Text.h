@@ -1,15 +1,15 @@
 #pragma once
 // Text: a UI label with size, style, alignment, wrapping, optional best fit and
-// rich-text tags (see RichText.h). The text is laid out and rasterised into its
-// own texture only when what it shows changes (content, size, colour, rectangle
-// or screen scale); an unchanged text is neither re-rasterised nor re-uploaded.
+// rich-text tags (see RichText.h). The text is laid out and its glyphs placed
+// (taken from the glyph atlas all texts share) only when what it shows changes
+// (content, size, colour, rectangle or screen scale); it draws one quad per
+// glyph, so an unchanged text costs no layout and a changed one no picture.
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/render/Texture2D.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/TextLayout.h"
@@ -69,10 +69,11 @@ public:
 
     void Populate(UIMesh& mesh, const GraphicContext& ctx) override;
 
-    // Times this text was laid out or rasterised, for tests and benchmarks.
+    // Times this text was laid out or placed its glyphs, for tests and benchmarks.
     std::uint64_t layoutCount() const { return layoutCount_; }
     std::uint64_t rasterCount() const { return rasterCount_; }
-    const Texture2D* texture() const { return texture_.get(); }
+    // The glyphs as last placed, in the text's block (pixels from its top left).
+    const std::vector<PlacedGlyph>& glyphs() const { return glyphs_; }
 
 private:
     struct Key {
@@ -119,7 +120,8 @@ private:
     TextLayoutResult layout_;
     int fittedSize_ = 0;
     bool cut_ = false;
-    std::unique_ptr<Texture2D> texture_;
+    std::vector<PlacedGlyph> glyphs_;
+    std::uint64_t glyphsGeneration_ = 0;   // of the atlas they were placed in
     std::uint64_t layoutCount_ = 0;
     std::uint64_t rasterCount_ = 0;
 };

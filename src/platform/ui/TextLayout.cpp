@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/Texture2D.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/GlyphAtlas.h"
 
 namespace zorvik {
 
@@ -166,50 +166,109 @@ void TruncateLines(TextLayoutResult& layout, float maxHeight) {
     AlignLines(layout);
 }
 
-void RasterizeText(const TextLayoutResult& layout, Texture2D& target) {
-    auto& px = target.pixels();
-    std::fill(px.begin(), px.end(), 0);
-    const int tw = target.width(), th = target.height();
-    for (const TextLine& line : layout.lines) {
-        for (std::size_t k = 0; k < line.runCount; ++k) {
-            const TextRun& run = layout.runs[line.firstRun + k];
-            if (run.text.empty()) continue;
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
-            if (!glyphs) continue;
-            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(glyphs);
-            if (!rgba) continue;
-            SDL_LockSurface(rgba);
-            const int ox = static_cast<int>(std::lround(line.offset + run.x));
-            const int oy = static_cast<int>(std::lround(run.y));
-            const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-            const std::uint8_t cr = static_cast<std::uint8_t>(std::lround(std::clamp(run.color.r, 0.0f, 1.0f) * 255));
-            const std::uint8_t cg = static_cast<std::uint8_t>(std::lround(std::clamp(run.color.g, 0.0f, 1.0f) * 255));
-            const std::uint8_t cb = static_cast<std::uint8_t>(std::lround(std::clamp(run.color.b, 0.0f, 1.0f) * 255));
-            const float ca = std::clamp(run.color.a, 0.0f, 1.0f);
-            for (int y = 0; y < rgba->h; ++y) {
-                int ty = oy + y;
-                if (ty < 0 || ty >= th) continue;
-                const std::uint8_t* row = src + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-                for (int x = 0; x < rgba->w; ++x) {
-                    int tx = ox + x;
-                    if (tx < 0 || tx >= tw) continue;
-                    std::uint8_t a = static_cast<std::uint8_t>(std::lround(row[x * 4 + 3] * ca));
-                    if (a == 0) continue;
-                    std::uint8_t* d = &px[(static_cast<std::size_t>(ty) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(tx)) * 4];
-                    // Neighbouring runs may touch by a pixel: keep the stronger coverage.
-                    if (a < d[3]) continue;
-                    d[0] = cr;
-                    d[1] = cg;
-                    d[2] = cb;
-                    d[3] = a;
-                }
-            }
-            SDL_UnlockSurface(rgba);
-            SDL_FreeSurface(rgba);
-        }
+namespace {
+
+// The next code point of UTF-8 `s` from `at`, which moves past it; a malformed byte reads as U+FFFD.
+std::uint32_t NextCodePoint(const std::string& s, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(s[at]);
+    int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || at + static_cast<std::size_t>(extra) >= s.size()) {
+        ++at;
+        return 0xFFFD;
     }
-    target.Apply();
+    std::uint32_t cp = extra == 0 ? lead : lead & (0x3Fu >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        const auto c = static_cast<unsigned char>(s[at + static_cast<std::size_t>(k)]);
+        if ((c & 0xC0) != 0x80) {
+            ++at;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (c & 0x3Fu);
+    }
+    at += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
+// Where each glyph of a run starts, from the run's left edge, as the font draws the whole run:
+// the run measured up to the glyph (the font's own spacing and kerning) less the ink the glyph
+// before reaches past its advance, plus the glyph's own overhang to the left. Measuring from the
+// run's start each time would be quadratic in a long run, so the measure starts again after a
+// space once the stretch is long; that costs at most a pixel where it starts again.
+template <typename Each>
+void ForEachGlyphStart(TTF_Font* font, const std::string& text, std::string& scratch, Each&& each) {
+    constexpr std::size_t kStretch = 32;
+    std::size_t from = 0;   // where the measured stretch starts
+    float fromX = 0;        // and where its first glyph starts
+    int overhang = 0;       // of the glyph before, past its advance
+    bool afterSpace = false;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t start = at;
+        const std::uint32_t cp = NextCodePoint(text, at);
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) minx = maxx = advance = 0;
+        const bool space = cp == ' ';
+        float x = fromX;
+        if (start > from) {
+            scratch.assign(text, from, start - from);
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(font, scratch.c_str(), &w, &h) != 0) w = 0;
+            x += static_cast<float>(w - overhang + std::min(minx, 0));
+            if (afterSpace && !space && start - from > kStretch) {
+                from = start;
+                fromX = x;
+            }
+        }
+        each(cp, x);
+        overhang = std::max(0, maxx - advance);
+        afterSpace = space;
+    }
+}
+
+}  // namespace
+
+void PlaceGlyphs(const TextLayoutResult& layout, int blockWidth, int blockHeight, GlyphAtlas& atlas,
+                 std::vector<PlacedGlyph>& out) {
+    std::string scratch;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        out.clear();
+        const std::uint64_t generation = atlas.generation();
+        const float bw = static_cast<float>(blockWidth), bh = static_cast<float>(blockHeight);
+        for (const TextLine& line : layout.lines) {
+            for (std::size_t k = 0; k < line.runCount; ++k) {
+                const TextRun& run = layout.runs[line.firstRun + k];
+                if (run.text.empty() || !run.font) continue;
+                const float ox = std::round(line.offset + run.x), oy = std::round(run.y);
+                ForEachGlyphStart(run.font, run.text, scratch, [&](std::uint32_t cp, float x) {
+                    const AtlasGlyph* g = atlas.Find(run.font, cp);
+                    if (!g || g->width == 0) return;
+                    PlacedGlyph p;
+                    p.x = ox + x + static_cast<float>(g->left);
+                    p.y = oy + static_cast<float>(g->top);
+                    p.width = static_cast<float>(g->width);
+                    p.height = static_cast<float>(g->height);
+                    p.atlasX = g->x;
+                    p.atlasY = g->y;
+                    p.color = run.color;
+                    // The block is the text's picture: ink past its edges is cut, as a picture's would be.
+                    if (p.x < 0) {
+                        p.atlasX += static_cast<int>(-p.x);
+                        p.width += p.x;
+                        p.x = 0;
+                    }
+                    if (p.y < 0) {
+                        p.atlasY += static_cast<int>(-p.y);
+                        p.height += p.y;
+                        p.y = 0;
+                    }
+                    p.width = std::min(p.width, bw - p.x);
+                    p.height = std::min(p.height, bh - p.y);
+                    if (p.width > 0 && p.height > 0) out.push_back(p);
+                });
+            }
+        }
+        if (atlas.generation() == generation) return;
+    }
 }
 
 }  // namespace zorvik

@@ -1,6 +1,7 @@
 #pragma once
 // Lays styled spans out in lines (wrapping at spaces, breaking at '\n') and
-// rasterises the result into an RGBA texture. All sizes are pixels.
+// places the result's glyphs, taken from the shared glyph atlas, in the text's
+// block. All sizes are pixels.
 
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@ struct _TTF_Font;
 
 namespace zorvik {
 
-class Texture2D;
+class GlyphAtlas;
 
 struct TextLayoutSettings {
     float fontSize = 14;      // pixels
@@ -54,7 +55,18 @@ struct TextLayoutResult {
 void LayoutText(const std::vector<TextSpan>& spans, const TextLayoutSettings& settings, TextLayoutResult& out);
 // Keeps only the lines that fit in `maxHeight` (whole lines, as the mainstream engines truncate).
 void TruncateLines(TextLayoutResult& layout, float maxHeight);
-// Draws the layout into `target`, which must be at least the layout's size.
-void RasterizeText(const TextLayoutResult& layout, Texture2D& target);
+// One glyph of a laid-out text: its rectangle in the block (pixels from the block's top left,
+// cut to the block), the matching pixels of the atlas, and its colour.
+struct PlacedGlyph {
+    float x = 0, y = 0, width = 0, height = 0;
+    int atlasX = 0, atlasY = 0;
+    Color color;
+};
+
+// Places the layout's glyphs where the font would draw the runs, inside a block of
+// `blockWidth` x `blockHeight` pixels, rendering into `atlas` the glyphs it lacks. When the
+// atlas starts again meanwhile, the glyphs are placed anew, so `out` always matches it.
+void PlaceGlyphs(const TextLayoutResult& layout, int blockWidth, int blockHeight, GlyphAtlas& atlas,
+                 std::vector<PlacedGlyph>& out);
 
 }  // namespace zorvik

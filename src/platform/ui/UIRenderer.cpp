@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/GlyphAtlas.h"
 
 namespace zorvik {
 
@@ -49,7 +50,9 @@ void main() {
     int mode = int(vParams.x + 0.5);
     vec4 t = texture(uTex, vUV);
     vec4 c;
-    if (mode == 2) {
+    if (mode == 0) {
+        c = vColor;
+    } else if (mode == 2) {
         c = vec4(vColor.rgb, vColor.a * t.a);
     } else if (mode == 3) {
         // Rounded rectangle: distance to the rounded edge, in pixels.
@@ -169,6 +172,15 @@ bool UIRenderer::Initialize() {
 
 void UIRenderer::Shutdown() {
     if (!program_) return;
+    // The glyph atlas outlives the context; its GPU copy goes with the context and is made
+    // again in the next one.
+    Texture2D& atlas = GlyphAtlas::Shared().texture();
+    if (atlas.gpuHandle() && SDL_GL_GetCurrentContext()) {
+        GLuint h = atlas.gpuHandle();
+        glDeleteTextures(1, &h);
+    }
+    atlas.SetGpuHandle(0);
+    atlas.Apply();
     // With the context already gone its objects went with it; GL must not be called then.
     if (SDL_GL_GetCurrentContext()) {
         glDeleteProgram(program_);
@@ -186,15 +198,23 @@ unsigned UIRenderer::BindTexture(Texture2D* t) {
     if (!t) return white_;
     if (t->gpuHandle() == 0 || t->dirty()) {
         GLuint h = t->gpuHandle();
-        if (!h) glGenTextures(1, &h);
-        glBindTexture(GL_TEXTURE_2D, h);
+        const Texture2D::RowSpan rows = t->dirtyRows();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     t->pixels().data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (h && rows.count < t->height()) {
+            // Only some rows changed (glyphs added to the atlas): the GPU copy takes just those.
+            glBindTexture(GL_TEXTURE_2D, h);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, t->width(), rows.count, GL_RGBA, GL_UNSIGNED_BYTE,
+                            t->pixels().data() + static_cast<std::size_t>(rows.first) * static_cast<std::size_t>(t->width()) * 4);
+        } else {
+            if (!h) glGenTextures(1, &h);
+            glBindTexture(GL_TEXTURE_2D, h);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t->pixels().data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
         t->SetGpuHandle(h);
         t->CountUpload();
         ++last_.textureUploads;
@@ -257,23 +277,26 @@ void UIRenderer::Draw(const UIMesh& mesh, int sw, int sh) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
 
     const auto& quads = mesh.quads();
+    // A plain or rounded colour samples nothing, so it joins whatever texture its neighbours
+    // use: backgrounds between texts (all in the glyph atlas) do not split the draw.
+    auto samplesNothing = [](const UIQuad& q) {
+        return !q.texture && (q.mode == QuadMode::Solid || q.mode == QuadMode::Rounded);
+    };
     std::size_t start = 0;
-    unsigned tex = BindTexture(quads[0].texture);
-    for (std::size_t i = 1; i <= quads.size(); ++i) {
-        bool breakHere = i == quads.size();
-        unsigned next = 0;
-        if (!breakHere) {
-            const UIQuad& a = quads[start];
-            const UIQuad& b = quads[i];
-            next = BindTexture(b.texture);
-            breakHere = next != tex || a.clipped != b.clipped || (a.clipped && !(a.clip == b.clip));
-        }
-        if (breakHere) {
-            Flush(start * 6, (i - start) * 6, tex, quads[start], sw, sh);
+    unsigned tex = 0;  // the batch's texture; 0 while it has only quads that sample nothing
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const UIQuad& q = quads[i];
+        const unsigned want = samplesNothing(q) ? 0 : BindTexture(q.texture);
+        const UIQuad& first = quads[start];
+        const bool clipBreak = first.clipped != q.clipped || (q.clipped && !(first.clip == q.clip));
+        if (i > start && (clipBreak || (want && tex && want != tex))) {
+            Flush(start * 6, (i - start) * 6, tex ? tex : white_, first, sw, sh);
             start = i;
-            tex = next;
+            tex = 0;
         }
+        if (want) tex = want;
     }
+    Flush(start * 6, (quads.size() - start) * 6, tex ? tex : white_, quads[start], sw, sh);
     last_.quads = quads.size();
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

@@ -1,8 +1,10 @@
 #pragma once
 // UIRenderer: draws UI quads with OpenGL in one shader (solid, textured,
 // alpha-masked, rounded and radial-fill quads), batching neighbouring quads
-// that share a texture and a clip rectangle into one draw call. Textures are
-// uploaded only when their pixels changed. Needs a current GL context.
+// that share a texture and a clip rectangle into one draw call (plain and
+// rounded colours sample nothing and join any batch). Textures are uploaded
+// only when their pixels changed, and only the rows that did. Needs a current
+// GL context.
 
 #include <cstdint>
 #include <vector>

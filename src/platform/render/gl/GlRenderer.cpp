@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/render/PrimitiveMesh.h"
@@ -253,10 +254,9 @@ void GlRenderer::DrawView(const RenderList& list) {
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     switch (list.view.clearFlags) {
-        case CameraClearFlags::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(list);
-            break;
+        // The sky is drawn after the opaque meshes, at the far plane, so it shades only the
+        // pixels they left: under a software rasteriser every covered pixel it skips is time.
+        case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::SolidColor: {
             Color c = list.view.background;
             // A texture keeps the colour's alpha, so a clear background lets the UI behind it show.
@@ -267,7 +267,9 @@ void GlRenderer::DrawView(const RenderList& list) {
         case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::Nothing: break;
     }
-    DrawMeshes(list);
+    DrawMeshes(list, false);
+    if (list.view.clearFlags == CameraClearFlags::Skybox) DrawSky(list);
+    DrawMeshes(list, true);
     DrawParticles(list);
     glDisable(GL_SCISSOR_TEST);
     if (list.view.target) glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -277,7 +279,9 @@ void GlRenderer::DrawView(const RenderList& list) {
 
 void GlRenderer::DrawSky(const RenderList& list) {
     const Material& sky = *RenderSettings::skybox();
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, where the cleared depth is: it passes only where nothing opaque was drawn.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -302,9 +306,12 @@ void GlRenderer::BindInstances(int first) {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kInstanceStride, base + offsetof(MeshInstance, emission));
 }
 
-void GlRenderer::DrawMeshes(const RenderList& list) {
-    if (list.batches.empty()) return;
-    Stream(instanceBuffer_, instanceCapacity_, list.instances.data(), list.instances.size() * sizeof(MeshInstance));
+void GlRenderer::DrawMeshes(const RenderList& list, bool transparent) {
+    const auto has = [&](const DrawBatch& b) { return b.transparent == transparent; };
+    if (std::none_of(list.batches.begin(), list.batches.end(), has)) return;
+    // One upload of the view's instances serves both passes.
+    if (!transparent || std::none_of(list.batches.begin(), list.batches.end(), [](const DrawBatch& b) { return !b.transparent; }))
+        Stream(instanceBuffer_, instanceCapacity_, list.instances.data(), list.instances.size() * sizeof(MeshInstance));
 
     glUseProgram(mesh_.id);
     glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, list.view.viewProjection.Data());
@@ -334,21 +341,16 @@ void GlRenderer::DrawMeshes(const RenderList& list) {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    bool blending = false;
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
     for (const DrawBatch& b : list.batches) {
-        if (b.transparent != blending) {
-            blending = b.transparent;
-            if (blending) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            } else {
-                glDisable(GL_BLEND);
-                glDepthMask(GL_TRUE);
-            }
-        }
+        if (!has(b)) continue;
         const MeshBuffers& m = meshes_[static_cast<int>(b.mesh)];
         glFrontFace(b.frontFaceCCW ? GL_CCW : GL_CW);
         glBindVertexArray(m.vao);

@@ -61,7 +61,8 @@ private:
     void DropUnusedTargets();
 
     void DrawSky(const RenderList& list);
-    void DrawMeshes(const RenderList& list);
+    // The opaque batches, or the transparent ones (blended, in the list's back-to-front order).
+    void DrawMeshes(const RenderList& list, bool transparent);
     void DrawParticles(const RenderList& list);
     void BindInstances(int first);
 
