@@ -10,13 +10,14 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 find_path(GLM_INCLUDE_DIR glm/glm.hpp REQUIRED)
 find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
+find_package(ZLIB REQUIRED)
 
 add_library(zorvik_deps INTERFACE)
 target_include_directories(zorvik_deps SYSTEM INTERFACE ${GLM_INCLUDE_DIR} ${STB_INCLUDE_DIR})
 target_compile_definitions(zorvik_deps INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 target_link_libraries(zorvik_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::EPOXY OpenSSL::Crypto CURL::libcurl fmt::fmt
-  nlohmann_json::nlohmann_json CLI11::CLI11 Threads::Threads)
+  nlohmann_json::nlohmann_json CLI11::CLI11 ZLIB::ZLIB Threads::Threads)
 
 # The game-services server and its client: HTTP, SQLite, libsodium. Debian builds
 # cpp-httplib as a library with TLS and compression: its pkg-config flags turn

@@ -396,12 +396,16 @@ bool UIManager::IsJumpUpButtonInteractable() { return InRunButton::UnderPointer(
 
 // ---- Event handlers -------------------------------------------------------------
 
-void UIManager::GameManager_GameStateChanged(GameState newState, GameState /*oldState*/) {
+void UIManager::GameManager_GameStateChanged(GameState newState, GameState oldState) {
     if (newState == GameState::GameOver) {
+        // The run's clip ends with the run, before its end's popups cover the field.
+        if (sharePanel) sharePanel->StopRecording();
         if (hud) hud->ShowPauseButton(false);
         Invoke("ShowGameOverUI", 1.5f);
     } else if (newState == GameState::Playing) {
         ShowGameUI();
+        // Only the share panel plays the clip, so only a game that offers it records one.
+        if (sharePanel && IsPremiumFeaturesEnabled()) sharePanel->RecordRun(oldState != GameState::GameOver);
         AdsPlaying(false);
     }
 }

@@ -43,6 +43,7 @@ TEST_F(SharePanelTest, WithPremiumFeaturesTheGameOverOffersTheShareAndSaysWhereI
     PremiumFeatures::Instance()->enablePremiumFeatures = true;
     GameOverScreen();
     ASSERT_TRUE(Shown("ShareUI"));
+    EXPECT_FALSE(game().uiManager->sharePanel->playingClip()) << "headless there is no clip to play";
     EXPECT_FALSE(Shown("OpenFolderButton"));
     TapWidget("ShareButton");
     Frames(2);

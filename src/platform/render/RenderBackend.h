@@ -4,6 +4,7 @@
 // asked to gather headless at all).
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/math/Geometry.h"
@@ -29,6 +30,15 @@ public:
     virtual void DrawView(const RenderList& list) = 0;
     // The current frame's pixels, RGBA8, first row at the top; false without graphics.
     virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
+
+    // Small copies of drawn frames, for recordings: the frame is scaled down on
+    // the GPU and read back a frame or more later, so drawing never waits for
+    // it. One copy is under way at a time; starting one drops the last.
+    // Starts a copy of the frame just drawn at width x height; false without graphics.
+    virtual bool StartFrameCopy(int /*width*/, int /*height*/) { return false; }
+    // Writes the copy under way into `rgba` (RGBA8, top row first, opaque) and ends it;
+    // false when there is none or `rgba` is not of its size (the copy is dropped).
+    virtual bool FinishFrameCopy(std::span<std::uint8_t> /*rgba*/) { return false; }
 };
 
 class NullRenderBackend final : public RenderBackend {

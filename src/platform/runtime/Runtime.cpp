@@ -8,6 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/render/ClipRecorder.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/runtime/Engine.h"
@@ -82,6 +83,8 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
         else Debug::LogWarning("No sound device, playing silently: " + why);
     }
     const EngineModule* fullscreenKey = &engine.AddModule(std::make_unique<FullscreenKey>(window));
+    // Last of the modules: it copies the frame once everything, the UI included, is drawn.
+    const EngineModule* clipRecorder = &engine.AddModule(std::make_unique<ClipRecorder>(window.renderer()));
     QuitSignals::Install();
     if (ready) ready();
 
@@ -132,6 +135,7 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
     // Whatever ended the loop, the game hears the quit while its world is still whole.
     engine.Quit();
     engine.RemoveModule(fullscreenKey);
+    engine.RemoveModule(clipRecorder);
     if (render) render->SetBackend(nullptr);
     if (&AudioBackend::Current() == &mixer) AudioBackend::Install(nullptr);
     mixer.Close();

@@ -4,8 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
+#include <vector>
 
 #include "platform/core/Application.h"
+#include "platform/render/AnimatedPng.h"
+#include "platform/render/FrameRing.h"
 #include "platform/render/ScreenCapture.h"
 
 namespace zorvik {
@@ -32,6 +36,20 @@ std::string XdgPicturesDir() {
     return {};
 }
 
+// The folder a shared file goes to, made when missing; the error says why not.
+ShareResult PrepareFolder(std::string_view fileName) {
+    ShareResult result;
+    if (!Sharing::IsValidFileName(fileName)) {
+        result.error = "not a file name: " + std::string(fileName);
+        return result;
+    }
+    result.folder = Sharing::PicturesFolder();
+    std::error_code ec;
+    fs::create_directories(result.folder, ec);
+    if (ec) result.error = "cannot make the folder " + result.folder + ": " + ec.message();
+    return result;
+}
+
 }  // namespace
 
 bool Sharing::IsValidFileName(std::string_view name) {
@@ -50,21 +68,31 @@ std::string Sharing::PicturesFolder() {
 }
 
 ShareResult Sharing::ShareScreenshot(std::string_view fileName, std::string_view, std::string_view) {
-    ShareResult result;
-    if (!IsValidFileName(fileName)) {
-        result.error = "not a file name: " + std::string(fileName);
-        return result;
-    }
-    result.folder = PicturesFolder();
-    std::error_code ec;
-    fs::create_directories(result.folder, ec);
-    if (ec) {
-        result.error = "cannot make the folder " + result.folder + ": " + ec.message();
-        return result;
-    }
+    ShareResult result = PrepareFolder(fileName);
+    if (!result.error.empty()) return result;
     const std::string path = (fs::path(result.folder) / (std::string(fileName) + ".png")).string();
     if (!ScreenCapture::WriteCurrentFrame(path)) {
         result.error = Application::isHeadless() ? "there is no screen to capture" : "cannot write " + path;
+        return result;
+    }
+    result.path = path;
+    return result;
+}
+
+ShareResult Sharing::ShareClip(std::string_view fileName, const FrameRing& clip, int framesPerSecond) {
+    if (clip.empty()) {
+        ShareResult none;
+        none.error = "there is no clip";
+        return none;
+    }
+    ShareResult result = PrepareFolder(fileName);
+    if (!result.error.empty()) return result;
+    std::vector<std::span<const std::uint8_t>> frames;
+    frames.reserve(static_cast<std::size_t>(clip.count()));
+    for (int i = 0; i < clip.count(); ++i) frames.push_back(clip.Frame(i));
+    const std::string path = (fs::path(result.folder) / (std::string(fileName) + ".png")).string();
+    if (!WriteAnimatedPng(path, clip.width(), clip.height(), frames, framesPerSecond)) {
+        result.error = "cannot write " + path;
         return result;
     }
     result.path = path;

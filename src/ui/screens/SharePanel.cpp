@@ -1,10 +1,14 @@
 #include "ui/screens/SharePanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/ClipRecorder.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/OpenUrl.h"
 #include "platform/services/Sharing.h"
@@ -35,26 +39,78 @@ void SharePanel::ShowShareUI() {
 }
 
 Routine SharePanel::CRShowShareUI() {
+    StopRecording();
     co_await WaitForEndOfFrame();
+    playingClip_ = false;
+    const ClipRecorder* recorder = ClipRecorder::Current();
     if (RawImage* image = preview.Get()) {
-        Texture2DRef picture = ScreenCapture::CaptureScreenshotAsTexture();
-        // The picture keeps its shape inside the frame the card gives it, portrait or landscape.
-        RectTransform* rt = RectTransform::Of(image->gameObject());
-        if (!frameSize_) frameSize_ = rt->sizeDelta();
-        if (picture && picture->width() > 0 && picture->height() > 0) {
-            const float scale = std::min(frameSize_->x / static_cast<float>(picture->width()),
-                                         frameSize_->y / static_cast<float>(picture->height()));
-            rt->SetSizeDelta({picture->width() * scale, picture->height() * scale});
+        if (recorder && !recorder->frames().empty()) {
+            const FrameRing& clip = recorder->frames();
+            if (!clipTexture_ || clipTexture_->width() != clip.width() || clipTexture_->height() != clip.height())
+                clipTexture_ = std::make_shared<Texture2D>(clip.width(), clip.height());
+            FitPreview(clip.width(), clip.height());
+            image->SetTexture(clipTexture_);
+            playingClip_ = true;
+            clipTime_ = 0;
+            ShowClipFrame(0);
+        } else {
+            Texture2DRef picture = ScreenCapture::CaptureScreenshotAsTexture();
+            if (picture) FitPreview(picture->width(), picture->height());
+            image->SetTexture(std::move(picture));
         }
-        image->SetTexture(std::move(picture));
     }
-    // FIXME: the panel is also meant to get the run's recorded clip. Keeping frames of
-    // the run needs a copy of each frame made on the GPU (reading frames back to
-    // memory during play would cost frame time), which the render backend lacks.
     Write(whereText, kMessage);
     Show(shareBtn, true);
     Show(openFolderBtn, false);
     Show(shareUI, true);
+}
+
+void SharePanel::FitPreview(int width, int height) {
+    RawImage* image = preview.Get();
+    if (!image || width <= 0 || height <= 0) return;
+    // The picture keeps its shape inside the frame the card gives it, portrait or landscape.
+    RectTransform* rt = RectTransform::Of(image->gameObject());
+    if (!frameSize_) frameSize_ = rt->sizeDelta();
+    const float scale = std::min(frameSize_->x / static_cast<float>(width), frameSize_->y / static_cast<float>(height));
+    rt->SetSizeDelta({static_cast<float>(width) * scale, static_cast<float>(height) * scale});
+}
+
+void SharePanel::ShowClipFrame(int i) {
+    const ClipRecorder* recorder = ClipRecorder::Current();
+    if (!recorder || !clipTexture_) return;
+    const std::span<const std::uint8_t> frame = recorder->frames().Frame(i);
+    if (frame.size() != clipTexture_->pixels().size()) return;
+    std::copy(frame.begin(), frame.end(), clipTexture_->pixels().begin());
+    clipTexture_->Apply();
+    clipFrame_ = i;
+}
+
+void SharePanel::Update() {
+    if (!playingClip_ || !Shown(shareUI)) return;
+    const ClipRecorder* recorder = ClipRecorder::Current();
+    const int count = recorder ? recorder->frames().count() : 0;
+    if (count == 0 || recorder->recording()) {
+        // A continued run records again; its new frames are the next panel's.
+        playingClip_ = false;
+        return;
+    }
+    // Real time: the game-over screen may run at any time scale.
+    clipTime_ += Time::unscaledDeltaTime();
+    const float interval = 1.0f / static_cast<float>(ClipRecorder::kFramesPerSecond);
+    const float length = static_cast<float>(count) * interval + kClipHoldSeconds;
+    clipTime_ = std::fmod(clipTime_, length);
+    const int frame = std::min(static_cast<int>(clipTime_ / interval), count - 1);
+    if (frame != clipFrame_) ShowClipFrame(frame);
+}
+
+void SharePanel::RecordRun(bool fresh) {
+    if (sharingDisabled) return;
+    playingClip_ = false;
+    if (ClipRecorder* recorder = ClipRecorder::Current()) recorder->Record(fresh);
+}
+
+void SharePanel::StopRecording() {
+    if (ClipRecorder* recorder = ClipRecorder::Current()) recorder->Stop();
 }
 
 void SharePanel::HideShareUI() {
@@ -77,8 +133,16 @@ Routine SharePanel::CRSharing() {
     Show(shareUI, true);
     sharedPath_ = shared.path;
     sharedFolder_ = shared.folder;
+    sharedClipPath_.clear();
+    std::string clipNote;
+    const ClipRecorder* recorder = ClipRecorder::Current();
+    if (shared.error.empty() && recorder && !recorder->frames().empty()) {
+        const ShareResult clip = Sharing::ShareClip(kClipFileName, recorder->frames(), ClipRecorder::kFramesPerSecond);
+        sharedClipPath_ = clip.path;
+        clipNote = clip.error.empty() ? "\npicture and clip" : "\n<color=#FF6B6B>no clip: " + clip.error + "</color>";
+    }
     if (shared.error.empty()) {
-        Write(whereText, "Saved in\n" + Readable(shared.folder));
+        Write(whereText, "Saved in\n" + Readable(shared.folder) + clipNote);
         Show(shareBtn, false);
         Show(openFolderBtn, true);
     } else {

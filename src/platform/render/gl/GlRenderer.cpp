@@ -72,6 +72,20 @@ void Stream(GLuint buffer, std::size_t& capacity, const void* data, std::size_t 
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// A colour-only framebuffer of this size in `framebuffer`/`color`; false when incomplete.
+bool MakeColorTarget(std::uint32_t& framebuffer, std::uint32_t& color, int width, int height) {
+    if (!framebuffer) glGenFramebuffers(1, &framebuffer);
+    if (!color) glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
 }  // namespace
 
 GlRenderer::~GlRenderer() { Shutdown(); }
@@ -153,6 +167,7 @@ bool GlRenderer::Init(bool es, std::string* error) {
 
 void GlRenderer::Shutdown() {
     if (!ready_) return;
+    ReleaseFrameCopy();
     for (TargetBuffers& t : targets_) ReleaseTarget(t);
     targets_.clear();
     for (MeshBuffers& m : meshes_) {
@@ -399,6 +414,90 @@ bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
         std::memcpy(rgba.data() + static_cast<std::size_t>(y) * row,
                     readback_.data() + static_cast<std::size_t>(height - 1 - y) * row, row);
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+// ---- Frame copies -----------------------------------------------------------
+
+void GlRenderer::ReleaseFrameCopy() {
+    if (copy_.framebuffer) glDeleteFramebuffers(1, &copy_.framebuffer);
+    if (copy_.color) glDeleteRenderbuffers(1, &copy_.color);
+    if (copy_.packBuffer) glDeleteBuffers(1, &copy_.packBuffer);
+    if (copy_.resolveFramebuffer) glDeleteFramebuffers(1, &copy_.resolveFramebuffer);
+    if (copy_.resolveColor) glDeleteRenderbuffers(1, &copy_.resolveColor);
+    copy_ = {};
+}
+
+bool GlRenderer::PrepareFrameCopy(int width, int height) {
+    if (copy_.windowSamples < 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        copy_.windowSamples = samples;
+    }
+    if (copy_.width != width || copy_.height != height || !copy_.framebuffer) {
+        if (!MakeColorTarget(copy_.framebuffer, copy_.color, width, height)) return false;
+        if (!copy_.packBuffer) glGenBuffers(1, &copy_.packBuffer);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, copy_.packBuffer);
+        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(width) * height * 4, nullptr, GL_STREAM_READ);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        copy_.width = width;
+        copy_.height = height;
+    }
+    if (copy_.windowSamples > 0 && (copy_.resolveWidth != width_ || copy_.resolveHeight != height_)) {
+        if (!MakeColorTarget(copy_.resolveFramebuffer, copy_.resolveColor, width_, height_)) return false;
+        copy_.resolveWidth = width_;
+        copy_.resolveHeight = height_;
+    }
+    return true;
+}
+
+bool GlRenderer::StartFrameCopy(int width, int height) {
+    copy_.underway = false;
+    if (!ready_ || width_ <= 0 || height_ <= 0 || width <= 0 || height <= 0) return false;
+    if (!PrepareFrameCopy(width, height)) {
+        ReleaseFrameCopy();
+        return false;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    GLuint source = 0;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    if (copy_.windowSamples > 0) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy_.resolveFramebuffer);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = copy_.resolveFramebuffer;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    }
+    // Turned upside down on the way, so the first row read back is the top one.
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy_.framebuffer);
+    glBlitFramebuffer(0, 0, width_, height_, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // Into the pixel buffer: the call returns at once and the GPU fills it meanwhile.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copy_.framebuffer);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, copy_.packBuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    copy_.underway = true;
+    return true;
+}
+
+bool GlRenderer::FinishFrameCopy(std::span<std::uint8_t> rgba) {
+    if (!copy_.underway) return false;
+    copy_.underway = false;
+    const std::size_t bytes = static_cast<std::size_t>(copy_.width) * static_cast<std::size_t>(copy_.height) * 4;
+    if (rgba.size() != bytes) return false;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, copy_.packBuffer);
+    const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT);
+    if (mapped) {
+        std::memcpy(rgba.data(), mapped, bytes);
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    if (!mapped) return false;
+    // The window's alpha is whatever the UI's blending left there; a picture of it is opaque.
+    for (std::size_t i = 3; i < bytes; i += 4) rgba[i] = 255;
     return true;
 }
 

@@ -28,6 +28,8 @@ public:
     void ClearScreen(Color color) override;
     void DrawView(const RenderList& list) override;
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+    bool StartFrameCopy(int width, int height) override;
+    bool FinishFrameCopy(std::span<std::uint8_t> rgba) override;
 
 private:
     struct MeshBuffers {
@@ -60,6 +62,19 @@ private:
     void ReleaseTarget(TargetBuffers& t);
     void DropUnusedTargets();
 
+    // The small framebuffer frame copies are scaled into, the pixel buffer they are
+    // read into, and (for a multisampled window) a full-size plain copy of the
+    // frame, since a multisampled frame cannot be scaled in one step.
+    struct FrameCopy {
+        std::uint32_t framebuffer = 0, color = 0, packBuffer = 0;
+        std::uint32_t resolveFramebuffer = 0, resolveColor = 0;
+        int width = 0, height = 0, resolveWidth = 0, resolveHeight = 0;
+        int windowSamples = -1;  // asked of the window's framebuffer once
+        bool underway = false;
+    };
+    bool PrepareFrameCopy(int width, int height);
+    void ReleaseFrameCopy();
+
     void DrawSky(const RenderList& list);
     // The opaque batches, or the transparent ones (blended, in the list's back-to-front order).
     void DrawMeshes(const RenderList& list, bool transparent);
@@ -77,6 +92,7 @@ private:
     std::size_t instanceCapacity_ = 0, particleCapacity_ = 0;
     std::vector<std::uint8_t> readback_;
     std::vector<TargetBuffers> targets_;
+    FrameCopy copy_;
 };
 
 }  // namespace zorvik::gl

@@ -1,0 +1,129 @@
+// The run's recorded clip in a window: the game-over share card plays the last
+// seconds of the run, and sharing writes them as an animated PNG beside the
+// screenshot. Skips where no display can be opened.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "game/MainSceneFixture.h"
+#include "platform/render/ClipRecorder.h"
+#include "platform/render/RenderModule.h"
+#include "platform/runtime/GameWindow.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+#include "support/ApngReader.h"
+#include "support/TempFolder.h"
+#include "ui/UIManager.h"
+#include "ui/screens/SharePanel.h"
+
+using namespace zorvik;
+using namespace zorvik::test;
+
+namespace {
+
+class RunClip : public MainScene {
+protected:
+    RunClip() { premiumFeatures = true; }
+    void SetUp() override {
+        std::string why;
+        WindowOptions o;
+        o.vsync = false;
+        o.hidden = true;
+        if (!window.Open(o, &why)) GTEST_SKIP() << "no display to render to: " << why;
+        engine.GetModule<RenderModule>()->SetBackend(&window.renderer());
+        recorder = &static_cast<ClipRecorder&>(engine.AddModule(std::make_unique<ClipRecorder>(window.renderer())));
+        MainScene::SetUp();
+    }
+    void TearDown() override {
+        if (!window.isOpen()) return;
+        MainScene::TearDown();
+        engine.RemoveModule(recorder);
+        engine.GetModule<RenderModule>()->SetBackend(nullptr);
+        window.Close();
+    }
+    SharePanel& panel() { return *game().uiManager->sharePanel; }
+
+    GameWindow window;
+    ClipRecorder* recorder = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RunClip, TheGameOverCardPlaysTheRunsLastSecondsAndSharingWritesThemBesideThePicture) {
+    StartRun();
+    EXPECT_TRUE(recorder->recording());
+    // The run goes on until the ring is full (or ends by itself), then ends.
+    const int capacity = ClipRecorder::kFramesPerSecond * ClipRecorder::kSeconds;
+    for (int i = 0; i < 8 * 60 && game().gameState() == GameState::Playing && recorder->frames().count() < capacity; ++i)
+        Frame();
+    if (game().gameState() == GameState::Playing) game().GameOver();
+    Frame();
+    EXPECT_FALSE(recorder->recording()) << "the clip ends with the run";
+    for (int i = 0; i < 6 * 60 && !panel().IsShown(); ++i) Frame();
+    ASSERT_TRUE(panel().IsShown());
+
+    // The last seconds, at the window's shape.
+    const FrameRing& clip = recorder->frames();
+    ASSERT_GE(clip.count(), 2 * ClipRecorder::kFramesPerSecond);
+    ASSERT_LE(clip.count(), capacity);
+    EXPECT_EQ(clip.width(), 180);
+    EXPECT_EQ(clip.height(), 320);
+    std::set<std::vector<std::uint8_t>> distinct;
+    for (int i = 0; i < clip.count(); ++i) distinct.emplace(clip.Frame(i).begin(), clip.Frame(i).end());
+    EXPECT_GT(distinct.size(), 10u) << "the planes slide, so the frames differ";
+
+    // The preview plays it: frame after frame, each the clip's own picture.
+    ASSERT_TRUE(panel().playingClip());
+    const RawImage* preview = panel().preview.Get();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->texture());
+    std::set<int> shown;
+    for (int i = 0; i < 90; ++i) {
+        Frame();
+        shown.insert(panel().clipFrame());
+        const std::span<const std::uint8_t> expected = clip.Frame(panel().clipFrame());
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), preview->texture()->pixels().begin()));
+    }
+    EXPECT_GT(shown.size(), 12u);
+
+    // Sharing writes the screenshot and the clip into the pictures folder and says so.
+    TempFolder pictures;
+    setenv("XDG_PICTURES_DIR", pictures.str().c_str(), 1);
+    TapWidget("ShareButton");
+    Frames(2);
+    unsetenv("XDG_PICTURES_DIR");
+    const std::filesystem::path folder = pictures.path() / "Zorvik";
+    EXPECT_EQ(panel().sharedPath(), (folder / "QuarnStudio_ZorvikScreenshot.png").string());
+    ASSERT_EQ(panel().sharedClipPath(), (folder / "QuarnStudio_ZorvikClip.png").string());
+    const std::string where = GameObject::Find("Where")->GetComponent<Text>()->text();
+    EXPECT_NE(where.find("picture and clip"), std::string::npos) << where;
+
+    std::ifstream in(panel().sharedClipPath(), std::ios::binary);
+    const Apng apng = ReadApng({std::istreambuf_iterator<char>(in), {}});
+    ASSERT_EQ(apng.error, "");
+    EXPECT_EQ(apng.width, 180);
+    EXPECT_EQ(apng.height, 320);
+    ASSERT_EQ(static_cast<int>(apng.frames.size()), clip.count());
+    for (int i = 0; i < clip.count(); ++i) {
+        const std::span<const std::uint8_t> frame = clip.Frame(i);
+        EXPECT_TRUE(std::equal(frame.begin(), frame.end(), apng.frames[static_cast<std::size_t>(i)].rgba.begin()))
+            << "frame " << i << " is kept as it was recorded";
+    }
+
+    // The next run records afresh into the same memory.
+    const std::uint8_t* block = clip.storage();
+    TapWidget("RetryButton");
+    Seconds(0.3f);  // the scene reloads
+    WaitUntilReady();
+    TapWidget("StartButton");
+    ASSERT_EQ(game().gameState(), GameState::Playing);
+    Seconds(1);
+    EXPECT_TRUE(recorder->recording());
+    EXPECT_NEAR(recorder->frames().count(), ClipRecorder::kFramesPerSecond, 2) << "a second of the new run alone";
+    EXPECT_EQ(recorder->frames().storage(), block);
+}
