@@ -2,10 +2,16 @@
 #include <string>
 #include <vector>
 #include <cmath>
+#include <functional>
 
 #include "UiTestSupport.h"
+#include "platform/core/World.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/FitToScreen.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/ScrollRect.h"
 
 using namespace zorvik;
 using zorvik::testing::UiTest;
@@ -210,4 +216,91 @@ TEST(FitToScreenScale, ShrinksOnlyWhatDoesNotFit) {
     for (const Case& c : cases)
         EXPECT_NEAR(zorvik::FitToScreen::ScaleFor(c.content, c.visible, 40), c.expected, 1e-5f)
             << c.visible.x << "x" << c.visible.y;
+}
+
+// Each kind of change a screen makes marks its canvas: the canvas is laid out on the next
+// frame (and only then), and a canvas beside it that nothing touched is not laid out at all.
+TEST_F(UiTest, EveryKindOfChangeIsLaidOutOnTheNextFrameAndAnUntouchedCanvasIsNot) {
+    Canvas& touched = MakeCanvas(0);
+    Canvas& untouched = MakeCanvas(1);
+    Image& panel = UIFactory::CreateImage(&touched.transform(), "Panel", Color::white(), {400, 400});
+    Text& label = UIFactory::CreateText(&panel.transform(), "Label", "3", 40);
+    GameObject& list = UIFactory::CreateUIObject("List", &touched.transform());
+    auto& group = list.AddComponent<VerticalLayoutGroup>();
+    list.AddComponent<ContentSizeFitter>();
+    UIFactory::CreateImage(&list.transform(), "Row0", Color::white(), {200, 50});
+    UIFactory::CreateImage(&list.transform(), "Row1", Color::white(), {200, 50});
+    ScrollRect& scroll = UIFactory::CreateScrollView(&touched.transform(), "Scroll", {300, 300});
+    scroll.content()->SetSizeWithCurrentAnchors(1, 900);
+    UIFactory::CreateImage(&untouched.transform(), "Other", Color::white(), {100, 100});
+    RectTransform* panelRect = panel.GetComponent<RectTransform>();
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"a size", [&] { panelRect->SetSizeDelta({500, 300}); }},
+        {"an anchored position", [&] { panelRect->SetAnchoredPosition({30, 40}); }},
+        {"a scale animated on the transform", [&] { panel.transform().SetLocalScale({0.5f, 0.5f, 1}); }},
+        {"a text", [&] { label.SetText("2"); }},
+        {"a font size", [&] { label.SetFontSize(60); }},
+        {"a deactivation", [&] { label.gameObject().SetActive(false); }},
+        {"an activation", [&] { label.gameObject().SetActive(true); }},
+        {"a sibling order", [&] { list.transform().SetAsFirstSibling(); }},
+        {"a layout group's spacing", [&] { group.SetSpacing(12); }},
+        {"a new row in a layout group", [&] { UIFactory::CreateImage(&list.transform(), "Row2", Color::white(), {200, 50}); }},
+        {"a row taken away", [&] { DestroyImmediate(list.transform().GetChild(0).gameObject()); }},
+        {"a scroll view scrolled", [&] { scroll.SetVerticalNormalizedPosition(0.25f); }},
+        {"a graphic disabled", [&] { panel.SetEnabled(false); }},
+        {"a raycast target turned off", [&] { label.SetRaycastTarget(false); }},
+        {"a canvas group faded", [&] { panel.gameObject().AddComponent<CanvasGroup>(); }},
+        {"a group's alpha", [&] { panel.GetComponent<CanvasGroup>()->SetAlpha(0.5f); }},
+        {"a re-parented object", [&] { label.transform().SetParent(&list.transform(), false); }},
+    };
+    Frame(2);
+    for (const Case& c : cases) {
+        const std::uint64_t before = touched.layoutPasses(), other = untouched.layoutPasses();
+        c.make();
+        Frame();
+        // A setter whose readers expect the new place at once may lay out before the frame.
+        const std::uint64_t after = touched.layoutPasses();
+        EXPECT_GT(after, before) << c.change << " is laid out by the next frame";
+        Frame(3);
+        EXPECT_EQ(touched.layoutPasses(), after) << "after " << c.change << ", an unchanged canvas waits";
+        EXPECT_EQ(untouched.layoutPasses(), other) << c.change << " on another canvas";
+    }
+
+    // The canvas's scale follows the screen: both are laid out again, once.
+    const std::uint64_t a = touched.layoutPasses(), b = untouched.layoutPasses();
+    Screen::SetSize(960, 540);
+    Frame(3);
+    EXPECT_EQ(touched.layoutPasses(), a + 1);
+    EXPECT_EQ(untouched.layoutPasses(), b + 1);
+}
+
+// With the pointer still and nothing changed, the hover is not looked for again; a change
+// under the still pointer is seen on the next frame.
+TEST_F(UiTest, TheHoverIsFoundAgainOnlyWhenThePointerOrTheTreeMoves) {
+    Canvas& canvas = MakeCanvas();
+    Image& back = UIFactory::CreateImage(&canvas.transform(), "Back", Color::white(), {400, 400});
+    Input::PointerMoved({540, 960});
+    Frame(2);
+    EventSystem& events = ui().eventSystem();
+    ASSERT_EQ(events.hoveredGameObject(), &back.gameObject());
+    const std::uint64_t tests = events.hitTests();
+    Frame(5);
+    EXPECT_EQ(events.hitTests(), tests) << "a still pointer over an unchanged tree";
+
+    Image& front = UIFactory::CreateImage(&canvas.transform(), "Front", Color::white(), {100, 100});
+    Frame();
+    EXPECT_EQ(events.hoveredGameObject(), &front.gameObject()) << "a widget that appears under the pointer";
+    front.GetComponent<RectTransform>()->SetAnchoredPosition({300, 0});
+    Frame();
+    EXPECT_EQ(events.hoveredGameObject(), &back.gameObject()) << "a widget that moves away";
+    back.gameObject().SetActive(false);
+    Frame();
+    EXPECT_EQ(events.hoveredGameObject(), nullptr) << "a widget hidden";
+    Input::PointerMoved({540 + 300, 960});
+    Frame();
+    EXPECT_EQ(events.hoveredGameObject(), &front.gameObject()) << "the pointer moved";
 }

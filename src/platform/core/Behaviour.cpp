@@ -15,6 +15,7 @@ void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
     GameObject& go = gameObject();
+    go.transform().NotifySubtreeChanged();
     if (go.scene() && go.scene()->isLive() && World::HasCurrent()) World::Current().OnEnabledChanged(*this);
 }
 

@@ -78,6 +78,7 @@ void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     bool was = activeInHierarchy_;
     activeSelf_ = value;
+    transform_->NotifySubtreeChanged();
     RefreshActiveInHierarchy();
     bool now = activeInHierarchy_;
     if (was != now && scene_ && scene_->isLive()) World::Current().OnActiveChanged(*this, now);
@@ -95,6 +96,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.componentType_ = c.TypeId();
     components_.push_back(std::move(component));
     c.OnAttached();
+    if (transform_) transform_->NotifySubtreeChanged();
     if (scene_ && scene_->isLive()) World::Current().OnAttached(c);
 }
 

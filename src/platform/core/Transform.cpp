@@ -16,6 +16,7 @@ Transform::Transform(const Transform& other)
 void Transform::MarkDirty() {
     localDirty_ = true;
     ++version_;
+    NotifySubtreeChanged();
     if (worldDirty_ && rotationDirty_) return;
     worldDirty_ = rotationDirty_ = true;
     for (Transform* c : children_) c->MarkWorldStale();
@@ -28,15 +29,28 @@ void Transform::MarkWorldStale() {
     for (Transform* c : children_) c->MarkWorldStale();
 }
 
+namespace {
+// Exact, unlike Vector3's ==: a small step is still a step.
+bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+}  // namespace
+
+// Writing the value a transform already has changes nothing, so nothing below it (world
+// matrices, colliders, the layout of a canvas) is made to look again: animations that
+// hold a pose write the same value every frame.
 void Transform::SetLocalPosition(Vector3 p) {
+    if (Same(p, localPosition_)) return;
     localPosition_ = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(Quaternion q) {
-    localRotation_ = q.Normalized();
+    q = q.Normalized();
+    if (Same(q, localRotation_)) return;
+    localRotation_ = q;
     MarkDirty();
 }
 void Transform::SetLocalScale(Vector3 s) {
+    if (Same(s, localScale_)) return;
     localScale_ = s;
     MarkDirty();
 }
@@ -134,6 +148,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
     if (parent_) {
+        parent_->NotifySubtreeChanged();  // the subtree it leaves
         auto& sib = parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), this));
     }
@@ -195,6 +210,7 @@ void Transform::SetSiblingIndex(int index) {
     sib.erase(std::find(sib.begin(), sib.end(), this));
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    parent_->NotifySubtreeChanged();  // the drawing order changed
 }
 
 void Transform::SetAsLastSibling() {

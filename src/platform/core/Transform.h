@@ -14,6 +14,16 @@ namespace zorvik {
 
 enum class Space { World, Self };
 
+// Something drawn from a whole subtree that must hear of every change under it that can
+// move, reorder, show or hide what it holds (a UI canvas, which lays out only then).
+class SubtreeWatcher {
+public:
+    virtual void OnSubtreeChanged() = 0;
+
+protected:
+    ~SubtreeWatcher() = default;
+};
+
 class Transform : public Component {
     ZV_COMPONENT(Transform)
 public:
@@ -83,6 +93,16 @@ public:
     // reading the world matrix knows the matrix is the same while the version is.
     std::uint64_t version() const { return version_; }
 
+    // `watcher` hears of changes of this subtree: local values, parents, sibling order,
+    // activation and components of any object below; null stops it. Copies do not keep it.
+    void SetSubtreeWatcher(SubtreeWatcher* watcher) { watcher_ = watcher; }
+    SubtreeWatcher* subtreeWatcher() const { return watcher_; }
+    // Tells every watcher on this transform and above it that the subtree changed.
+    void NotifySubtreeChanged() const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->watcher_) t->watcher_->OnSubtreeChanged();
+    }
+
 private:
     friend class GameObject;
     friend class World;
@@ -98,6 +118,7 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    SubtreeWatcher* watcher_ = nullptr;
     mutable Matrix4x4 local_;
     mutable Matrix4x4 world_;
     mutable Quaternion worldRotation_;

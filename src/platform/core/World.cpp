@@ -427,6 +427,7 @@ void World::DestroyGameObjectNow(GameObject& object) {
         }
     }
     if (Transform* p = root->transform().parent()) {
+        p->NotifySubtreeChanged();
         auto& sib = p->children_;
         sib.erase(std::find(sib.begin(), sib.end(), &root->transform()));
         root->transform().parent_ = nullptr;
@@ -451,6 +452,7 @@ void World::DestroyComponentNow(Component& component) {
     }
     if (!Object::Resolve(h)) return;
     component.OnDetached();
+    component.transform().NotifySubtreeChanged();
     auto& list = component.gameObject().components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
     if (it != list.end()) list.erase(it);

@@ -29,16 +29,52 @@ float Canvas::scaleFactor() const {
     return ScaleFactorFor(screen, referenceResolution_, match_);
 }
 
+void Canvas::SetSortingOrder(int order) {
+    if (order == sortingOrder_) return;
+    sortingOrder_ = order;
+    ++changes_;
+}
+void Canvas::SetReferenceResolution(Vector2 r) {
+    if (!(r == referenceResolution_)) { referenceResolution_ = r; MarkForLayout(); }
+}
+void Canvas::SetMatchWidthOrHeight(float m) {
+    if (m != match_) { match_ = m; MarkForLayout(); }
+}
+void Canvas::SetScreenMatchMode(ScreenMatchMode m) {
+    if (m != mode_) { mode_ = m; MarkForLayout(); }
+}
+
+void Canvas::OnSubtreeChanged() {
+    if (marked_) return;
+    marked_ = true;
+    ++changes_;
+}
+
+bool Canvas::layoutPending() const {
+    // A canvas that is not watching (disabled, or never enabled) cannot trust its mark.
+    // The scale follows the screen size alone once the canvas's own settings are marked.
+    if (marked_ || !watched_) return true;
+    return Screen::width() != laidOutWidth_ || Screen::height() != laidOutHeight_;
+}
+
 void Canvas::UpdateLayout() {
+    if (!layoutPending()) return;
     RectTransform* rt = RectTransform::Of(gameObject());
     if (!rt) rt = &gameObject().AddComponent<RectTransform>();
     float s = scaleFactor();
     Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    // Setters used by layout groups must not start another pass from inside this one.
-    RectTransform::FreshLayoutScope inPass;
-    rt->UpdateAsRoot(screen / s, screen * 0.5f, s);
-    if (const auto* group = rt->parts().layout) group->Arrange(transform(), *rt);
-    LayoutChildren(transform(), *rt);
+    ++passes_;
+    {
+        // Setters used by layout groups must not start another pass from inside this one.
+        RectTransform::FreshLayoutScope inPass;
+        rt->UpdateAsRoot(screen / s, screen * 0.5f, s);
+        if (const auto* group = rt->parts().layout) group->Arrange(transform(), *rt);
+        LayoutChildren(transform(), *rt);
+    }
+    // What the pass itself wrote (pivots into Transforms, a group's placements) is laid out.
+    marked_ = false;
+    laidOutWidth_ = Screen::width();
+    laidOutHeight_ = Screen::height();
 }
 
 void Canvas::LayoutChildren(Transform& parent, const RectTransform& rt) {
@@ -69,19 +105,32 @@ Canvas::Canvas(const Canvas& other)
     : Behaviour(other), sortingOrder_(other.sortingOrder_), referenceResolution_(other.referenceResolution_),
       match_(other.match_), mode_(other.mode_) {}
 
+void Canvas::StopWatching() {
+    if (watched_ && watched_->subtreeWatcher() == this) watched_->SetSubtreeWatcher(nullptr);
+    watched_ = nullptr;
+    marked_ = true;
+    ++changes_;
+}
+
 Canvas::~Canvas() {
+    StopWatching();
     live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
     sorted_.erase(std::remove(sorted_.begin(), sorted_.end(), this), sorted_.end());
     sortDirty_ = true;
 }
 
 void Canvas::OnEnable() {
+    watched_ = &transform();
+    watched_->SetSubtreeWatcher(this);
+    marked_ = true;
+    ++changes_;
     enableSerial_ = ++nextSerial_;
     live_.push_back(this);
     sortDirty_ = true;
 }
 
 void Canvas::OnDisable() {
+    StopWatching();
     live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
     sortDirty_ = true;
 }

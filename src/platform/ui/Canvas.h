@@ -10,11 +10,17 @@
 //
 // Canvases draw in ascending `sortingOrder` (ties in the order they were
 // enabled); inside a canvas, later siblings draw over earlier ones.
+//
+// An enabled canvas watches its subtree: any change of a place, a size, an
+// activation, a sibling order or a component below it (and the texts, groups and
+// layout settings the widgets report) marks it, and only a marked canvas, or one
+// whose screen size changed, is laid out again.
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Vector.h"
 
 namespace zorvik {
@@ -25,7 +31,7 @@ class Transform;
 
 enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
-class Canvas : public Behaviour {
+class Canvas : public Behaviour, private SubtreeWatcher {
     ZV_COMPONENT(Canvas)
 public:
     Canvas() = default;
@@ -33,21 +39,30 @@ public:
     ~Canvas() override;  // a world torn down without OnDisable must not leave it listed
 
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order);
     Vector2 referenceResolution() const { return referenceResolution_; }
-    void SetReferenceResolution(Vector2 r) { referenceResolution_ = r; }
+    void SetReferenceResolution(Vector2 r);
     float matchWidthOrHeight() const { return match_; }
-    void SetMatchWidthOrHeight(float m) { match_ = m; }
+    void SetMatchWidthOrHeight(float m);
     ScreenMatchMode screenMatchMode() const { return mode_; }
-    void SetScreenMatchMode(ScreenMatchMode m) { mode_ = m; }
+    void SetScreenMatchMode(ScreenMatchMode m);
 
     // Pixels per reference unit for the current screen size.
     float scaleFactor() const;
     static float ScaleFactorFor(Vector2 screen, Vector2 reference, float match);
     static float ExpandScaleFactorFor(Vector2 screen, Vector2 reference);
 
-    // Brings every rectangle of this canvas up to date; cheap when nothing changed.
+    // Brings every rectangle of this canvas up to date; returns at once when the canvas
+    // is unmarked and its scale is the one it was laid out at.
     void UpdateLayout();
+    // Whether the next UpdateLayout lays the canvas out.
+    bool layoutPending() const;
+
+    // Bumped whenever any canvas is marked, enabled, disabled or re-sorted: hit testing
+    // compares it to know whether the tree may have moved under a still pointer.
+    static std::uint64_t changeCount() { return changes_; }
+    // Layout passes this canvas has made, for tests and benchmarks.
+    std::uint64_t layoutPasses() const { return passes_; }
 
     // The outermost canvas above (or on) an object, or null.
     static Canvas* RootCanvasOf(const GameObject& object);
@@ -59,6 +74,9 @@ protected:
     void OnDisable() override;
 
 private:
+    void OnSubtreeChanged() override;
+    void MarkForLayout() { OnSubtreeChanged(); }
+    void StopWatching();
     void LayoutChildren(Transform& parent, const RectTransform& rt);
 
     int sortingOrder_ = 0;
@@ -66,11 +84,17 @@ private:
     float match_ = 0.5f;
     ScreenMatchMode mode_ = ScreenMatchMode::MatchWidthOrHeight;
     std::uint64_t enableSerial_ = 0;
+    Transform* watched_ = nullptr;  // set while enabled
+    bool marked_ = true;
+    std::uint64_t passes_ = 0;
+    int laidOutWidth_ = -1;  // the screen size of the last pass
+    int laidOutHeight_ = -1;
 
     static inline std::vector<Canvas*> live_;        // enabled canvases; removed in OnDisable
     static inline std::vector<Canvas*> sorted_;
     static inline bool sortDirty_ = true;
     static inline std::uint64_t nextSerial_ = 0;
+    static inline std::uint64_t changes_ = 0;
 };
 
 }  // namespace zorvik

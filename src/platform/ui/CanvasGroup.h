@@ -13,15 +13,24 @@ class CanvasGroup : public Component {
     ZV_COMPONENT(CanvasGroup)
 public:
     float alpha() const { return alpha_; }
-    void SetAlpha(float a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }
+    void SetAlpha(float a) { Change(alpha_, a < 0 ? 0 : (a > 1 ? 1 : a)); }
     bool interactable() const { return interactable_; }
     void SetInteractable(bool v) { interactable_ = v; }
     bool blocksRaycasts() const { return blocksRaycasts_; }
-    void SetBlocksRaycasts(bool v) { blocksRaycasts_ = v; }
+    void SetBlocksRaycasts(bool v) { Change(blocksRaycasts_, v); }
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool v) { ignoreParentGroups_ = v; }
+    void SetIgnoreParentGroups(bool v) { Change(ignoreParentGroups_, v); }
 
 private:
+    // Alpha and raycast blocking are folded into the canvas's draw and hit lists.
+    template <class T>
+    void Change(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        NotifyCanvas();
+    }
+    void NotifyCanvas();
+
     float alpha_ = 1;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

@@ -1,6 +1,8 @@
 #include "platform/ui/EventSystem.h"
 
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
 
 namespace zorvik {
 
@@ -45,10 +47,17 @@ void EventSystem::Process() {
     Vector3 m = Input::mousePosition();
     Vector2 pos{m.x, m.y};
     const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0);
-    // The tree may move under a still pointer, so the hover is found every frame.
-    // FIXME: that lays out and walks every canvas each frame, headless too; it should wait
-    // for a pointer event or a change of the UI (a size, a text, an activation).
-    hovered_ = TopHit(pos);
+    // The tree may move under a still pointer, but every such move marks a canvas: with
+    // no pointer event and no change of any canvas or of the screen, the last hover holds.
+    if (down || up || pressed_ || !hoverKnown_ || !(pos == lastPosition_) || Canvas::changeCount() != seenChanges_ ||
+        Screen::width() != seenWidth_ || Screen::height() != seenHeight_) {
+        hovered_ = TopHit(pos);
+        ++hitTests_;
+        hoverKnown_ = true;
+        seenChanges_ = Canvas::changeCount();
+        seenWidth_ = Screen::width();
+        seenHeight_ = Screen::height();
+    }
     if (down) Press(pos);
     if (pressed_) Move(pos);
     if (up && pressed_) Release(pos);

@@ -5,6 +5,7 @@
 // go to the nearest drag handler and cancel the press's click. It also keeps
 // the selected object (the last pressed selectable) and the hovered object.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -40,6 +41,8 @@ public:
 
     // Pixels the pointer must travel before a press becomes a drag.
     float dragThreshold() const { return dragThreshold_; }
+    // Hit tests of the pointer made so far (each lays out what is marked), for tests and benchmarks.
+    std::uint64_t hitTests() const { return hitTests_; }
     void SetDragThreshold(float px) { dragThreshold_ = px; }
 
 private:
@@ -53,6 +56,11 @@ private:
     PointerEventData pointer_;
     bool pressed_ = false;
     Vector2 lastPosition_;
+    // What the last hit test saw; the hover is found again when any of it changes.
+    bool hoverKnown_ = false;
+    std::uint64_t seenChanges_ = 0;
+    int seenWidth_ = 0, seenHeight_ = 0;
+    std::uint64_t hitTests_ = 0;
     Ref<GameObject> selected_;
     Ref<GameObject> hovered_;
     float dragThreshold_ = 10;

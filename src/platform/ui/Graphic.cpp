@@ -6,6 +6,12 @@
 
 namespace zorvik {
 
+void Graphic::SetRaycastTarget(bool v) {
+    if (v == raycastTarget_) return;
+    raycastTarget_ = v;
+    transform().NotifySubtreeChanged();  // hit testing must look again
+}
+
 RectTransform* Graphic::rectTransform() const {
     if (RectTransform* rt = rectTransform_.Get()) return rt;
     RectTransform* rt = RectTransform::Of(gameObject());

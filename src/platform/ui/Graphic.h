@@ -16,7 +16,7 @@ public:
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     bool raycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool v) { raycastTarget_ = v; }
+    void SetRaycastTarget(bool v);
     // The tint a selectable applies on top of the colour.
     Color tintColor() const { return tint_; }
     void SetTintColor(Color c) { tint_ = c; }

@@ -15,6 +15,19 @@ void ForEachLaidOutChild(const Transform& parent, F&& f) {
 }
 }  // namespace
 
+void HorizontalOrVerticalLayoutGroup::NotifyCanvas() { transform().NotifySubtreeChanged(); }
+
+void ContentSizeFitter::SetHorizontalFit(FitMode m) {
+    if (m == horizontal_) return;
+    horizontal_ = m;
+    transform().NotifySubtreeChanged();
+}
+void ContentSizeFitter::SetVerticalFit(FitMode m) {
+    if (m == vertical_) return;
+    vertical_ = m;
+    transform().NotifySubtreeChanged();
+}
+
 float HorizontalOrVerticalLayoutGroup::PreferredSize(const Transform& parent) const {
     float total = vertical_ ? padding_.top + padding_.bottom : padding_.left + padding_.right;
     int n = 0;

@@ -21,14 +21,14 @@ struct RectOffset {
 class HorizontalOrVerticalLayoutGroup : public Component {
 public:
     float spacing() const { return spacing_; }
-    void SetSpacing(float s) { spacing_ = s; }
+    void SetSpacing(float s) { Change(spacing_, s); }
     const RectOffset& padding() const { return padding_; }
-    void SetPadding(RectOffset p) { padding_ = p; }
+    void SetPadding(RectOffset p) { padding_ = p; NotifyCanvas(); }
     TextAnchor childAlignment() const { return alignment_; }
-    void SetChildAlignment(TextAnchor a) { alignment_ = a; }
+    void SetChildAlignment(TextAnchor a) { Change(alignment_, a); }
     // Stretches children across the other axis (inside the padding).
     bool childControlsCrossSize() const { return stretchCross_; }
-    void SetStretchAcross(bool v) { stretchCross_ = v; }
+    void SetStretchAcross(bool v) { Change(stretchCross_, v); }
 
     bool vertical() const { return vertical_; }
     // Size the children need along the axis, padding included.
@@ -40,6 +40,14 @@ protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
 private:
+    template <class T>
+    void Change(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        NotifyCanvas();
+    }
+    void NotifyCanvas();
+
     bool vertical_;
     float spacing_ = 0;
     RectOffset padding_;
@@ -65,8 +73,8 @@ public:
     enum class FitMode { Unconstrained, PreferredSize };
     FitMode horizontalFit() const { return horizontal_; }
     FitMode verticalFit() const { return vertical_; }
-    void SetHorizontalFit(FitMode m) { horizontal_ = m; }
-    void SetVerticalFit(FitMode m) { vertical_ = m; }
+    void SetHorizontalFit(FitMode m);
+    void SetVerticalFit(FitMode m);
 
     // Resizes `rt` to its layout group's preferred size on the fitted axes.
     void Fit(RectTransform& rt) const;

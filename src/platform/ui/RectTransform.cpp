@@ -27,10 +27,11 @@ RectTransform* RectTransform::Of(const GameObject& object) {
 }
 
 const UiParts& RectTransform::parts() const {
-    // Instance ids only grow, so adding or removing any component changes this sum.
+    // Components join only at the end and instance ids only grow: a removal shortens the
+    // list and an addition changes its last id, so the two together tell any change.
     const auto& comps = gameObject().components();
-    std::int64_t signature = static_cast<std::int64_t>(comps.size());
-    for (const auto& c : comps) signature += c->GetInstanceID() * 31;
+    const std::int64_t signature =
+        static_cast<std::int64_t>(comps.size() << 48) ^ comps.back()->GetInstanceID();  // ids stay below 2^48
     if (signature == partsSignature_) return parts_;
     partsSignature_ = signature;
     parts_ = UiParts{};
@@ -51,6 +52,11 @@ const UiParts& RectTransform::parts() const {
         }
     }
     return parts_;
+}
+
+void RectTransform::MarkChanged() {
+    dirty_ = true;
+    transform().NotifySubtreeChanged();
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) { if (!(anchorMin_ == v)) { anchorMin_ = v; MarkChanged(); } }

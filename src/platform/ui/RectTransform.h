@@ -105,7 +105,7 @@ public:
 private:
     friend class Canvas;
     friend class HorizontalOrVerticalLayoutGroup;
-    void MarkChanged() { dirty_ = true; }
+    void MarkChanged();
     void EnsureLayout() const;
     void Store(Rect local, Vector2 pivotWorld, Vector2 scale);
 

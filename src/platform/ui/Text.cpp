@@ -11,6 +11,18 @@
 
 namespace zorvik {
 
+// A text's size can decide a layout check's answer (isCut), so its canvas hears of it.
+void Text::SetText(std::string_view t) {
+    if (t == text_) return;
+    text_.assign(t);
+    transform().NotifySubtreeChanged();
+}
+void Text::SetFontSize(int s) {
+    if (s == fontSize_) return;
+    fontSize_ = s;
+    transform().NotifySubtreeChanged();
+}
+
 namespace {
 int HorizontalIndex(TextAnchor a) { return static_cast<int>(a) % 3; }
 int VerticalIndex(TextAnchor a) { return static_cast<int>(a) / 3; }  // 0 upper, 1 middle, 2 lower

@@ -32,9 +32,9 @@ public:
     Text(const Text& other);
 
     const std::string& text() const { return text_; }
-    void SetText(std::string_view t) { if (t != text_) text_.assign(t); }
+    void SetText(std::string_view t);
     int fontSize() const { return fontSize_; }
-    void SetFontSize(int s) { fontSize_ = s; }
+    void SetFontSize(int s);
     FontStyle fontStyle() const { return fontStyle_; }
     void SetFontStyle(FontStyle s) { fontStyle_ = s; }
     TextAnchor alignment() const { return alignment_; }
