@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -183,6 +184,12 @@ long ResidentKb() {
     return 0;
 }
 
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 void HeadlessRows(int frames, bool quick) {
     const double floor = EmptyEngineFrameUs(frames);
     {
@@ -296,13 +303,19 @@ void WindowRows() {
             window.Present();
             glFinish();
         };
+        // The median wall time of a frame, and the processor time of all the process's threads
+        // (the software rasteriser's included) a frame on average: on a loaded machine the
+        // second moves less.
+        double cpu = 0;
         auto time = [&](int n) {
             std::vector<double> t;
+            const double cpu0 = ProcessCpuMs();
             for (int i = 0; i < n; ++i) {
                 auto a = Clock::now();
                 draw();
                 t.push_back(Us(a, Clock::now()) / 1000.0);
             }
+            cpu = (ProcessCpuMs() - cpu0) / n;
             return Percentile(t, 0.5);
         };
         auto draws = [&] {
@@ -314,8 +327,9 @@ void WindowRows() {
         // the memory of that minimal GL window.
         for (int i = 0; i < 30; ++i) draw();
         const double floor = time(200);
+        const double floorCpu = cpu;
         const long floorKb = ResidentKb();
-        const std::string floorText = Format("clear and swap %.2f ms", floor);
+        const std::string floorText = Format("clear and swap %.2f ms, cpu %.2f", floor, floorCpu);
         const char* threads = std::getenv("LP_NUM_THREADS");
         const std::string threadNote = threads ? std::string(", LP_NUM_THREADS=") + threads : "";
 
@@ -325,7 +339,8 @@ void WindowRows() {
         if (AppInfo* app = AppInfo::Instance()) app->StartMap = MapType::Glass;
         for (int i = 0; i < 60; ++i) draw();
         const double start = time(300);
-        PrintRow("rendered frame 540x960, start screen", Format("%.2f ms (%.1fx floor)", start, start / floor) + threadNote,
+        PrintRow("rendered frame 540x960, start screen",
+                 Format("%.2f ms (%.1fx floor), cpu %.1f", start, start / floor, cpu) + threadNote,
                  floorText, goal);
         PrintRow("  draw calls, start screen", draws(), "-", "one per mesh and material");
 
@@ -336,7 +351,8 @@ void WindowRows() {
         }
         const double frame = time(600);
         const long kb = ResidentKb();
-        PrintRow("rendered frame 540x960, bot on Glass", Format("%.2f ms (%.1fx floor)", frame, frame / floor) + threadNote,
+        PrintRow("rendered frame 540x960, bot on Glass",
+                 Format("%.2f ms (%.1fx floor), cpu %.1f", frame, frame / floor, cpu) + threadNote,
                  floorText, goal);
         PrintRow("  draw calls, bot on Glass", draws(), "-", "one per mesh and material");
         PrintRow("window resident memory, Main playing", Format("%.0f MB", kb / 1024.0),

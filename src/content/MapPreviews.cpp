@@ -148,6 +148,7 @@ Texture2DRef Paint(const MapLook& look) {
     Vector2 a = Project(-1.2f, -0.05f), b = Project(1.2f, -0.05f), d = Project(-1.2f, -0.75f), e = Project(1.2f, -0.75f);
     c.Quad(a, b, e, d, look.startPlatform.top);
     c.Quad(d, e, {e.x, e.y + 14}, {d.x, d.y + 14}, look.startPlatform.side);
+    tex->SetReleasePixelsOnUpload(true);  // only drawn: the GPU copy is enough
     tex->Apply();
     return tex;
 }

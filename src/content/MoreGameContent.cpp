@@ -82,7 +82,10 @@ std::vector<MoreGameData> Paint() {
     list.push_back({"com.quarnstudio.towertumble", TowerTumble(), "Tower Tumble"});
     list.push_back({"com.quarnstudio.pebbledrift", PebbleDrift(), "Pebble Drift"});
     list.push_back({"com.quarnstudio.lanternleap", LanternLeap(), "Lantern Leap"});
-    for (MoreGameData& entry : list) entry.image->Apply();
+    for (MoreGameData& entry : list) {
+        entry.image->SetReleasePixelsOnUpload(true);  // only drawn: the GPU copy is enough
+        entry.image->Apply();
+    }
     return list;
 }
 

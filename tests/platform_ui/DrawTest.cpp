@@ -207,6 +207,27 @@ TEST_P(DrawTest, WidgetsShowTheirColoursAtKnownPixels) {
     EXPECT_EQ(ui().renderer().lastFrame().textureUploads, 1u) << "only the atlas, for the new glyph";
 }
 
+// A picture that asks for it gives up its memory copy once uploaded, and draws the same after.
+TEST_P(DrawTest, APictureThatGivesUpItsPixelsDrawsFromTheGpuCopy) {
+    Canvas& canvas = MakeCanvas();
+    Transform* root = &canvas.transform();
+    auto picture = std::make_shared<Texture2D>(4, 4);
+    picture->Fill(Color{1, 0, 0, 1});
+    picture->SetReleasePixelsOnUpload(true);
+    Image& image = UIFactory::CreateImage(root, "Picture", Color::white(), {0, 0});
+    image.SetSprite(Sprite::Whole(picture));
+    AtPixels(image, 20, 20, 60, 60);
+
+    EXPECT_FALSE(picture->pixels().empty()) << "nothing uploaded yet";
+    DrawFrame();
+    EXPECT_TRUE(picture->pixels().empty()) << "the memory copy went with the upload";
+    EXPECT_TRUE(Near(ReadPixel(50, 50), 255, 0, 0));
+    picture->Apply();  // a change asked for after the pixels went has nothing to send
+    DrawFrame();
+    EXPECT_EQ(ui().renderer().lastFrame().textureUploads, 0u);
+    EXPECT_TRUE(Near(ReadPixel(50, 50), 255, 0, 0)) << "still drawn from the GPU copy";
+}
+
 // 0: the desktop context the game opens; 1: the phone's GLES 3.0, where the driver offers it.
 INSTANTIATE_TEST_SUITE_P(Contexts, DrawTest, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& i) { return i.param == 0 ? "Desktop" : "Es3"; });

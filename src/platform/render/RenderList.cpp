@@ -97,7 +97,8 @@ void RenderList::AddRenderer(const MeshRenderer& r, float viewSign) {
         p.sortDistance = Vector3::Dot(centre - view.position, view.forward);
         transparent_.push_back(p);
     } else {
-        p.sortDistance = 0;
+        Vector3 centre = model.MultiplyPoint3x4(Vector3::zero());
+        p.sortDistance = Vector3::Dot(centre - view.position, view.forward);
         opaque_.push_back(p);
     }
 }
@@ -156,7 +157,18 @@ void RenderList::Batch() {
         total += counts[k];
     }
     instances.resize(static_cast<std::size_t>(total) + transparent_.size());
-    for (const Pending& p : opaque_) instances[static_cast<std::size_t>(starts[p.mesh * 2 + (p.ccw ? 1 : 0)]++)] = p.instance;
+    // Near to far within each batch: the depth test then turns away the pixels of what lies
+    // behind before they are shaded, which a software rasteriser feels most.
+    order_.resize(opaque_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        float da = opaque_[a].sortDistance, db = opaque_[b].sortDistance;
+        return da < db || (da == db && a < b);
+    });
+    for (std::uint32_t idx : order_) {
+        const Pending& p = opaque_[idx];
+        instances[static_cast<std::size_t>(starts[p.mesh * 2 + (p.ccw ? 1 : 0)]++)] = p.instance;
+    }
 
     // Transparent: by order, then far to near; consecutive runs of one mesh share a draw.
     order_.resize(transparent_.size());

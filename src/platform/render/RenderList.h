@@ -1,7 +1,7 @@
 #pragma once
 // What one camera sees this frame, flattened for a renderer: mesh instances
-// grouped into batches by mesh and winding, transparent ones sorted back to
-// front, particles, and the lights. Building it needs no graphics, so headless
+// grouped into batches by mesh and winding (near to far within a batch),
+// transparent ones sorted back to front, particles, and the lights. Building it needs no graphics, so headless
 // runs and tests build the same lists the GL renderer draws. Storage is kept
 // between frames; once warm, building allocates nothing.
 

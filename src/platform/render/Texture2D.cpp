@@ -23,6 +23,10 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (format_ == TextureFormat::Alpha8) {
+        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = ToByte(c.a);
+        return;
+    }
     std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
     pixels_[i] = ToByte(c.r);
     pixels_[i + 1] = ToByte(c.g);
@@ -34,13 +38,15 @@ Color Texture2D::GetPixel(int x, int y) const {
     if (pixels_.empty()) return {};
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
+    if (format_ == TextureFormat::Alpha8)
+        return {1, 1, 1, pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] / 255.0f};
     std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
     return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
 }
 
 void Texture2D::SetHeight(int height) {
     height_ = std::max(height, 0);
-    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+    pixels_.resize(ByteCount(width_, height_, format_), 0);
     Apply();
 }
 

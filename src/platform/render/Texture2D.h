@@ -14,9 +14,14 @@
 
 namespace zorvik {
 
+// RGBA8, or coverage only (one byte a pixel, read as white with that alpha): a quarter of the
+// memory for masks such as the glyph atlas.
+enum class TextureFormat { Rgba8, Alpha8 };
+
 class Texture2D {
 public:
-    Texture2D(int width, int height) : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height) * 4, 0) {}
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::Rgba8)
+        : width_(width), height_(height), format_(format), pixels_(ByteCount(width, height, format), 0) {}
     ~Texture2D();
     Texture2D(const Texture2D&) = delete;
     // A texture a camera renders into (Camera::targetTexture).
@@ -26,12 +31,24 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // Row-major RGBA8, first row at the top.
+    TextureFormat format() const { return format_; }
+    int bytesPerPixel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
+    // Row-major in the format's bytes (RGBA8 or the alpha alone), first row at the top.
     std::vector<std::uint8_t>& pixels() { return pixels_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
     void Fill(Color c);
+    // A finished picture that nothing reads back can give up its pixels in memory once the GPU
+    // holds them, instead of being kept twice. From then on `pixels()` is empty, the pixel
+    // calls do nothing and the GPU copy is what is drawn. Headless nothing is uploaded, so
+    // the pixels stay.
+    void SetReleasePixelsOnUpload(bool release) { releaseOnUpload_ = release; }
+    bool releasePixelsOnUpload() const { return releaseOnUpload_; }
+    // Called by the renderer once the GPU copy is made.
+    void ReleasePixelsIfAsked() {
+        if (releaseOnUpload_) std::vector<std::uint8_t>().swap(pixels_);
+    }
     // Marks the pixels changed so the next draw uploads them.
     void Apply() { dirty_ = true; dirtyRows_ = {0, height_}; }
     // Makes the image `height` rows tall, keeping the rows both sizes have (new ones clear);
@@ -56,11 +73,17 @@ public:
     static void SetGpuDeleter(GpuDeleter deleter) { deleter_ = deleter; }
 
 private:
+    static std::size_t ByteCount(int width, int height, TextureFormat format) {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (format == TextureFormat::Alpha8 ? 1 : 4);
+    }
+
     int width_, height_;
+    TextureFormat format_ = TextureFormat::Rgba8;
     std::vector<std::uint8_t> pixels_;
     bool dirty_ = true;
     RowSpan dirtyRows_{0, height_};
     bool renderTarget_ = false;
+    bool releaseOnUpload_ = false;
     std::uint32_t gpuHandle_ = 0;
     std::uint64_t uploads_ = 0;
     static inline GpuDeleter deleter_ = nullptr;

@@ -19,7 +19,7 @@ GlyphAtlas& GlyphAtlas::Shared() {
     return atlas;
 }
 
-GlyphAtlas::GlyphAtlas() : texture_(std::make_unique<Texture2D>(kWidth, kFirstHeight)) {}
+GlyphAtlas::GlyphAtlas() : texture_(std::make_unique<Texture2D>(kWidth, kFirstHeight, TextureFormat::Alpha8)) {}
 
 GlyphAtlas::~GlyphAtlas() = default;
 
@@ -98,9 +98,7 @@ const AtlasGlyph* GlyphAtlas::Find(TTF_Font* font, std::uint32_t codepoint) {
         std::uint8_t* dst = texture_->pixels().data();
         for (int y = 0; y < glyph.height; ++y)
             for (int x = 0; x < glyph.width; ++x) {
-                std::uint8_t* d = dst + (static_cast<std::size_t>(glyph.y + y) * kWidth + static_cast<std::size_t>(glyph.x + x)) * 4;
-                d[0] = d[1] = d[2] = 255;
-                d[3] = alpha(x0 + x, y0 + y);
+                dst[static_cast<std::size_t>(glyph.y + y) * kWidth + static_cast<std::size_t>(glyph.x + x)] = alpha(x0 + x, y0 + y);
             }
         texture_->ApplyRows(glyph.y, glyph.height);
     }

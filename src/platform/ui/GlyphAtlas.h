@@ -1,7 +1,7 @@
 #pragma once
 // GlyphAtlas: one texture holding every glyph the UI has drawn, shared by all
-// texts. A glyph is rendered the first time a text needs it (white, with its
-// coverage in alpha) and packed in shelves; a text then draws one alpha-masked
+// texts. A glyph is rendered the first time a text needs it (its coverage
+// alone, one byte a pixel) and packed in shelves; a text then draws one alpha-masked
 // quad per glyph from it. So a changed text only places glyphs, and the UI's
 // texts batch into the same draws instead of each being its own texture.
 //

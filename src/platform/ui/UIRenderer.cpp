@@ -196,26 +196,37 @@ void UIRenderer::Shutdown() {
 
 unsigned UIRenderer::BindTexture(Texture2D* t) {
     if (!t) return white_;
-    if (t->gpuHandle() == 0 || t->dirty()) {
+    // A picture whose pixels went after their upload has nothing more to send.
+    const bool released = t->pixels().empty() && t->width() > 0 && t->height() > 0;
+    if ((t->gpuHandle() == 0 || t->dirty()) && !released) {
         GLuint h = t->gpuHandle();
         const Texture2D::RowSpan rows = t->dirtyRows();
+        const bool alpha = t->format() == TextureFormat::Alpha8;
+        const GLenum format = alpha ? GL_RED : GL_RGBA;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (h && rows.count < t->height()) {
             // Only some rows changed (glyphs added to the atlas): the GPU copy takes just those.
             glBindTexture(GL_TEXTURE_2D, h);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, t->width(), rows.count, GL_RGBA, GL_UNSIGNED_BYTE,
-                            t->pixels().data() + static_cast<std::size_t>(rows.first) * static_cast<std::size_t>(t->width()) * 4);
+            const std::size_t row = static_cast<std::size_t>(t->width()) * static_cast<std::size_t>(t->bytesPerPixel());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, t->width(), rows.count, format, GL_UNSIGNED_BYTE,
+                            t->pixels().data() + static_cast<std::size_t>(rows.first) * row);
         } else {
             if (!h) glGenTextures(1, &h);
             glBindTexture(GL_TEXTURE_2D, h);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+            glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0, format, GL_UNSIGNED_BYTE,
                          t->pixels().data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            if (alpha) {
+                // The one channel is the coverage; the colour reads white.
+                const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+                for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + c, swizzle[c]);
+            }
         }
         t->SetGpuHandle(h);
+        t->ReleasePixelsIfAsked();
         t->CountUpload();
         ++last_.textureUploads;
         ++totalUploads_;

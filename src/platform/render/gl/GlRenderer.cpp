@@ -95,20 +95,24 @@ bool GlRenderer::Init(bool es, std::string* error) {
     mesh_.id = Link(prelude, kMeshVertex, kMeshFragment, error);
     sky_.id = Link(prelude, kSkyVertex, kSkyFragment, error);
     particle_.id = Link(prelude, kParticleVertex, kParticleFragment, error);
-    if (!mesh_.id || !sky_.id || !particle_.id) return false;
+    flat_.id = Link(prelude, kFlatMeshVertex, kFlatMeshFragment, error);
+    if (!mesh_.id || !sky_.id || !particle_.id || !flat_.id) return false;
 
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    mesh_.viewProjection = u(mesh_.id, "uViewProjection");
-    mesh_.ambient = u(mesh_.id, "uAmbient");
-    mesh_.lightDirection = u(mesh_.id, "uLightDirection");
-    mesh_.lightRadiance = u(mesh_.id, "uLightRadiance");
-    mesh_.pointCount = u(mesh_.id, "uPointCount");
-    mesh_.pointPosition = u(mesh_.id, "uPointPosition");
-    mesh_.pointRadiance = u(mesh_.id, "uPointRadiance");
-    mesh_.pointRange = u(mesh_.id, "uPointRange");
-    mesh_.cameraPosition = u(mesh_.id, "uCameraPosition");
-    mesh_.fogColor = u(mesh_.id, "uFogColor");
-    mesh_.fog = u(mesh_.id, "uFog");
+    // A uniform a program lacks reads as -1, which GL ignores when set.
+    for (MeshProgram* p : {&mesh_, &flat_}) {
+        p->viewProjection = u(p->id, "uViewProjection");
+        p->ambient = u(p->id, "uAmbient");
+        p->lightDirection = u(p->id, "uLightDirection");
+        p->lightRadiance = u(p->id, "uLightRadiance");
+        p->pointCount = u(p->id, "uPointCount");
+        p->pointPosition = u(p->id, "uPointPosition");
+        p->pointRadiance = u(p->id, "uPointRadiance");
+        p->pointRange = u(p->id, "uPointRange");
+        p->cameraPosition = u(p->id, "uCameraPosition");
+        p->fogColor = u(p->id, "uFogColor");
+        p->fog = u(p->id, "uFog");
+    }
     sky_.inverseViewProjection = u(sky_.id, "uInverseViewProjection");
     sky_.cameraPosition = u(sky_.id, "uCameraPosition");
     sky_.top = u(sky_.id, "uSkyTop");
@@ -141,6 +145,12 @@ bool GlRenderer::Init(bool es, std::string* error) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = static_cast<int>(data.indices.size());
+        m.flat = true;
+        for (std::size_t t = 0; t + 2 < data.indices.size() && m.flat; t += 3) {
+            const float* n0 = data.vertices[data.indices[t]].normal;
+            for (std::size_t k = 1; k < 3; ++k)
+                if (std::memcmp(n0, data.vertices[data.indices[t + k]].normal, sizeof(MeshVertex::normal)) != 0) m.flat = false;
+        }
         for (GLuint a = 2; a <= 7; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
@@ -181,6 +191,7 @@ void GlRenderer::Shutdown() {
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteProgram(mesh_.id);
+    glDeleteProgram(flat_.id);
     glDeleteProgram(sky_.id);
     glDeleteProgram(particle_.id);
     ready_ = false;
@@ -328,13 +339,7 @@ void GlRenderer::DrawMeshes(const RenderList& list, bool transparent) {
     if (!transparent || std::none_of(list.batches.begin(), list.batches.end(), [](const DrawBatch& b) { return !b.transparent; }))
         Stream(instanceBuffer_, instanceCapacity_, list.instances.data(), list.instances.size() * sizeof(MeshInstance));
 
-    glUseProgram(mesh_.id);
-    glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, list.view.viewProjection.Data());
-    Set3(mesh_.ambient, RenderSettings::ambientLight());
     const LightData& l = list.lights;
-    Set3(mesh_.lightDirection, l.direction);
-    Set3(mesh_.lightRadiance, l.hasDirectional ? l.directionalRadiance : Color::black());
-    glUniform1i(mesh_.pointCount, l.pointCount);
     float pos[kMaxPointLights * 3] = {}, rad[kMaxPointLights * 3] = {};
     for (int i = 0; i < l.pointCount; ++i) {
         pos[i * 3] = l.pointPosition[i].x;
@@ -344,13 +349,22 @@ void GlRenderer::DrawMeshes(const RenderList& list, bool transparent) {
         rad[i * 3 + 1] = l.pointRadiance[i].g;
         rad[i * 3 + 2] = l.pointRadiance[i].b;
     }
-    glUniform3fv(mesh_.pointPosition, kMaxPointLights, pos);
-    glUniform3fv(mesh_.pointRadiance, kMaxPointLights, rad);
-    glUniform1fv(mesh_.pointRange, kMaxPointLights, l.pointRange);
-    Set3(mesh_.cameraPosition, list.view.position);
-    Set3(mesh_.fogColor, RenderSettings::fogColor());
-    glUniform3f(mesh_.fog, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
-                RenderSettings::fog() ? 1.0f : 0.0f);
+    for (const MeshProgram* p : {&flat_, &mesh_}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, list.view.viewProjection.Data());
+        Set3(p->ambient, RenderSettings::ambientLight());
+        Set3(p->lightDirection, l.direction);
+        Set3(p->lightRadiance, l.hasDirectional ? l.directionalRadiance : Color::black());
+        glUniform1i(p->pointCount, l.pointCount);
+        glUniform3fv(p->pointPosition, kMaxPointLights, pos);
+        glUniform3fv(p->pointRadiance, kMaxPointLights, rad);
+        glUniform1fv(p->pointRange, kMaxPointLights, l.pointRange);
+        Set3(p->cameraPosition, list.view.position);
+        Set3(p->fogColor, RenderSettings::fogColor());
+        glUniform3f(p->fog, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                    RenderSettings::fog() ? 1.0f : 0.0f);
+    }
+    std::uint32_t current = mesh_.id;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -367,6 +381,12 @@ void GlRenderer::DrawMeshes(const RenderList& list, bool transparent) {
     for (const DrawBatch& b : list.batches) {
         if (!has(b)) continue;
         const MeshBuffers& m = meshes_[static_cast<int>(b.mesh)];
+        // Point lights change over a face, so with any in view every mesh takes the full program.
+        const std::uint32_t program = m.flat && l.pointCount == 0 ? flat_.id : mesh_.id;
+        if (program != current) {
+            glUseProgram(program);
+            current = program;
+        }
         glFrontFace(b.frontFaceCCW ? GL_CCW : GL_CW);
         glBindVertexArray(m.vao);
         BindInstances(b.first);

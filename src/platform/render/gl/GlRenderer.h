@@ -2,7 +2,9 @@
 // The OpenGL renderer (3.3 core, or ES 3.0 with the ES prelude). Meshes are
 // drawn instanced, one draw per mesh and winding; faces turned round by a
 // mirroring transform keep their front side because the winding that counts
-// as front is chosen per batch. Needs a current GL context.
+// as front is chosen per batch. Meshes of flat faces are lit once a vertex
+// while no point light is in view (the light is the same over a face), the
+// others once a pixel. Needs a current GL context.
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +37,7 @@ private:
     struct MeshBuffers {
         std::uint32_t vao = 0, vertices = 0, indices = 0;
         int indexCount = 0;
+        bool flat = false;   // every triangle's vertices share one normal
     };
     struct MeshProgram {
         std::uint32_t id = 0;
@@ -85,6 +88,7 @@ private:
     int width_ = 0, height_ = 0;
     MeshBuffers meshes_[static_cast<int>(PrimitiveType::Count)];
     MeshProgram mesh_;
+    MeshProgram flat_;   // flat meshes without point lights in view
     SkyProgram sky_;
     ParticleProgram particle_;
     std::uint32_t emptyVao_ = 0;

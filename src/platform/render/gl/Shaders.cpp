@@ -82,6 +82,62 @@ void main() {
 }
 )";
 
+// The same light as kMeshFragment without point lights: over a flat face the normal, and so
+// the light, is one value, so the vertices carry the lit colour and a pixel only adds the fog.
+const char* const kFlatMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aEmission;
+
+uniform mat4 uViewProjection;
+uniform vec3 uAmbient;
+uniform vec3 uLightDirection;   // the way the light travels
+uniform vec3 uLightRadiance;
+
+out vec3 vWorldPosition;
+flat out vec4 vColor;
+
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 color = aColor.rgb;
+    if (aEmission.a > 0.5) {
+        // Faces are culled from behind, so the one drawn faces the viewer with this normal.
+        vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+        color = color * (uAmbient + uLightRadiance * max(dot(n, -uLightDirection), 0.0));
+    }
+    vWorldPosition = world.xyz;
+    vColor = vec4(color + aEmission.rgb, aColor.a);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kFlatMeshFragment = R"(
+in vec3 vWorldPosition;
+flat in vec4 vColor;
+
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec3 uFog;              // start, end, on (0 or 1)
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    vec3 color = vColor.rgb;
+    if (uFog.z > 0.5) {
+        float d = length(vWorldPosition - uCameraPosition);
+        float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
 // One triangle that covers the screen, at the far plane.
 const char* const kSkyVertex = R"(
 out vec2 vNdc;

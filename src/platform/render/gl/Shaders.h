@@ -10,6 +10,10 @@ extern const char* const kPreludeEs;        // "#version 300 es" + precision
 
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// For meshes whose faces are flat, lit only by the ambient and the directional light: the
+// light is the same over a face, so it is worked out once a vertex instead of once a pixel.
+extern const char* const kFlatMeshVertex;
+extern const char* const kFlatMeshFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kParticleVertex;
