@@ -51,16 +51,21 @@ std::string SpoolFolder(const std::vector<std::string>& paths) {
 }
 }  // namespace
 
-LaunchRecording::LaunchRecording(Engine& engine, ReplayHeader header, std::vector<std::string> paths)
+LaunchRecording::LaunchRecording(Engine& engine, ReplayHeader header, std::vector<std::string> paths,
+                                 std::uint64_t saveEveryRunUpTo)
     : recorder_(&engine.AddModuleFirst(std::make_unique<ReplayRecorder>(std::move(header), SpoolFolder(paths)))),
-      paths_(std::move(paths)) {}
+      paths_(std::move(paths)), saveEveryRunUpTo_(saveEveryRunUpTo) {}
 
 void LaunchRecording::EndFrame() {
-    if (runs_.runs().size() != saved_) Save();
+    if (runs_.runs().size() == saved_) return;
+    const std::uint64_t bytes = recorder_->bodyBytes();
+    if (bytes > saveEveryRunUpTo_ && bytes - savedBytes_ < savedBytes_ / 8) return;
+    Save();
 }
 
 bool LaunchRecording::Save() {
     saved_ = runs_.runs().size();
+    savedBytes_ = recorder_->bodyBytes();
     // Only the runs that ended since the last save: the ones before are there already.
     std::vector<ReplayRun>& recorded = recorder_->header().runs;
     for (std::size_t i = recorded.size(); i < saved_; ++i) {

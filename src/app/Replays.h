@@ -5,6 +5,7 @@
 // the data folder it started from, then prints its runs in the bot's line format
 // and whether they ended as recorded.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -25,10 +26,16 @@ class Engine;
 std::map<std::string, std::string> SnapshotDataFolder(const std::filesystem::path& folder);
 
 // Records the launch and saves the recording to each of `paths` whenever a run ends
-// and when the game is done. Add with Engine::AddModule, after the recorder is in.
+// and when the game is done. Each save writes the whole file: once its body passes
+// `saveEveryRunUpTo` bytes (hours of a person's play, a thousand of the bot's runs)
+// a run's end saves it only when the body has grown by an eighth since the last
+// save, so a launch of 10,000 runs writes a few gigabytes, not a hundred times that.
+// Add with Engine::AddModule, after the recorder is in.
 class LaunchRecording final : public EngineModule {
 public:
-    LaunchRecording(Engine& engine, ReplayHeader header, std::vector<std::string> paths);
+    static constexpr std::uint64_t kSaveEveryRunUpTo = 4 * 1024 * 1024;
+    LaunchRecording(Engine& engine, ReplayHeader header, std::vector<std::string> paths,
+                    std::uint64_t saveEveryRunUpTo = kSaveEveryRunUpTo);
     void EndFrame() override;
     // Writes the recording out; false (with the reason printed) when a file could not be written.
     bool Save();
@@ -38,7 +45,9 @@ private:
     ReplayRecorder* recorder_;
     RunLog runs_;
     std::vector<std::string> paths_;
-    std::size_t saved_ = 0;
+    std::uint64_t saveEveryRunUpTo_;
+    std::size_t saved_ = 0;          // the runs the last save held
+    std::uint64_t savedBytes_ = 0;   // and its body's size
 };
 
 // A replay ready to run: its header, its frames and the scratch data folder
