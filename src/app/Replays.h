@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "flow/RunLog.h"
+#include "platform/replay/ReplayFile.h"
 #include "platform/replay/ReplayFormat.h"
 #include "platform/replay/ReplayRecorder.h"
 #include "platform/runtime/EngineModule.h"
@@ -50,20 +51,20 @@ private:
     std::uint64_t savedBytes_ = 0;   // and its body's size
 };
 
-// A replay ready to run: its header, its frames and the scratch data folder
-// holding the files it started from (removed again on destruction).
+// A replay ready to run: its header, its frames (read from the file as they play)
+// and the scratch data folder holding the files it started from (removed again on
+// destruction).
 class PreparedReplay {
 public:
     ~PreparedReplay();
     // Reads and checks `path`; false with `error` saying why it is refused.
     [[nodiscard]] bool Load(const std::string& path, const std::string& gameVersion, std::string& error);
-    const ReplayHeader& header() const { return header_; }
+    const ReplayHeader& header() const { return file_.header(); }
     const std::filesystem::path& scratch() const { return scratch_; }
-    std::vector<ReplayFrame> TakeFrames() { return std::move(frames_); }
+    ReplayBodyReader TakeFrames() { return file_.TakeFrames(); }
 
 private:
-    ReplayHeader header_;
-    std::vector<ReplayFrame> frames_;
+    ReplayFile file_;
     std::filesystem::path scratch_;
 };
 
