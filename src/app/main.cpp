@@ -308,7 +308,8 @@ int main(int argc, char** argv) {
     if (recording) recording->Save();
     if (player) {
         // The replay's lines, in the bot's format, and whether they are the recorded ones.
-        bool same = player->finished() && ReportReplay(replay.header(), *replayRuns, player->diverged(), stdout);
+        bool same = player->finished() && !player->damaged() &&
+                    ReportReplay(replay.header(), *replayRuns, player->diverged(), stdout);
         if (!player->finished()) std::fprintf(stderr, "zorvik: the replay was stopped before its end\n");
         return same ? 0 : 1;
     }
