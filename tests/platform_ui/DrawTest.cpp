@@ -287,6 +287,7 @@ TEST_P(DrawTest, QuadsThatShowNothingCostNoDrawAndUnchangedOnesNoUpload) {
 // An outline is one quad that samples its picture four times; it must cover what four offset
 // copies of the picture's silhouette did, edges on pixel centres included.
 TEST_P(DrawTest, AnOutlineQuadCoversWhatItsFourCopiesWould) {
+    ZV_DRIVER_ALLOCATIONS;  // a renderer of its own: shader compilation in the driver
     auto picture = std::make_shared<Texture2D>(6, 5);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x) picture->SetPixel(x, y, Color{1, 1, 1, static_cast<float>((x * 3 + y * 5) % 7) / 6.0f});
