@@ -354,8 +354,12 @@ void GameManager::OnSceneUnloading() {
         if (std::find(freeSpawners.begin(), freeSpawners.end(), ref) == freeSpawners.end()) freeSpawners.push_back(ref);
     }
     SpawnerLists.clear();
-    if (!holder.marginsMade)
-        if (ItemManager* items = ItemManager::Instance()) items->AddMargins();
+    if (ItemManager* items = ItemManager::Instance()) {
+        items->AddMargins(!holder.marginsMade);
+        // Every level of the map, at the size of the field this scene showed.
+        if (const MapInfo* map = levelManager ? levelManager->GetCurrentMap() : nullptr)
+            items->KeepForLevels(map->Level_Infos, parked);
+    }
     holder.marginsMade = true;
 }
 
