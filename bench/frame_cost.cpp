@@ -3,25 +3,30 @@
 //   headless frame, hardest Volcano, bot playing      beside an empty engine frame
 //   headless simulation, frames per second, every map
 //   heap allocations per frame from the second run after a launch, every map
-//   cold start to the first interactive frame (the executable, sound on)
+//   cold start to the first interactive frame (the executable from its spawn, sound on)
+//                                                      beside a minimal SDL GL window's first swap
 //   --version and --help (the executable)           beside starting /bin/true
 //   rendered frame at 540x960, the start screen and   beside a clear-and-swap frame in the same window
 //   the bot on Glass, with the draw calls of each
 //   resident memory of the window playing Main        beside the minimal GL window, before any content
+//   peak resident memory of the game, bot in a window  beside the minimal GL window's process
 // The window rows need a display (xvfb-run -a build/release/bench/bench_frame_cost); without
 // one they say so. It prints figures; it never fails on a timing. Options: --frames N, --quick,
 // --map NAME (the per-map rows of that map alone), --window-rows (only those, as the full run
-// starts them in a fresh process), --trace (every allocation of the main thread in play passes
-// through alloc::AllocationTraced, for a debugger's breakpoint: gdb -ex 'break
-// zorvik::alloc::AllocationTraced'; a frame that ended the run is traced too, then marked by
-// alloc::TracedWindowDropped, as its allocations are not counted). The allocations in play are
-// the main thread's, the frame's own; those the workers made meanwhile are told beside them.
+// starts them in a fresh process), --first-swap (a minimal GL window, the cold start's floor),
+// --trace (every allocation of the main thread in play passes through alloc::AllocationTraced,
+// for a debugger's breakpoint: gdb -ex 'break zorvik::alloc::AllocationTraced'; a frame that
+// ended the run is traced too, then marked by alloc::TracedWindowDropped, as its allocations
+// are not counted). The allocations in play are the main thread's, the frame's own; those the
+// workers made meanwhile are told beside them.
 
 #include "BenchRig.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -107,33 +112,68 @@ double EmptyEngineFrameUs(int frames) {
     return Percentile(t, 0.5);
 }
 
-// Milliseconds a run of the executable takes, the median of `times`; its output goes to `out`.
-double SpawnMs(const std::vector<std::string>& args, int times, std::string* out = nullptr) {
-    std::vector<double> t;
+// One run of a program: when it was spawned on the steady clock (the same clock in every
+// process), how long it ran, what it printed, and its peak resident memory.
+struct Spawned {
+    double spawnClockMs = 0;
+    double ms = -1;
+    long peakKb = 0;
+    std::string out;
+};
+
+double ClockMs(Clock::time_point t) { return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count(); }
+
+Spawned Spawn(const std::vector<std::string>& args, bool keepOutput) {
+    Spawned r;
     std::filesystem::path log = std::filesystem::temp_directory_path() / "zorvik-bench-frame-cost.out";
-    for (int i = 0; i < times; ++i) {
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        auto a = Clock::now();
-        int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        t.push_back(Us(a, Clock::now()) / 1000.0);
-    }
-    if (out) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    auto a = Clock::now();
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return r;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    r.ms = Us(a, Clock::now()) / 1000.0;
+    r.spawnClockMs = ClockMs(a);
+    r.peakKb = usage.ru_maxrss;
+    if (keepOutput) {
         std::ifstream in(log);
-        out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        r.out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::filesystem::remove(log);
+    return r;
+}
+
+// Milliseconds a run of the executable takes, the median of `times`.
+double SpawnMs(const std::vector<std::string>& args, int times) {
+    std::vector<double> t;
+    for (int i = 0; i < times; ++i) {
+        Spawned r = Spawn(args, false);
+        if (r.ms < 0) return -1;
+        t.push_back(r.ms);
+    }
     return Percentile(t, 0.5);
+}
+
+// The number printed after `label` in `out`, or -1.
+double Printed(const std::string& out, const char* label) {
+    auto at = out.find(label);
+    return at == std::string::npos ? -1 : std::atof(out.c_str() + at + std::strlen(label));
+}
+
+// Milliseconds from a spawn to its first presented frame, the loading of its libraries
+// included; -1 when it printed none.
+double FirstFrameAfterSpawn(const Spawned& r, const char* label) {
+    double at = Printed(r.out, label);
+    return at < 0 ? -1 : at - r.spawnClockMs;
 }
 
 long ResidentKb() {
@@ -214,30 +254,47 @@ void ExecutableRows() {
         PrintRow("cold start to first interactive frame, sound on", "needs a display", "-", "<= 200 ms");
         return;
     }
-    std::vector<double> starts;
+    // Sound on: where the machine has no sound card, SDL's dummy device stands in, so the
+    // device is opened and fed as on a player's machine.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The floor: a minimal SDL GL window (this program, so the same libraries) to its first swap.
+    std::vector<double> floors;
+    long floorKb = 0;
+    for (int i = 0; i < 5; ++i) {
+        Spawned r = Spawn({std::filesystem::read_symlink("/proc/self/exe").string(), "--first-swap"}, true);
+        if (double ms = FirstFrameAfterSpawn(r, "first swap at "); ms >= 0) floors.push_back(ms);
+        floorKb = std::max(floorKb, r.peakKb);
+    }
+    const std::string floorText =
+        floors.empty() ? std::string("-") : Format("minimal GL window %.0f ms", Percentile(floors, 0.5));
     std::string dir = (std::filesystem::temp_directory_path() / "zorvik-bench-frame-cost-start").string();
-    for (int i = 0; i < 5; ++i) {
-        std::filesystem::remove_all(dir);
-        std::string out;
-        SpawnMs({exe, "--timing", "--frames", "2", "--data-dir", dir}, 1, &out);
-        if (auto at = out.find("first frame presented "); at != std::string::npos)
-            starts.push_back(std::atof(out.c_str() + at + std::strlen("first frame presented ")));
+    // From the spawn (libraries loaded) and from main, a fresh data folder each time, then the
+    // same on the folder the last start left: its shader programs are cached.
+    for (bool cached : {false, true}) {
+        std::vector<double> spawnToFrame, mainToFrame, mainToWindow, mainToScene;
+        for (int i = 0; i < 5; ++i) {
+            if (!cached) std::filesystem::remove_all(dir);
+            Spawned r = Spawn({exe, "--timing", "--frames", "2", "--data-dir", dir}, true);
+            if (double ms = FirstFrameAfterSpawn(r, "steady clock at the first frame: "); ms >= 0) spawnToFrame.push_back(ms);
+            if (double ms = Printed(r.out, "first frame presented "); ms >= 0) mainToFrame.push_back(ms);
+            if (double ms = Printed(r.out, "window up at "); ms >= 0) mainToWindow.push_back(ms);
+            if (double ms = Printed(r.out, "first scene built at "); ms >= 0) mainToScene.push_back(ms);
+        }
+        char now[200] = "not measured";
+        if (!spawnToFrame.empty())
+            std::snprintf(now, sizeof now, "%.0f ms (main: window %.0f, scene %.0f, frame %.0f)",
+                          Percentile(spawnToFrame, 0.5), Percentile(mainToWindow, 0.5), Percentile(mainToScene, 0.5),
+                          Percentile(mainToFrame, 0.5));
+        PrintRow(cached ? "  the same, shader programs cached by the start before"
+                        : "cold start to first interactive frame, sound on",
+                 now, floorText, "<= 200 ms");
     }
-    PrintRow("cold start to first interactive frame, sound on",
-             starts.empty() ? std::string("not measured") : Format("%.0f ms (median of 5)", Percentile(starts, 0.5)), "-",
-             "<= 200 ms");
-    // The same, on the data folder the last start left: its shader programs are cached.
-    starts.clear();
-    for (int i = 0; i < 5; ++i) {
-        std::string out;
-        SpawnMs({exe, "--timing", "--frames", "2", "--data-dir", dir}, 1, &out);
-        if (auto at = out.find("first frame presented "); at != std::string::npos)
-            starts.push_back(std::atof(out.c_str() + at + std::strlen("first frame presented ")));
-    }
+    // The game as a player runs it: the bot playing Glass in the window, sound on.
     std::filesystem::remove_all(dir);
-    PrintRow("  the same, shader programs cached by the start before",
-             starts.empty() ? std::string("not measured") : Format("%.0f ms (median of 5)", Percentile(starts, 0.5)), "-",
-             "<= 200 ms");
+    Spawned game = Spawn({exe, "--bot", "--map", "Glass", "--frames", "900", "--no-vsync", "--data-dir", dir}, false);
+    std::filesystem::remove_all(dir);
+    PrintRow("game process peak resident memory, bot, sound on", Format("%.0f MB", game.peakKb / 1024.0),
+             Format("minimal GL window %.0f MB", floorKb / 1024.0), "<= floor + 25 MB");
 }
 
 // The window rows run in a process of their own (this program with --window-rows), so its
@@ -335,6 +392,29 @@ void WindowRows() {
     std::filesystem::remove_all(dir);
 }
 
+// The floor of a cold start: SDL's video and a GL 3.3 core context as the game asks for them,
+// one clear and one swap; prints the steady clock's reading at the swap.
+int FirstSwap() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow("first swap", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) return 1;
+    glClearColor(0.2f, 0.3f, 0.4f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    std::printf("first swap at %.3f\n", ClockMs(Clock::now()));
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
 // Runs this program again for the window rows, its output going straight to ours.
 void WindowRowsInOwnProcess() {
     std::fflush(stdout);
@@ -362,6 +442,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--trace")) trace = true;
         if (!std::strcmp(argv[i], "--map") && i + 1 < argc) onlyMap = argv[++i];
         if (!std::strcmp(argv[i], "--window-rows")) windowOnly = true;
+        if (!std::strcmp(argv[i], "--first-swap")) return FirstSwap();
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
     }
     Debug::SetQuiet(true);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/CommandLine.h"
 #include "app/ContentFolder.h"
 #include "app/Version.h"
 #include "flow/Bot.h"
@@ -47,33 +48,6 @@
 using namespace zorvik;
 
 namespace {
-
-struct Options {
-    bool headless = false;
-    bool gallery = false;
-    bool offline = false;
-    bool timing = false;
-    bool noVsync = false;
-    bool mute = false;
-    bool msaa = false;
-    int frames = 0;
-    int width = 540;
-    int height = 960;
-    std::uint64_t seed = 0;
-    std::string dataDir;
-    std::string contentDir;
-    std::string screenshot;
-    std::string scene;
-    bool bot = false;
-    int runs = 10;
-    int botRows = 0;
-    std::string map;
-    std::optional<std::string> services;
-    std::optional<std::string> player;
-    std::string script;
-    std::string record;
-    std::string replay;
-};
 
 // Reads and checks the script before anything runs; null (with the reason
 // printed) when it is refused.
@@ -161,34 +135,8 @@ void PrintDemoReport(const RunResult& result) {
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     Options o;
-    CLI::App app{"Zorvik: hop row by row across lanes of sliding floating planes."};
-    app.set_version_flag("--version", std::string("zorvik ") + GameVersion());
-    app.add_flag("--headless", o.headless, "Run without a window or sound, at a fixed time step");
-    app.add_option("--frames", o.frames, "Run this many frames, then exit (headless default: 600)")->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", o.seed, "Seed of the random source, for reproducible runs");
-    app.add_option("--data-dir", o.dataDir, "Folder for every file the game writes");
-    app.add_option("--content-dir", o.contentDir, "Folder of the game's data files (default: the installed or built ones)");
-    app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file and exit");
-    app.add_flag("--gallery", o.gallery, "Show the rendering gallery scene");
-    app.add_option("--scene", o.scene, "Start this scene by name");
-    app.add_flag("--offline", o.offline, "Behave as if there were no network");
-    app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
-    app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
-    app.add_flag("--timing", o.timing, "Print the time from start to the first presented frame, and the longest frame");
-    app.add_flag("--no-vsync", o.noVsync, "Neither wait for the display's refresh nor cap the frame rate");
-    app.add_flag("--mute", o.mute, "Do not open the sound device");
-    app.add_flag("--msaa", o.msaa, "Smooth edges with 4x multisampling (slow to start on software GL)");
-    app.add_flag("--bot", o.bot, "Let the bot play: headless, a line per run and a summary; in a window, visibly");
-    app.add_option("--runs", o.runs, "Runs the bot plays")->check(CLI::PositiveNumber);
-    app.add_option("--bot-rows", o.botRows, "The bot stops tapping once a run has this many rows (0: never)")
-        ->check(CLI::NonNegativeNumber);
-    app.add_option("--map", o.map, "Map to start on, e.g. Glass or Volcano");
-    app.add_option("--services", o.services,
-                   "Game services server, http://HOST:PORT (remembered; \"\" goes back to this device's)");
-    app.add_option("--player", o.player, "Your name on the game services server (remembered)");
-    app.add_option("--script", o.script, "Play the steps of this script file (see the README)");
-    app.add_option("--record", o.record, "Also keep this launch's recording in this file (always: <data>/replays/last.zvr)");
-    app.add_option("--replay", o.replay, "Play a recording back, on a scratch copy of the data it started from");
+    CLI::App app{kCommandLineDescription};
+    DescribeCommandLine(app, o);
     CLI11_PARSE(app, argc, argv);
     std::string contentError;
     std::optional<std::string> contentDir = FindContentFolder(o.contentDir, contentError);
@@ -270,6 +218,8 @@ int main(int argc, char** argv) {
     } finishCloudWrites;
     Engine engine(EngineConfig{o.seed});
     const bool contentLoaded = RegisterGameScenes(engine.world(), &contentError);
+    const double contentMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::string scene = !o.scene.empty() ? o.scene : (o.gallery ? kGallerySceneName : DefaultSceneName(engine.world()));
     // A damaged content file stops the game here, naming the file and the member:
     // started on half its content it would run and never play right.
@@ -370,7 +320,10 @@ int main(int argc, char** argv) {
     else std::printf("zorvik %s: ran %d frames of scene \"%s\"\n", GameVersion(), result.frames, scene.c_str());
     if (!o.screenshot.empty()) std::printf("screenshot written to %s\n", o.screenshot.c_str());
     if (o.timing && !o.headless) {
+        std::printf("start-up: content registered at %.1f ms, window up at %.1f ms, first scene built at %.1f ms\n",
+                    contentMs, result.windowMs, result.readyMs);
         std::printf("first frame presented %.1f ms after start\n", result.firstFrameMs);
+        std::printf("steady clock at the first frame: %.3f ms\n", result.firstFrameClockMs);
         std::printf("longest frame %.1f ms of %d frames (after the first)\n", result.longestFrameMs, result.frames);
     }
     return 0;

@@ -17,7 +17,8 @@ struct Launched {
     int out = -1;  // stdout and stderr together
 };
 
-inline Launched Start(const std::vector<std::string>& args) {
+// `binary` is run with `argv0` as its name (by default its own path).
+inline Launched Start(const std::vector<std::string>& args, std::string binary = ZORVIK_BINARY, std::string argv0 = {}) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
     pid_t pid = fork();
@@ -27,8 +28,8 @@ inline Launched Start(const std::vector<std::string>& args) {
         close(pipeFds[0]);
         close(pipeFds[1]);
         std::vector<char*> argv;
-        std::string binary = ZORVIK_BINARY;
-        argv.push_back(binary.data());
+        if (argv0.empty()) argv0 = binary;
+        argv.push_back(argv0.data());
         std::vector<std::string> copy = args;
         for (std::string& a : copy) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -105,6 +105,35 @@ TEST(Launch, ARefusedOptionWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dataDir));
 }
 
+// `zorvik` answers what the command line alone answers without the game (and its libraries)
+// beside it, word for word as the game itself would, and names the game when it must start it.
+TEST(Launch, TheLauncherAnswersVersionHelpAndRefusalsAloneAndNamesAMissingGame) {
+    TempFolder scratch;
+    const std::filesystem::path alone = scratch.path() / "zorvik";
+    std::filesystem::copy_file(ZORVIK_BINARY, alone);
+    const std::string game = (std::filesystem::path(ZORVIK_BINARY).parent_path() / "zorvik-game").string();
+    const std::vector<std::vector<std::string>> answered = {
+        {"--version"}, {"--help"}, {"--width", "5"}, {"--no-such-option"}, {"--runs", "0", "--headless"}};
+    for (const auto& args : answered) {
+        Finished byLauncher = Wait(Start(args, alone.string()));
+        Finished byGame = Wait(Start(args, game, alone.string()));  // named as the launcher passes it on
+        EXPECT_EQ(byLauncher.exitCode, byGame.exitCode) << args[0];
+        EXPECT_EQ(byLauncher.output, byGame.output) << args[0];
+        EXPECT_FALSE(byLauncher.output.empty()) << args[0];
+    }
+    EXPECT_EQ(Wait(Start({"--version"}, alone.string())).exitCode, 0);
+    const std::string dataDir = (scratch.path() / "data").string();
+    Finished missing = Wait(Start({"--headless", "--frames", "1", "--mute", "--data-dir", dataDir}, alone.string()));
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.output.find("cannot start the game " + (scratch.path() / "zorvik-game").string()),
+              std::string::npos)
+        << missing.output;
+    EXPECT_FALSE(std::filesystem::exists(dataDir));
+    // Beside the game, the same command line plays.
+    Finished played = RunGame({"--headless", "--frames", "1", "--mute", "--data-dir", dataDir});
+    EXPECT_EQ(played.exitCode, 0) << played.output;
+}
+
 TEST(MapChoice, FindsEachPlayableMapByNameAndTitle) {
     auto catalogue = MapCatalogue::Load(std::string(ZORVIK_CONTENT_DIR) + "/level.json");
     ASSERT_TRUE(catalogue);

@@ -21,8 +21,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
+#include "progression/AchievementManager.h"
 #include "ui/CharacterScroller.h"
 #include "ui/UIManager.h"
+#include "ui/screens/AchievenmentStack.h"
+#include "ui/screens/HudScreen.h"
 
 using namespace zorvik;
 using namespace zorvik::test;
@@ -235,6 +238,49 @@ TEST_F(Layout, EveryScreenHoldsFromTheSmallestPhoneToLandscape) {
                   {"Header/Score", "RetryButton", "ContinueButton"});
         // A new record shows its badge clear of the buttons and the figures around it.
         if (GameObject::Find("NewBestScore")) Check("new record", {"NewBestScore"}, {"NewBestScore"});
+        game().RestartGame(0);
+        Frames(2);
+    }
+}
+
+// In a run with both buffs up, a full column of achievement cards in any corner
+// hides neither buff icon (nor its countdown), at every window shape.
+TEST_F(Layout, TheAchievementCardsInEveryCornerStandClearOfTheBuffIcons) {
+    auto shownChildren = [](const Transform* parent) {
+        std::vector<Rect> rects;
+        for (int i = 0; parent && i < parent->childCount(); ++i) {
+            const GameObject& child = parent->GetChild(i).gameObject();
+            if (child.activeInHierarchy()) rects.push_back(RectTransform::Of(child)->worldRect());
+        }
+        return rects;
+    };
+    for (Window win : kWindows) {
+        SCOPED_TRACE(testing::Message() << win.width << "x" << win.height);
+        Screen::SetSize(win.width, win.height);
+        WaitUntilReady();
+        Advertising::RemoveAds();
+        TapWidget("StartButton");
+        ASSERT_EQ(game().gameState(), GameState::Playing);
+        player().AddBuff(ItemType::Shield, 60);
+        player().AddBuff(ItemType::Magnet, 60);
+        AchievementManager& achievements = *AchievementManager::Instance();
+        AchievenmentStack& stack = *AchievenmentStack::Current();
+        for (int corner = 0; corner < 4; ++corner) {
+            SCOPED_TRACE(testing::Message() << "corner " << corner);
+            achievements.StackLocation = static_cast<AchievementStackLocation>(corner);
+            for (int i = 0; i < achievements.NumberOnScreen; ++i) stack.ScheduleAchievementDisplay(i);
+            Seconds(0.5f);  // the cards' motion settles
+            const std::vector<Rect> icons = shownChildren(ui().hud->buffList.Get());
+            ASSERT_EQ(icons.size(), 2u);
+            const std::vector<Rect> cards = shownChildren(stack.GetCurrentStack());
+            ASSERT_EQ(cards.size(), static_cast<std::size_t>(achievements.NumberOnScreen));
+            for (const Rect& card : cards) {
+                EXPECT_TRUE(OnScreen(card));
+                for (const Rect& icon : icons) EXPECT_FALSE(Overlap(card, icon)) << "a card hides a buff icon";
+            }
+        }
+        game().GameOver();
+        Seconds(2.5f);
         game().RestartGame(0);
         Frames(2);
     }

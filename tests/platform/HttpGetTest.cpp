@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpGet.h"
 #include "platform/runtime/Engine.h"
 #include "support/Frames.h"
@@ -62,6 +63,17 @@ TEST(HttpGet, ErrorStatusesAndRefusedConnectionsAreNetworkErrors) {
     HttpResponse refused = HttpGet::Fetch(zorvik::test::RefusingUrl(), {});
     EXPECT_TRUE(refused.networkError);
     EXPECT_EQ(refused.status, 0);
+}
+
+// The HTTP library is loaded on the first transfer, not at start; when it is missing the
+// reason names the file, and nothing is bound.
+TEST(HttpGet, TheHttpLibraryLoadsOnDemandAndAMissingOneIsNamed) {
+    std::string why;
+    ASSERT_NE(CurlLibrary::Get(&why), nullptr) << why;
+    CurlLibrary missing;
+    EXPECT_FALSE(CurlLibrary::Load("libzorvik-no-such-curl.so.4", missing, why));
+    EXPECT_NE(why.find("libzorvik-no-such-curl.so.4"), std::string::npos) << why;
+    EXPECT_EQ(missing.easy_perform, nullptr);
 }
 
 }  // namespace

@@ -127,3 +127,29 @@ TEST_F(RunClip, TheGameOverCardPlaysTheRunsLastSecondsAndSharingWritesThemBeside
     EXPECT_NEAR(recorder->frames().count(), ClipRecorder::kFramesPerSecond, 2) << "a second of the new run alone";
     EXPECT_EQ(recorder->frames().storage(), block);
 }
+
+// A pictures folder deep under a long data folder keeps the card's text in its box:
+// the folder's own name stays whole and the names above it give way in the middle.
+TEST_F(RunClip, ADeepPicturesFolderIsShortenedOnTheCardAndKeepsItsName) {
+    StartRun();
+    Seconds(0.5f);
+    game().GameOver();
+    for (int i = 0; i < 6 * 60 && !panel().IsShown(); ++i) Frame();
+    ASSERT_TRUE(panel().IsShown());
+    TempFolder root;
+    const std::filesystem::path pictures =
+        root.path() / "a-rather-long-folder-name" / "and-another-one-below-it" / "one-more-level" / "Pictures";
+    std::filesystem::create_directories(pictures);
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    TapWidget("ShareButton");
+    Frames(2);
+    unsetenv("XDG_PICTURES_DIR");
+    ASSERT_EQ(panel().sharedPath(), (pictures / "Zorvik" / "QuarnStudio_ZorvikScreenshot.png").string());
+    Text& where = *GameObject::Find("Where")->GetComponent<Text>();
+    EXPECT_FALSE(where.isCut()) << where.text();
+    std::string shown = where.text();  // the path may break onto a second line after a slash
+    std::erase(shown, '\n');
+    EXPECT_NE(shown.find("\u2026/"), std::string::npos) << where.text();
+    EXPECT_NE(shown.find("/Zorvik"), std::string::npos) << where.text();
+    EXPECT_EQ(shown.find("and-another-one-below-it"), std::string::npos) << where.text();
+}

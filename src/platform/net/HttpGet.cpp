@@ -1,11 +1,11 @@
 #include "platform/net/HttpGet.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <mutex>
 
+#include "platform/core/Log.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/runtime/BackgroundWorker.h"
 #include "platform/runtime/MainThreadQueue.h"
 
@@ -49,38 +49,45 @@ HttpResponse HttpGet::Fetch(const std::string& url, const HttpOptions& options) 
         r.error = "only http and https addresses are fetched";
         return r;
     }
-    static std::once_flag init;
-    std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* lib = CurlLibrary::Get(&r.error);
+    if (!lib) {
+        // Said once, on the main thread; every request then fails as a network error would.
+        static std::once_flag told;
+        std::call_once(told, [why = r.error] {
+            MainThreadQueue::Post([why] { Debug::LogWarning(why + "; carrying on offline"); });
+        });
+        return r;
+    }
+    CURL* curl = lib->easy_init();
     if (!curl) {
         r.error = "cannot start a transfer";
         return r;
     }
     char errbuf[CURL_ERROR_SIZE] = {};
     Sink sink{&r.body, options.maxBytes};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // time-outs without signals: we are not the main thread
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "zorvik");
+    lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.timeoutMs);
+    lib->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // time-outs without signals: we are not the main thread
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Write);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    lib->easy_setopt(curl, CURLOPT_USERAGENT, "zorvik");
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
-    curl_easy_cleanup(curl);
+    const CURLcode code = lib->easy_perform(curl);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+    lib->easy_cleanup(curl);
 
     if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = "answer larger than " + std::to_string(options.maxBytes) + " bytes";
         r.body.clear();
     } else if (code != CURLE_OK) {
-        r.error = errbuf[0] ? errbuf : curl_easy_strerror(code);
+        r.error = errbuf[0] ? errbuf : lib->easy_strerror(code);
         r.body.clear();
     } else if (r.status < 200 || r.status > 299) {
         r.error = "HTTP status " + std::to_string(r.status);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <numeric>
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -55,6 +54,29 @@ Vector3 SeparatingNormal(const Bounds& a, const Bounds& b, Vector3 depth, int* a
     return n;
 }
 
+// Calls f(x, y) once for every pair of entries that overlap along the sweep axis,
+// except pairs of two passive entries. Both lists are sorted by their low end; an
+// entry's `hi` already holds the contact skin.
+template <class Entry, class F>
+void SweepCandidates(const std::vector<Entry>& active, const std::vector<Entry>& passive, F&& f) {
+    const std::size_t na = active.size(), np = passive.size();
+    for (std::size_t i = 0; i < na; ++i)
+        for (std::size_t j = i + 1; j < na && active[j].lo <= active[i].hi; ++j) f(active[i], active[j]);
+    // Active against passive: in order of their low ends, each entry meets the
+    // entries of the other list that start after it and before its end. A pair is
+    // met once, by whichever of the two starts first.
+    std::size_t i = 0, j = 0;
+    while (i < na && j < np) {
+        if (active[i].lo <= passive[j].lo) {
+            for (std::size_t k = j; k < np && passive[k].lo <= active[i].hi; ++k) f(active[i], passive[k]);
+            ++i;
+        } else {
+            for (std::size_t k = i; k < na && active[k].lo <= passive[j].hi; ++k) f(passive[j], active[k]);
+            ++j;
+        }
+    }
+}
+
 void Report(const Behaviour& b, const char* what, const std::exception& e) {
     Debug::LogError(std::string(b.TypeName()) + "." + what + ": " + e.what(), &b);
 }
@@ -92,8 +114,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.bodyVersion_ = 0;
     c.boundsVersion_ = Collider::kNoBounds;
     colliders_.push_back(&c);
-    proxies_.emplace_back();
-    orderDirty_ = true;
+    proxies_.emplace_back();  // not sorted yet: the next step's sort takes it in
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -220,24 +241,24 @@ void PhysicsWorld::RefreshProxies() {
         Collider& c = *colliders_[i];
         Proxy& p = proxies_[i];
         p.live = false;
-        if (!c.enabled_) continue;
-        // One walk up the hierarchy answers whether the collider is active and
-        // whether its chain of ancestors is the one its body was found on.
-        std::uint64_t chain = 1469598103934665603ull;
-        bool active = true;
-        for (const Transform* t = &c.transform(); t; t = t->parent()) {
-            const GameObject& g = t->gameObject();
-            if (!g.activeSelf()) {
-                active = false;
-                break;
+        if (!c.enabled_ || !c.gameObject().activeInHierarchy()) continue;
+        const Transform& t = c.transform();
+        if (t.version() != c.boundsVersion_ || c.bodyVersion_ != bodyVersion_) {
+            // The transform moved, or was re-parented (which bumps the version of every
+            // transform under it), or a body came or went: is the chain of ancestors
+            // still the one the body was found on?
+            std::uint64_t chain = 1469598103934665603ull;
+            for (const Transform* a = &t; a; a = a->parent()) chain = (chain ^ Key(a->gameObject().Handle())) * 1099511628211ull;
+            if (chain != c.chainKey_ || c.bodyVersion_ != bodyVersion_) {
+                c.cachedBody_ = c.attachedRigidbody();
+                c.chainKey_ = chain;
+                c.bodyVersion_ = bodyVersion_;
             }
-            chain = (chain ^ Key(g.Handle())) * 1099511628211ull;
-        }
-        if (!active) continue;
-        if (chain != c.chainKey_ || c.bodyVersion_ != bodyVersion_) {
-            c.cachedBody_ = c.attachedRigidbody();
-            c.chainKey_ = chain;
-            c.bodyVersion_ = bodyVersion_;
+            if (t.version() != c.boundsVersion_) {
+                p.box = c.bounds();
+                c.boundsVersion_ = t.version();  // read after bounds(), which brought the matrix up to date
+                ++boundsRefreshes_;
+            }
         }
         Rigidbody* body = c.cachedBody_;
         p.live = true;
@@ -245,11 +266,7 @@ void PhysicsWorld::RefreshProxies() {
         p.body = body;
         p.bodyKey = body ? Key(body->Handle()) : 0;
         p.dynamic = body && !body->isKinematic_;
-        const Transform& t = c.transform();
-        if (t.version() != c.boundsVersion_) {
-            p.box = c.bounds();
-            c.boundsVersion_ = t.version();  // read after bounds(), which brought the matrix up to date
-        }
+        p.passive = !p.trigger && !p.dynamic;
     }
 }
 
@@ -334,13 +351,18 @@ void PhysicsWorld::ChooseSweepAxis() {
     // falling out of the field) says nothing about the rest.
     std::size_t work[3] = {0, 0, 0};
     for (int k = 0; k < 3; ++k) {
-        spans_.clear();
-        for (const Proxy& p : proxies_)
-            if (p.live) spans_.push_back({p.box.center[k] - p.box.extents[k], p.box.center[k] + p.box.extents[k]});
-        std::sort(spans_.begin(), spans_.end());
-        for (std::size_t i = 0; i < spans_.size(); ++i)
-            for (std::size_t j = i + 1; j < spans_.size() && spans_[j].first <= spans_[i].second + kContactSkin; ++j)
-                ++work[k];
+        activeSweep_.clear();
+        passiveSweep_.clear();
+        for (std::size_t i = 0; i < proxies_.size(); ++i) {
+            const Proxy& p = proxies_[i];
+            if (!p.live) continue;
+            const float lo = p.box.center[k] - p.box.extents[k], hi = p.box.center[k] + p.box.extents[k];
+            (p.passive ? passiveSweep_ : activeSweep_).push_back({lo, hi + kContactSkin, 0, 0, 0, 0, static_cast<int>(i)});
+        }
+        auto byLow = [](const SweepEntry& x, const SweepEntry& y) { return x.lo < y.lo; };
+        std::sort(activeSweep_.begin(), activeSweep_.end(), byLow);
+        std::sort(passiveSweep_.begin(), passiveSweep_.end(), byLow);
+        SweepCandidates(activeSweep_, passiveSweep_, [&](const SweepEntry&, const SweepEntry&) { ++work[k]; });
     }
     int best = sweepAxis_;
     for (int k = 0; k < 3; ++k)
@@ -351,88 +373,110 @@ void PhysicsWorld::ChooseSweepAxis() {
     }
 }
 
-void PhysicsWorld::FindPairs() {
+void PhysicsWorld::SortLiveProxies() {
     const std::size_t n = proxies_.size();
-    if (order_.size() != n || orderDirty_) {
-        order_.resize(n);
-        std::iota(order_.begin(), order_.end(), 0);
-        orderDirty_ = true;
-        axisCountdown_ = 0;
-    }
-    if (axisCountdown_-- <= 0) {
-        axisCountdown_ = 63;
-        ChooseSweepAxis();
-    }
     const int axis = sweepAxis_;
-    const int axis1 = (axis + 1) % 3, axis2 = (axis + 2) % 3;
-    keys_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) keys_[i] = proxies_[i].box.center[axis] - proxies_[i].box.extents[axis];
+    if (orderDirty_) {
+        // Slots moved or the axis changed: start from scratch.
+        order_.clear();
+        for (Proxy& p : proxies_) p.sorted = false;
+    }
+    // Last step's order without the proxies that left, then the ones that came,
+    // which the insertion sort below carries to their place.
+    std::size_t w = 0;
+    for (int i : order_) {
+        Proxy& p = proxies_[static_cast<std::size_t>(i)];
+        if (p.live)
+            order_[w++] = i;
+        else
+            p.sorted = false;
+    }
+    order_.resize(w);
+    for (std::size_t i = 0; i < n; ++i)
+        if (proxies_[i].live && !proxies_[i].sorted) {
+            proxies_[i].sorted = true;
+            order_.push_back(static_cast<int>(i));
+        }
+    if (keys_.size() < n) keys_.resize(n);
+    for (int i : order_) {
+        const Bounds& b = proxies_[static_cast<std::size_t>(i)].box;
+        keys_[static_cast<std::size_t>(i)] = b.center[axis] - b.extents[axis];
+    }
     auto lo = [&](int i) { return keys_[static_cast<std::size_t>(i)]; };
     if (orderDirty_) {
         std::sort(order_.begin(), order_.end(), [&](int x, int y) { return lo(x) < lo(y); });
         orderDirty_ = false;
-    } else {
-        // Insertion sort: the order of the last step is nearly right.
-        for (std::size_t i = 1; i < n; ++i) {
-            int v = order_[i];
-            float key = lo(v);
-            std::size_t j = i;
-            while (j > 0 && lo(order_[j - 1]) > key) {
-                order_[j] = order_[j - 1];
-                --j;
-            }
-            order_[j] = v;
-        }
+        return;
     }
-    // The live boxes in sweep order, packed, so the inner loop streams through memory.
-    sweep_.clear();
+    // Insertion sort: the order of the last step is nearly right.
+    for (std::size_t i = 1; i < order_.size(); ++i) {
+        int v = order_[i];
+        float key = lo(v);
+        std::size_t j = i;
+        while (j > 0 && lo(order_[j - 1]) > key) {
+            order_[j] = order_[j - 1];
+            --j;
+        }
+        order_[j] = v;
+    }
+}
+
+void PhysicsWorld::FindPairs() {
+    if (orderDirty_) axisCountdown_ = 0;
+    if (axisCountdown_-- <= 0) {
+        axisCountdown_ = 63;
+        ChooseSweepAxis();
+    }
+    SortLiveProxies();
+    const int axis = sweepAxis_;
+    const int axis1 = (axis + 1) % 3, axis2 = (axis + 2) % 3;
+    // The live boxes in sweep order, packed, so the inner loops stream through memory.
+    activeSweep_.clear();
+    passiveSweep_.clear();
     for (int i : order_) {
         const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-        if (!p.live) continue;
         Vector3 mn = p.box.min(), mx = p.box.max();
-        sweep_.push_back({mn[axis], mx[axis] + kContactSkin, mn[axis1], mx[axis1] + kContactSkin, mn[axis2],
-                          mx[axis2] + kContactSkin, i});
+        (p.passive ? passiveSweep_ : activeSweep_)
+            .push_back({mn[axis], mx[axis] + kContactSkin, mn[axis1], mx[axis1] + kContactSkin, mn[axis2],
+                        mx[axis2] + kContactSkin, i});
     }
-
     found_.clear();
-    const std::size_t m = sweep_.size();
-    for (std::size_t ii = 0; ii < m; ++ii) {
-        const SweepEntry& se = sweep_[ii];
-        for (std::size_t jj = ii + 1; jj < m; ++jj) {
-            const SweepEntry& te = sweep_[jj];
-            if (te.lo > se.hi) break;
-            if (te.lo1 > se.hi1 || se.lo1 > te.hi1 || te.lo2 > se.hi2 || se.lo2 > te.hi2) continue;
-            const int i = se.proxy, j = te.proxy;
-            const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-            const Proxy& q = proxies_[static_cast<std::size_t>(j)];
-            if (p.bodyKey != 0 && p.bodyKey == q.bodyKey) continue;
-            Kind kind;
-            if (p.trigger || q.trigger) {
-                if (p.bodyKey == 0 && q.bodyKey == 0) continue;
-                kind = Kind::Trigger;
-                if (!p.box.Intersects(q.box)) continue;
-            } else {
-                if (!p.dynamic && !q.dynamic) continue;
-                kind = Kind::Collision;
-                if (!Overlaps(p.box, q.box, kContactSkin)) continue;
-            }
-            std::uint64_t ki = Key(colliders_[static_cast<std::size_t>(i)]->Handle());
-            std::uint64_t kj = Key(colliders_[static_cast<std::size_t>(j)]->Handle());
-            const Proxy& pa = ki < kj ? p : q;
-            const Proxy& pb = ki < kj ? q : p;
-            Contact c;
-            c.a = std::min(ki, kj);
-            c.b = std::max(ki, kj);
-            c.kind = kind;
-            Vector3 depth = OverlapDepth(pa.box, pb.box);
-            c.normal = SeparatingNormal(pa.box, pb.box, depth);
-            c.point = (Vector3::Max(pa.box.min(), pb.box.min()) + Vector3::Min(pa.box.max(), pb.box.max())) * 0.5f;
-            Vector3 va = pa.body ? preVelocity_[static_cast<std::size_t>(pa.body->slot_)] : Vector3{};
-            Vector3 vb = pb.body ? preVelocity_[static_cast<std::size_t>(pb.body->slot_)] : Vector3{};
-            c.relativeVelocity = va - vb;
-            found_.push_back(c);
-        }
+    SweepCandidates(activeSweep_, passiveSweep_, [&](const SweepEntry& se, const SweepEntry& te) {
+        if (te.lo1 > se.hi1 || se.lo1 > te.hi1 || te.lo2 > se.hi2 || se.lo2 > te.hi2) return;
+        AddContactIfTouching(se.proxy, te.proxy);
+    });
+}
+
+void PhysicsWorld::AddContactIfTouching(int i, int j) {
+    const Proxy& p = proxies_[static_cast<std::size_t>(i)];
+    const Proxy& q = proxies_[static_cast<std::size_t>(j)];
+    if (p.bodyKey != 0 && p.bodyKey == q.bodyKey) return;
+    Kind kind;
+    if (p.trigger || q.trigger) {
+        if (p.bodyKey == 0 && q.bodyKey == 0) return;
+        kind = Kind::Trigger;
+        if (!p.box.Intersects(q.box)) return;
+    } else {
+        if (!p.dynamic && !q.dynamic) return;
+        kind = Kind::Collision;
+        if (!Overlaps(p.box, q.box, kContactSkin)) return;
     }
+    std::uint64_t ki = Key(colliders_[static_cast<std::size_t>(i)]->Handle());
+    std::uint64_t kj = Key(colliders_[static_cast<std::size_t>(j)]->Handle());
+    // The contact reads the same whichever side the search met first.
+    const Proxy& pa = ki < kj ? p : q;
+    const Proxy& pb = ki < kj ? q : p;
+    Contact c;
+    c.a = std::min(ki, kj);
+    c.b = std::max(ki, kj);
+    c.kind = kind;
+    Vector3 depth = OverlapDepth(pa.box, pb.box);
+    c.normal = SeparatingNormal(pa.box, pb.box, depth);
+    c.point = (Vector3::Max(pa.box.min(), pb.box.min()) + Vector3::Min(pa.box.max(), pb.box.max())) * 0.5f;
+    Vector3 va = pa.body ? preVelocity_[static_cast<std::size_t>(pa.body->slot_)] : Vector3{};
+    Vector3 vb = pb.body ? preVelocity_[static_cast<std::size_t>(pb.body->slot_)] : Vector3{};
+    c.relativeVelocity = va - vb;
+    found_.push_back(c);
 }
 
 void PhysicsWorld::DiffContacts() {

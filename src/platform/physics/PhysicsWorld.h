@@ -8,6 +8,11 @@
 // pairs that started or ended since the last step are delivered as enter/exit
 // messages after the step, so a callback may destroy or deactivate anything.
 //
+// What a step costs follows what changed: a collider takes its bounds again only
+// when its transform, shape or activation changed; the sweep keeps its order from
+// the last step; pairs that can never report (two solid boxes neither of which the
+// world moves: static or kinematic) never enter the search.
+//
 // Which pairs report (the rules of the engines we follow):
 //   trigger:   at least one collider is a trigger and at least one has a body
 //              (kinematic counts);
@@ -25,7 +30,6 @@
 // immediately (Destroy, which waits for the end of the frame, is fine).
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -51,6 +55,9 @@ public:
 
     // Contacts going on after the last step, for tests and tools.
     std::size_t contactCount() const { return contacts_.size(); }
+    // How many times a collider's bounds were taken again from its transform: only a
+    // collider whose transform, shape or activation changed pays for it.
+    std::uint64_t boundsRefreshCount() const { return boundsRefreshes_; }
     void OverlapBox(const Bounds& box, std::vector<Collider*>& results, bool includeTriggers) const;
 
 private:
@@ -66,6 +73,10 @@ private:
         bool live = false;
         bool trigger = false;
         bool dynamic = false;
+        // Solid and not moved by the world (static or kinematic): two such never
+        // report, so their pairs are never looked at.
+        bool passive = false;
+        bool sorted = false;  // in order_
     };
     struct Contact {
         std::uint64_t a = 0, b = 0;  // collider handles, a < b
@@ -98,7 +109,9 @@ private:
     void MoveDynamicBodies(float dt);
     void ResolveBody(Rigidbody& body);
     void ChooseSweepAxis();
+    void SortLiveProxies();
     void FindPairs();
+    void AddContactIfTouching(int i, int j);
     void DiffContacts();
     void MoveBody(Rigidbody& body, Vector3 delta);
     void Deliver(const Event& e);
@@ -111,14 +124,15 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Proxy> proxies_;       // parallel to colliders_
     std::vector<Vector3> preVelocity_;  // parallel to bodies_, velocities before resolution
-    std::vector<int> order_;           // proxies sorted along the sweep axis
+    std::vector<int> order_;           // the live proxies sorted along the sweep axis, kept between steps
     std::vector<float> keys_;          // each proxy's low end on the sweep axis
-    std::vector<SweepEntry> sweep_;
-    std::vector<std::pair<float, float>> spans_;  // for choosing the sweep axis
+    std::vector<SweepEntry> activeSweep_;   // live boxes that may report with anything, in sweep order
+    std::vector<SweepEntry> passiveSweep_;  // live passive boxes, in sweep order
     std::vector<Contact> found_;
     std::vector<Contact> contacts_;    // the pairs in contact after the last step, sorted
     std::vector<Event> events_;
     std::uint64_t bodyVersion_ = 1;
+    std::uint64_t boundsRefreshes_ = 0;
     int sweepAxis_ = 0;
     int axisCountdown_ = 0;
     bool orderDirty_ = true;

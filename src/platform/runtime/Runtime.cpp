@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/audio/MixerAudioBackend.h"
+#include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -70,13 +70,17 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
         result.exitCode = 3;
         return result;
     }
+    auto sinceStart = [&options] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options.started).count();
+    };
+    result.windowMs = sinceStart();
     RenderModule* render = engine.GetModule<RenderModule>();
     if (render) render->SetBackend(&window.renderer());
 
     // The sound device is probed on a worker while the first frames are drawn: the start
     // waits for no sound card. The mixer keeps the voices given meanwhile and hands the
     // music over once the device is up.
-    MixerAudioBackend mixer;
+    SdlAudioBackend mixer;
     if (options.audio) {
         mixer.OpenInBackground();
         AudioBackend::Install(&mixer);
@@ -86,6 +90,7 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
     const EngineModule* clipRecorder = &engine.AddModule(std::make_unique<ClipRecorder>(window.renderer()));
     QuitSignals::Install();
     if (ready) ready();
+    result.readyMs = sinceStart();
 
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -114,8 +119,9 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
         }
         window.Present();
         if (result.frames == 1) {
-            result.firstFrameMs =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options.started).count();
+            result.firstFrameMs = sinceStart();
+            result.firstFrameClockMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
         }
         if (mixer.opening()) {
             std::string why;

@@ -1,6 +1,6 @@
 #pragma once
 // The two main loops. The windowed one feeds the engine real frame times,
-// draws through the GL renderer, plays sound through SDL_mixer and pauses the
+// draws through the GL renderer, plays sound through our mixer on SDL's audio device and pauses the
 // application while the window is minimised or loses focus. The headless one
 // runs fixed steps with the null renderer and the silent audio device.
 
@@ -29,7 +29,12 @@ struct RunOptions {
 struct RunResult {
     int exitCode = 0;
     int frames = 0;
+    double windowMs = 0;            // start to the window and its GL context up (windowed)
+    double readyMs = 0;             // start to `ready` done: the first scene built (windowed)
     double firstFrameMs = 0;        // start to the first presented frame (windowed)
+    // The steady clock's reading at the first presented frame, in ms: the same clock in every
+    // process, so a launcher can measure from its spawn, the loading of libraries included.
+    double firstFrameClockMs = 0;
     double longestFrameMs = 0;      // the slowest frame after the first, start to start (windowed)
     std::string error;
 };

@@ -47,12 +47,12 @@ void ShowLine(const Ref<Text>& t, std::string_view line) {
 
 void CloudSaveDialogs::OnEnable() {
     ScoreReporter::SignInCompleted.Add(this, &CloudSaveDialogs::OnSignInCompleted);
-    DamagedCloudRecords::OnSetAside.Add(this, &CloudSaveDialogs::OnCloudRecordSetAside);
+    DamagedCloudRecords::OnReported.Add(this, &CloudSaveDialogs::OnCloudRecordSetAside);
 }
 
 void CloudSaveDialogs::OnDisable() {
     ScoreReporter::SignInCompleted.Remove(this, &CloudSaveDialogs::OnSignInCompleted);
-    DamagedCloudRecords::OnSetAside.Remove(this, &CloudSaveDialogs::OnCloudRecordSetAside);
+    DamagedCloudRecords::OnReported.Remove(this, &CloudSaveDialogs::OnCloudRecordSetAside);
 }
 
 // The file it was kept as is in the log; the player needs to know only that it was not used.

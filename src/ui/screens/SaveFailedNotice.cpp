@@ -8,9 +8,9 @@
 
 namespace zorvik {
 
-void SaveFailedNotice::OnEnable() { SaveFailures::OnFailed.Add(this, &SaveFailedNotice::OnSaveFailed); }
+void SaveFailedNotice::OnEnable() { SaveFailures::OnReported.Add(this, &SaveFailedNotice::OnSaveFailed); }
 
-void SaveFailedNotice::OnDisable() { SaveFailures::OnFailed.Remove(this, &SaveFailedNotice::OnSaveFailed); }
+void SaveFailedNotice::OnDisable() { SaveFailures::OnReported.Remove(this, &SaveFailedNotice::OnSaveFailed); }
 
 bool SaveFailedNotice::shown() const {
     const GameObject* strip = notice.Get();

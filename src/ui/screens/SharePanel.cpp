@@ -15,6 +15,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/DisplayPath.h"
 #include "ui/screens/ScreenToggles.h"
 
 namespace zorvik {
@@ -29,6 +30,21 @@ std::string Readable(const std::string& folder) {
     if (prefix.size() > 1 && folder.starts_with(prefix) && (folder.size() == prefix.size() || folder[prefix.size()] == '/'))
         return "~" + folder.substr(prefix.size());
     return folder;
+}
+
+// `before`, the folder and `after` on the card's text, the folder over two lines at
+// most and shortened in its middle until the text keeps every line and word in its
+// box: a deep data folder would otherwise run past the card.
+void WriteWithFolder(Text* where, const std::string& before, const std::string& folder, const std::string& after) {
+    if (!where) return;
+    const std::string shown = ShortenPathForDisplay(
+        Readable(folder),
+        [&](std::string_view candidate) {
+            where->SetText(before + std::string(candidate) + after);
+            return !where->isCut();
+        },
+        2);
+    where->SetText(before + shown + after);
 }
 }  // namespace
 
@@ -142,11 +158,17 @@ Routine SharePanel::CRSharing() {
         clipNote = clip.error.empty() ? "\npicture and clip" : "\n<color=#FF6B6B>no clip: " + clip.error + "</color>";
     }
     if (shared.error.empty()) {
-        Write(whereText, "Saved in\n" + Readable(shared.folder) + clipNote);
+        WriteWithFolder(whereText.Get(), "Saved in\n", shared.folder, clipNote);
         Show(shareBtn, false);
         Show(openFolderBtn, true);
     } else {
-        Write(whereText, "<color=#FF6B6B>Could not share: " + shared.error + "</color>");
+        // An error about the folder names it: shortened like the folder of a success.
+        const std::size_t at = shared.folder.empty() ? std::string::npos : shared.error.find(shared.folder);
+        if (at == std::string::npos)
+            Write(whereText, "<color=#FF6B6B>Could not share: " + shared.error + "</color>");
+        else
+            WriteWithFolder(whereText.Get(), "<color=#FF6B6B>Could not share: " + shared.error.substr(0, at),
+                            shared.folder, shared.error.substr(at + shared.folder.size()) + "</color>");
         Show(openFolderBtn, false);
     }
 }
