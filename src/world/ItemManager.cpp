@@ -462,6 +462,8 @@ void ItemManager::KeepForLevels(const std::vector<LevelInfo>& levels, int fieldP
         for (std::size_t i = 0; i < mostItems.size(); ++i) mostItems[i] = std::max(mostItems[i], shownItems[i]);
     }
     auto wanted = [](float average) { return static_cast<int>(std::ceil(average * 2.0f)) + 2; };
+    // An item stays with its plane while the plane waits in the pool: more of them are out.
+    auto wantedItems = [](float average) { return static_cast<int>(std::ceil(average * 3.0f)) + 3; };
     for (std::size_t i = 0; i < decos.size(); ++i) {
         const Ref<GameObject>& t = decos[i];
         if (!t || !t->GetComponent<Deco>() || most[i] <= 0) continue;
@@ -474,7 +476,7 @@ void ItemManager::KeepForLevels(const std::vector<LevelInfo>& levels, int fieldP
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Ref<GameObject>& t = items[i];
         if (!t || !t->GetComponent<ItemController>() || mostItems[i] <= 0) continue;
-        KeepCopies<ItemController>(freeItems_, t, wanted(mostItems[i]), [&t]() -> GameObject& {
+        KeepCopies<ItemController>(freeItems_, t, wantedItems(mostItems[i]), [&t]() -> GameObject& {
             GameObject& made = Instantiate(*t, Vector3::zero(), Quaternion::identity());
             made.GetComponent<ItemController>()->source = t;
             return made;

@@ -109,9 +109,10 @@ public:
     void AddMargins(bool everyKind);
     // As a scene goes: enough of each decoration and item wait for a field of `fieldPlanes`
     // planes at any of `levels`, so a run that reaches a level the runs so far did not
-    // makes nothing in play. Each kind gets twice as many as such a field shows of it on
-    // average at the level that shows most of it, and two; the copies made for it are
-    // taken only once the copies shown before are out.
+    // makes nothing in play. Each decoration gets twice as many as such a field shows of
+    // it on average at the level that shows most of it, and two, each item three times as
+    // many and three; the copies made for it are taken only once the copies shown before
+    // are out.
     void KeepForLevels(const std::vector<LevelInfo>& levels, int fieldPlanes);
 
     const std::vector<Ref<GameObject>>& DecosOfType(DecoType t) const;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <set>
+#include <string>
 
 #include "MainSceneFixture.h"
 #include "flow/Bot.h"
@@ -109,7 +110,7 @@ TEST_F(PoolTest, ALongerRunAfterARetryFindsTheLaterLevelsDecorationsAndItemsWait
 
     const std::set<std::int64_t> kept = PooledCopies();
     Bot& second = engine.AddModuleFirst(std::make_unique<Bot>(1, sink, 90));
-    std::string made;
+    std::set<std::string> made;
     for (int frame = 1; second.results().empty(); ++frame) {
         ASSERT_LT(frame, 60 * 60 * 10) << "the second run did not end";
         if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() < 20) wallet->AddCoins(100);
@@ -117,11 +118,11 @@ TEST_F(PoolTest, ALongerRunAfterARetryFindsTheLaterLevelsDecorationsAndItemsWait
         if (frame % 30 != 0) continue;
         World::Current().ForEachObject([&](const GameObject& o) {
             if ((o.GetComponent<Deco>() || o.GetComponent<ItemController>()) && !kept.contains(o.GetInstanceID()))
-                made += o.name() + " ";
+                made.insert(o.name());
         });
     }
     EXPECT_GT(second.results()[0].rows, 40) << "the second run did not reach the later levels";
-    EXPECT_EQ(made, "") << "decorations or items made in the second run";
+    EXPECT_EQ(made, std::set<std::string>{}) << "decorations or items made in the second run";
 }
 
 // A run that ends with the player standing on a plane (a hazard, a fall through it):
