@@ -74,9 +74,9 @@ void PrintRow(const char* measure, const std::string& now, const std::string& fl
     std::printf("| %-52s | %-44s | %-30s | %-34s |\n", measure, now.c_str(), floor.c_str(), goal);
 }
 
-std::string Format(const char* fmt, double a, double b = 0, double c = 0) {
+std::string Format(const char* fmt, double a, double b = 0, double c = 0, double d = 0) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, fmt, a, b, c);
+    std::snprintf(buf, sizeof buf, fmt, a, b, c, d);
     return buf;
 }
 
@@ -347,8 +347,11 @@ void WindowRows() {
         };
         auto draws = [&] {
             const UIModule* ui = engine.GetModule<UIModule>();
-            return Format("%.0f UI draws, %.0f mesh draws", ui ? static_cast<double>(ui->renderer().lastFrame().drawCalls) : 0,
-                          engine.GetModule<RenderModule>()->stats().batches);
+            const UIRenderStats none;
+            const UIRenderStats& f = ui ? ui->renderer().lastFrame() : none;
+            const RenderStats& r = engine.GetModule<RenderModule>()->stats();
+            return Format("%.0f UI draws (%.0f quads), %.0f mesh draws (%.0f instances)", static_cast<double>(f.drawCalls),
+                          static_cast<double>(f.quads), r.batches, r.instances);
         };
         // The floors: the same window and engine with nothing loaded, a clear and a swap, and
         // the memory of that minimal GL window.

@@ -37,3 +37,36 @@ campaign_row() { printf '  %-44s %s\n' "$1" "$2"; }
 
 # The playable maps, in unlock order.
 campaign_maps=(Glass GlassWet GlassWind Volcano Desert Snow Stone Wood)
+
+# Reads the command line ("$@") into variables by a table on standard input, a line
+# an option: "--name META var" takes the next word into $var; "--name var=value" is a
+# flag that sets $var. Anything else prints the usage line the table makes and
+# exits 2. The variables keep the defaults set before.
+campaign_options() {
+  local -a names=() metas=() vars=()
+  local usage="" name meta var
+  while read -r name meta var; do
+    [ -z "$name" ] && continue
+    if [ -z "$var" ]; then var=$meta meta=""; fi
+    names+=("$name") metas+=("$meta") vars+=("$var")
+    usage+=" [$name${meta:+ $meta}]"
+  done
+  while [ $# -gt 0 ]; do
+    local i found=""
+    for i in "${!names[@]}"; do
+      [ "$1" = "${names[i]}" ] || continue
+      found=1
+      if [ -z "${metas[i]}" ]; then
+        printf -v "${vars[i]%%=*}" '%s' "${vars[i]#*=}"
+        shift
+      elif [ $# -ge 2 ]; then
+        printf -v "${vars[i]}" '%s' "$2"
+        shift 2
+      else
+        found=""
+      fi
+      break
+    done
+    [ -n "$found" ] || { echo "usage: $0$usage" >&2; exit 2; }
+  done
+}

@@ -51,16 +51,21 @@ std::string SpoolFolder(const std::vector<std::string>& paths) {
 }
 }  // namespace
 
-LaunchRecording::LaunchRecording(Engine& engine, ReplayHeader header, std::vector<std::string> paths)
+LaunchRecording::LaunchRecording(Engine& engine, ReplayHeader header, std::vector<std::string> paths,
+                                 std::uint64_t saveEveryRunUpTo)
     : recorder_(&engine.AddModuleFirst(std::make_unique<ReplayRecorder>(std::move(header), SpoolFolder(paths)))),
-      paths_(std::move(paths)) {}
+      paths_(std::move(paths)), saveEveryRunUpTo_(saveEveryRunUpTo) {}
 
 void LaunchRecording::EndFrame() {
-    if (runs_.runs().size() != saved_) Save();
+    if (runs_.runs().size() == saved_) return;
+    const std::uint64_t bytes = recorder_->bodyBytes();
+    if (bytes > saveEveryRunUpTo_ && bytes - savedBytes_ < savedBytes_ / 8) return;
+    Save();
 }
 
 bool LaunchRecording::Save() {
     saved_ = runs_.runs().size();
+    savedBytes_ = recorder_->bodyBytes();
     // Only the runs that ended since the last save: the ones before are there already.
     std::vector<ReplayRun>& recorded = recorder_->header().runs;
     for (std::size_t i = recorded.size(); i < saved_; ++i) {
@@ -86,19 +91,7 @@ PreparedReplay::~PreparedReplay() {
 }
 
 bool PreparedReplay::Load(const std::string& path, const std::string& gameVersion, std::string& error) {
-    std::optional<std::string> file = ReadWholeFile(path);
-    if (!file) {
-        error = "cannot read " + path;
-        return false;
-    }
-    std::string body;
-    if (!DecodeReplay(*file, gameVersion, header_, body, error)) return false;
-    if (!DecodeReplayBody(body, frames_, error)) return false;
-    if (frames_.size() != header_.frames) {
-        error = "the replay's body holds " + std::to_string(frames_.size()) + " frames, its header says " +
-                std::to_string(header_.frames);
-        return false;
-    }
+    if (!file_.Open(path, gameVersion, error)) return false;
     // The player's own data is never touched: the replay plays on a copy made here.
     std::string templ = (fs::temp_directory_path() / "zorvik-replay-XXXXXX").string();
     if (!mkdtemp(templ.data())) {
@@ -106,7 +99,7 @@ bool PreparedReplay::Load(const std::string& path, const std::string& gameVersio
         return false;
     }
     scratch_ = templ;
-    for (const auto& [rel, bytes] : header_.files) {
+    for (const auto& [rel, bytes] : header().files) {
         fs::path target = scratch_ / fs::path(rel).lexically_normal();
         std::error_code ec;
         fs::create_directories(target.parent_path(), ec);

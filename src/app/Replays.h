@@ -5,6 +5,7 @@
 // the data folder it started from, then prints its runs in the bot's line format
 // and whether they ended as recorded.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "flow/RunLog.h"
+#include "platform/replay/ReplayFile.h"
 #include "platform/replay/ReplayFormat.h"
 #include "platform/replay/ReplayRecorder.h"
 #include "platform/runtime/EngineModule.h"
@@ -25,10 +27,16 @@ class Engine;
 std::map<std::string, std::string> SnapshotDataFolder(const std::filesystem::path& folder);
 
 // Records the launch and saves the recording to each of `paths` whenever a run ends
-// and when the game is done. Add with Engine::AddModule, after the recorder is in.
+// and when the game is done. Each save writes the whole file: once its body passes
+// `saveEveryRunUpTo` bytes (hours of a person's play, a thousand of the bot's runs)
+// a run's end saves it only when the body has grown by an eighth since the last
+// save, so a launch of 10,000 runs writes a few gigabytes, not a hundred times that.
+// Add with Engine::AddModule, after the recorder is in.
 class LaunchRecording final : public EngineModule {
 public:
-    LaunchRecording(Engine& engine, ReplayHeader header, std::vector<std::string> paths);
+    static constexpr std::uint64_t kSaveEveryRunUpTo = 4 * 1024 * 1024;
+    LaunchRecording(Engine& engine, ReplayHeader header, std::vector<std::string> paths,
+                    std::uint64_t saveEveryRunUpTo = kSaveEveryRunUpTo);
     void EndFrame() override;
     // Writes the recording out; false (with the reason printed) when a file could not be written.
     bool Save();
@@ -38,23 +46,25 @@ private:
     ReplayRecorder* recorder_;
     RunLog runs_;
     std::vector<std::string> paths_;
-    std::size_t saved_ = 0;
+    std::uint64_t saveEveryRunUpTo_;
+    std::size_t saved_ = 0;          // the runs the last save held
+    std::uint64_t savedBytes_ = 0;   // and its body's size
 };
 
-// A replay ready to run: its header, its frames and the scratch data folder
-// holding the files it started from (removed again on destruction).
+// A replay ready to run: its header, its frames (read from the file as they play)
+// and the scratch data folder holding the files it started from (removed again on
+// destruction).
 class PreparedReplay {
 public:
     ~PreparedReplay();
     // Reads and checks `path`; false with `error` saying why it is refused.
     [[nodiscard]] bool Load(const std::string& path, const std::string& gameVersion, std::string& error);
-    const ReplayHeader& header() const { return header_; }
+    const ReplayHeader& header() const { return file_.header(); }
     const std::filesystem::path& scratch() const { return scratch_; }
-    std::vector<ReplayFrame> TakeFrames() { return std::move(frames_); }
+    ReplayBodyReader TakeFrames() { return file_.TakeFrames(); }
 
 private:
-    ReplayHeader header_;
-    std::vector<ReplayFrame> frames_;
+    ReplayFile file_;
     std::filesystem::path scratch_;
 };
 

@@ -113,3 +113,21 @@ TEST_F(EngineTest, ColliderBoundsFollowAMovedAncestorOrAResizeButNotAnIdleStep) 
 }
 
 }  // namespace
+
+// World matrices are made by the product that skips the known zeros of an affine
+// matrix; it must give exactly what the full product gives, entry for entry.
+TEST(Matrices, TheAffineProductIsTheFullProductExactly) {
+    const Matrix4x4 shapes[] = {
+        Matrix4x4::identity(),
+        Matrix4x4::TRS({1.5f, -2.25f, 1e6f}, Quaternion::Euler({30, -45, 170}), {1, 1, 1}),
+        Matrix4x4::TRS({-0.0f, 3e-7f, -12}, Quaternion::Euler({0, 90, 0}), {-1, 2.5f, 0.001f}),
+        Matrix4x4::TRS({1e-3f, 7, 0}, Quaternion::Euler({-89.9f, 12.5f, 0.3f}), {3, -0.5f, 1e4f}),
+        Matrix4x4::TRS({0, 0, 0}, Quaternion::Euler({0, 0, 0}), {0, 1, 1}),
+    };
+    for (const Matrix4x4& a : shapes)
+        for (const Matrix4x4& b : shapes) {
+            const Matrix4x4 fast = Matrix4x4::MultiplyAffine(a, b), full = a * b;
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r) EXPECT_EQ(fast.m[c][r], full.m[c][r]) << "column " << c << ", row " << r;
+        }
+}

@@ -228,6 +228,55 @@ TEST_P(DrawTest, APictureThatGivesUpItsPixelsDrawsFromTheGpuCopy) {
     EXPECT_TRUE(Near(ReadPixel(50, 50), 255, 0, 0)) << "still drawn from the GPU copy";
 }
 
+// A picture that shows no pixel (off the screen, or outside its mask) costs neither a draw nor
+// an upload, and a frame whose quads did not change sends the GPU no vertices.
+TEST_P(DrawTest, QuadsThatShowNothingCostNoDrawAndUnchangedOnesNoUpload) {
+    Canvas& canvas = MakeCanvas();
+    Transform* root = &canvas.transform();
+    auto picture = [](Color c) {
+        auto t = std::make_shared<Texture2D>(2, 2);
+        t->Fill(c);
+        t->Apply();
+        return t;
+    };
+    auto shown = picture(Color{1, 0, 0, 1}), offScreen = picture(Color{0, 1, 0, 1}), masked = picture(Color{0, 0, 1, 1});
+    Image& a = UIFactory::CreateImage(root, "Shown", Color::white(), {0, 0});
+    a.SetSprite(Sprite::Whole(shown));
+    AtPixels(a, 10, 10, 50, 50);
+    Image& b = UIFactory::CreateImage(root, "OffScreen", Color::white(), {0, 0});
+    b.SetSprite(Sprite::Whole(offScreen));
+    AtPixels(b, kW + 5, 10, 50, 50);
+    GameObject& mask = UIFactory::CreateUIObject("Mask", root);
+    mask.AddComponent<RectMask2D>();
+    AtPixels(*mask.GetComponent<RectTransform>(), 100, 100, 40, 40);
+    Image& c = UIFactory::CreateImage(&mask.transform(), "Masked", Color::white(), {0, 0});
+    c.SetSprite(Sprite::Whole(masked));
+    RectTransform* crt = c.GetComponent<RectTransform>();
+    crt->SetSizeDelta({160, 160});
+    crt->SetAnchoredPosition({400, 0});  // beside the mask, as a scroll view's next page
+
+    DrawFrame();
+    const UIRenderStats first = ui().renderer().lastFrame();
+    EXPECT_EQ(first.drawCalls, 1u);
+    EXPECT_EQ(first.quads, 1u);
+    EXPECT_EQ(first.textureUploads, 1u) << "only the picture that shows";
+    EXPECT_EQ(first.vertexUploads, 1u);
+    EXPECT_TRUE(Near(ReadPixel(35, 35), 255, 0, 0));
+
+    DrawFrame();
+    EXPECT_EQ(ui().renderer().lastFrame().vertexUploads, 0u) << "the same quads as the last frame";
+    EXPECT_TRUE(Near(ReadPixel(35, 35), 255, 0, 0)) << "drawn from the vertices already sent";
+
+    crt->SetAnchoredPosition({0, 0});  // scrolled in
+    DrawFrame();
+    const UIRenderStats scrolled = ui().renderer().lastFrame();
+    EXPECT_EQ(scrolled.drawCalls, 2u);
+    EXPECT_EQ(scrolled.textureUploads, 1u) << "the picture scrolled in is sent when it first shows";
+    EXPECT_EQ(scrolled.vertexUploads, 1u);
+    EXPECT_TRUE(Near(ReadPixel(120, 120), 0, 0, 255));
+    EXPECT_TRUE(Near(ReadPixel(35, 35), 255, 0, 0));
+}
+
 // 0: the desktop context the game opens; 1: the phone's GLES 3.0, where the driver offers it.
 INSTANTIATE_TEST_SUITE_P(Contexts, DrawTest, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& i) { return i.param == 0 ? "Desktop" : "Es3"; });

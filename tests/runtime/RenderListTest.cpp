@@ -34,7 +34,7 @@ protected:
 }  // namespace
 
 TEST_F(RenderListFixture, SameMeshIsOneBatchAndMirroredOnesGetTheOtherWinding) {
-    for (int i = 0; i < 5; ++i) Add("Box", {static_cast<float>(i), 0, 0});
+    for (int i = 0; i < 5; ++i) Add("Box", {static_cast<float>(i) * 0.5f, 0, 0});
     GameObject& pivot = GameObject::Create("Pivot");
     pivot.transform().SetLocalScale({-1, 1, 1});
     Add("Mirrored", {0, 0, 0}, Color::white(), &pivot.transform());
@@ -63,6 +63,42 @@ TEST_F(RenderListFixture, HiddenRenderersAreLeftOut) {
     inactive.gameObject().SetActive(false);
     GameObject& tpl = engine.world().CreateTemplate("Template");
     tpl.AddComponent<MeshRenderer>();
+    list.Build(*camera);
+    EXPECT_EQ(list.instances.size(), 1u);
+}
+
+TEST_F(RenderListFixture, RenderersWhollyOutsideTheViewAreLeftOut) {
+    // The camera stands at z -10 looking along +z: at the origin the view is about 6.5 wide
+    // and 11.5 high (y up to 5.77; 6.06 half a unit further), and it ends 1000 away.
+    struct Case {
+        const char* what;
+        PrimitiveType mesh;
+        Vector3 position, scale, euler;
+        bool shown;
+    } cases[] = {
+        {"ahead", PrimitiveType::Box, {0, 0, 0}, {1, 1, 1}, {}, true},
+        {"far to the right", PrimitiveType::Box, {20, 0, 0}, {1, 1, 1}, {}, false},
+        {"behind the camera", PrimitiveType::Box, {0, 0, -20}, {1, 1, 1}, {}, false},
+        {"past the far end", PrimitiveType::Box, {0, 0, 995}, {1, 1, 1}, {}, false},
+        {"centre outside, a side reaching in", PrimitiveType::Box, {4, 0, 0}, {3, 1, 1}, {}, true},
+        {"a box just above the top", PrimitiveType::Box, {0, 6.8f, 0}, {1, 1, 1}, {}, false},
+        {"a cylinder there, twice as tall, reaching in", PrimitiveType::Cylinder, {0, 6.8f, 0}, {1, 1, 1}, {}, true},
+        {"a long box turned upright, reaching in", PrimitiveType::Box, {0, 8, 0}, {6, 1, 1}, {0, 0, 90}, true},
+        {"the same lying down", PrimitiveType::Box, {0, 8, 0}, {6, 1, 1}, {}, false},
+    };
+    for (const Case& c : cases) {
+        MeshRenderer& r = Add(c.what, c.position);
+        r.mesh = c.mesh;
+        r.transform().SetLocalScale(c.scale);
+        r.transform().SetLocalEulerAngles(c.euler);
+        list.Build(*camera);
+        EXPECT_EQ(list.instances.size(), c.shown ? 1u : 0u) << c.what;
+        r.gameObject().SetActive(false);
+    }
+    // A mirrored camera sees the same things.
+    camera->transform().SetLocalScale({-1, 1, 1});
+    Add("Left", {-2, 0, 0});
+    Add("Far left", {-20, 0, 0});
     list.Build(*camera);
     EXPECT_EQ(list.instances.size(), 1u);
 }

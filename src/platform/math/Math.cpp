@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -155,12 +157,25 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
 }
 
 Matrix4x4 Matrix4x4::MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b) {
-    Matrix4x4 r;
-    for (int c = 0; c < 3; ++c)
-        for (int rr = 0; rr < 3; ++rr) r.m[c][rr] = a.m[0][rr] * b.m[c][0] + a.m[1][rr] * b.m[c][1] + a.m[2][rr] * b.m[c][2];
-    for (int rr = 0; rr < 3; ++rr)
-        r.m[3][rr] = a.m[0][rr] * b.m[3][0] + a.m[1][rr] * b.m[3][1] + a.m[2][rr] * b.m[3][2] + a.m[3][rr];
-    return r;  // the last row stays 0 0 0 1 from the default
+    // One column at a time, four rows side by side: every world matrix of the scene
+    // is made here, the physics step asks for hundreds a frame. Each lane adds the
+    // same products in the same order as the plain sums would, so the results are
+    // the same to the bit.
+    using Column = float __attribute__((vector_size(16)));
+    auto load = [](const float* p) {
+        Column c;
+        std::memcpy(&c, p, sizeof c);
+        return c;
+    };
+    const Column a0 = load(a.m[0]), a1 = load(a.m[1]), a2 = load(a.m[2]), a3 = load(a.m[3]);
+    Matrix4x4 out;
+    for (int c = 0; c < 4; ++c) {
+        Column r = a0 * b.m[c][0] + a1 * b.m[c][1] + a2 * b.m[c][2];
+        if (c == 3) r += a3;
+        std::memcpy(out.m[c], &r, sizeof r);
+        out.m[c][3] = c == 3 ? 1.0f : 0.0f;  // the last row is 0 0 0 1 whatever a's holds
+    }
+    return out;
 }
 
 Vector4 Matrix4x4::operator*(Vector4 v) const {

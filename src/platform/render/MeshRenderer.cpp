@@ -46,10 +46,14 @@ bool MeshRenderer::transparent() const {
     return m.transparent || finalColor().a < 1.0f;
 }
 
+Vector3 MeshRenderer::LocalHalfExtents(PrimitiveType mesh) {
+    if (mesh == PrimitiveType::Cylinder) return {0.5f, 1.0f, 0.5f};
+    if (mesh == PrimitiveType::Quad) return {0.5f, 0.5f, 0.0f};
+    return {0.5f, 0.5f, 0.5f};
+}
+
 Bounds MeshRenderer::bounds() const {
-    Vector3 half{0.5f, 0.5f, 0.5f};
-    if (mesh == PrimitiveType::Cylinder) half = {0.5f, 1.0f, 0.5f};
-    if (mesh == PrimitiveType::Quad) half = {0.5f, 0.5f, 0.0f};
+    const Vector3 half = LocalHalfExtents(mesh);
     const Matrix4x4& m = transform().localToWorldMatrix();
     Vector3 c = m.MultiplyPoint3x4(Vector3::zero());
     Vector3 e;

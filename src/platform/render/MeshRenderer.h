@@ -43,6 +43,8 @@ public:
     bool isVisible() const;
     // World-space box around the mesh.
     Bounds bounds() const;
+    // Half the size of a mesh's own box, before any transform.
+    static Vector3 LocalHalfExtents(PrimitiveType mesh);
     Color finalColor() const;
     bool transparent() const;
 

@@ -1,6 +1,7 @@
 #include "platform/render/RenderList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/GameObject.h"
@@ -50,6 +51,14 @@ void RenderList::Build(const Camera& camera) {
     view.background = camera.backgroundColor;
     view.pixelRect = camera.pixelRect();
 
+    // Each side of the view is where a clip coordinate meets w (GL clips z to -w..w too).
+    const Matrix4x4& vp = view.viewProjection;
+    for (int axis = 0; axis < 3; ++axis)
+        for (int side = 0; side < 2; ++side) {
+            float* plane = planes_[axis * 2 + side];
+            const float sign = side ? -1.0f : 1.0f;
+            for (int c = 0; c < 4; ++c) plane[c] = vp(3, c) + sign * vp(axis, c);
+        }
     float viewSign = Det3(view.view) < 0 ? -1.0f : 1.0f;
     view.target = camera.targetTexture;
     const bool everything = camera.cullingMask == ~0u;
@@ -80,8 +89,24 @@ void RenderList::Build(const Camera& camera) {
     Batch();
 }
 
+bool RenderList::InView(const Matrix4x4& model, PrimitiveType mesh) const {
+    const Vector3 half = MeshRenderer::LocalHalfExtents(mesh);
+    float centre[3], extent[3];
+    for (int row = 0; row < 3; ++row) {
+        centre[row] = model(row, 3);
+        extent[row] = std::abs(model(row, 0)) * half.x + std::abs(model(row, 1)) * half.y + std::abs(model(row, 2)) * half.z;
+    }
+    for (const float* p : planes_) {
+        const float distance = p[0] * centre[0] + p[1] * centre[1] + p[2] * centre[2] + p[3];
+        const float reach = std::abs(p[0]) * extent[0] + std::abs(p[1]) * extent[1] + std::abs(p[2]) * extent[2];
+        if (distance < -reach) return false;
+    }
+    return true;
+}
+
 void RenderList::AddRenderer(const MeshRenderer& r, float viewSign) {
     const Matrix4x4& model = r.transform().localToWorldMatrix();
+    if (!InView(model, r.mesh)) return;
     const Material& mat = r.effectiveMaterial();
     Pending p;
     std::memcpy(p.instance.model, model.Data(), sizeof p.instance.model);

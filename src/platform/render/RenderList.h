@@ -1,7 +1,9 @@
 #pragma once
 // What one camera sees this frame, flattened for a renderer: mesh instances
 // grouped into batches by mesh and winding (near to far within a batch),
-// transparent ones sorted back to front, particles, and the lights. Building it needs no graphics, so headless
+// transparent ones sorted back to front, particles, and the lights. Renderers
+// whose box lies wholly outside the camera's view are left out, so a long level
+// costs the GPU only what shows. Building it needs no graphics, so headless
 // runs and tests build the same lists the GL renderer draws. Storage is kept
 // between frames; once warm, building allocates nothing.
 
@@ -76,11 +78,14 @@ private:
         bool ccw;
     };
     void AddRenderer(const MeshRenderer& r, float viewSign);
+    // Whether the world box of `model`'s mesh reaches into the view.
+    bool InView(const Matrix4x4& model, PrimitiveType mesh) const;
     void AddParticles(const Camera& camera, float viewSign);
     void Batch();
 
     std::vector<Pending> opaque_, transparent_;
     std::vector<std::uint32_t> order_;
+    float planes_[6][4] = {};  // the view's sides, ax + by + cz + d >= 0 inside
 };
 
 }  // namespace zorvik

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <iterator>
@@ -17,7 +18,7 @@ namespace zorvik {
 
 namespace {
 
-constexpr std::string_view kMagic = "zorvik-replay 1\n";
+constexpr std::string_view kMagic = kReplayFormatLine;
 constexpr std::uint8_t kTimeChanged = 1, kHasEvents = 2, kHasDeliveries = 4;
 // Event kinds in the body: input kinds keep their numbers; these follow them.
 constexpr std::uint8_t kPauseEvent = 100, kScreenEvent = 101, kClockEvent = 102;
@@ -66,36 +67,6 @@ bool FromBase64(std::string_view text, std::string& out) {
     out.resize(static_cast<std::size_t>(n) - pad);
     return true;
 }
-
-// Reads from a body, noting the first fault instead of running past its end.
-struct Cursor {
-    std::string_view s;
-    std::size_t& pos;
-    bool ok = true;
-    std::uint8_t Byte() {
-        if (pos >= s.size()) {
-            ok = false;
-            return 0;
-        }
-        return static_cast<std::uint8_t>(s[pos++]);
-    }
-    std::uint64_t Varint() {
-        std::uint64_t v = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            std::uint8_t b = Byte();
-            if (!ok) return 0;
-            v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
-            if (!(b & 0x80)) return v;
-        }
-        ok = false;
-        return 0;
-    }
-    float Float() {
-        std::uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(Byte()) << (8 * i);
-        return std::bit_cast<float>(bits);
-    }
-};
 
 // Reads the header's members, naming the first one that is missing or of the
 // wrong kind or range: a number the library would convert out of range (1e300
@@ -230,10 +201,87 @@ void ReplayBodyWriter::EndFrame() {
     eventCount_ = 0;
 }
 
+ReplayBodyReader::ReplayBodyReader(FileHandle file, std::uint64_t length, std::size_t bufferBytes)
+    : length_(length), file_(std::move(file)), buffer_(std::max<std::size_t>(bufferBytes, 1)) {}
+
+bool ReplayBodyReader::Fill() {
+    windowStart_ += window_.size();
+    pos_ = 0;
+    window_ = {};
+    if (windowStart_ >= length_) return false;
+    if (!file_) {
+        readFailed_ = true;  // a file reader whose file could not be wound back
+        return false;
+    }
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), length_ - windowStart_));
+    const std::size_t got = std::fread(buffer_.data(), 1, want, file_.get());
+    if (got == 0) {
+        readFailed_ = true;
+        return false;
+    }
+    window_ = std::string_view(buffer_.data(), got);
+    checksum_.Add(window_);
+    return true;
+}
+
+bool ReplayBodyReader::SkipToEnd() {
+    while (Fill()) {
+    }
+    return !readFailed_;
+}
+
+// Reads from the body, the next piece of the file when the one at hand runs out,
+// noting the first fault instead of running past the end.
+struct ReplayBodyReader::Cursor {
+    ReplayBodyReader& r;
+    bool ok = true;
+    std::uint64_t Left() const { return r.length_ - (r.windowStart_ + r.pos_); }
+    std::uint8_t Byte() {
+        if (r.pos_ >= r.window_.size() && !r.Fill()) {
+            ok = false;
+            return 0;
+        }
+        return static_cast<std::uint8_t>(r.window_[r.pos_++]);
+    }
+    std::uint64_t Varint() {
+        std::uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            std::uint8_t b = Byte();
+            if (!ok) return 0;
+            v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) return v;
+        }
+        ok = false;
+        return 0;
+    }
+    float Float() {
+        std::uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(Byte()) << (8 * i);
+        return std::bit_cast<float>(bits);
+    }
+    void Text(std::uint64_t length, std::string& out) {
+        out.clear();
+        if (length > Left() || length > kMaxText) {
+            ok = false;
+            return;
+        }
+        while (ok && length > 0) {
+            if (r.pos_ >= r.window_.size() && !r.Fill()) {
+                ok = false;
+                return;
+            }
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length, r.window_.size() - r.pos_));
+            out.append(r.window_.substr(r.pos_, n));
+            r.pos_ += n;
+            length -= n;
+        }
+    }
+};
+
 bool ReplayBodyReader::Next(ReplayFrame& frame, std::string& error) {
     if (atEnd()) return false;
-    const std::size_t at = pos_;
-    Cursor c{body_, pos_};
+    const std::uint64_t at = windowStart_ + pos_;
+    Cursor c{*this};
     frame.events.clear();
     frame.deliveries.clear();
     std::uint8_t flags = c.Byte();
@@ -272,11 +320,7 @@ bool ReplayBodyReader::Next(ReplayFrame& frame, std::string& error) {
                 }
                 if (e.input.kind == InputEventKind::TextTyped) {
                     std::uint64_t len = c.Varint();
-                    if (!c.ok || len > body_.size() - pos_) c.ok = false;
-                    else {
-                        e.text.assign(body_.substr(pos_, len));
-                        pos_ += len;
-                    }
+                    if (c.ok) c.Text(len, e.text);
                 }
             } else {
                 c.ok = false;
@@ -290,7 +334,8 @@ bool ReplayBodyReader::Next(ReplayFrame& frame, std::string& error) {
         for (std::uint64_t i = 0; c.ok && i < n; ++i) frame.deliveries.push_back(c.Byte());
     }
     if (!c.ok) {
-        error = fmt::format("the frame record at byte {} of the body is damaged", at);
+        error = readFailed_ ? fmt::format("the replay's body cannot be read past byte {}", windowStart_ + pos_)
+                            : fmt::format("the frame record at byte {} of the body is damaged", at);
         return false;
     }
     // Text views point into each event's own copy, made once the list stops moving.
@@ -350,27 +395,26 @@ std::string EncodeReplayHeader(const ReplayHeader& header, std::uint64_t bodyByt
     return out;
 }
 
-bool DecodeReplay(std::string_view file, std::string_view expectedGameView, ReplayHeader& header, std::string& body,
-                  std::string& error) {
+bool DecodeReplayStart(std::string_view start, std::string_view expectedGameView, ReplayHeader& header,
+                       std::uint64_t& bodyBytes, std::string& bodyChecksum, std::string& error) {
     // Copied before the header is cleared: a caller checking a file against the
     // header it came from passes a view of that header's own text.
     const std::string expectedGame(expectedGameView);
     header = ReplayHeader{};
-    body.clear();
-    if (file.substr(0, kMagic.size()) != kMagic) {
-        if (file.substr(0, 14) == "zorvik-replay ")
+    if (start.substr(0, kMagic.size()) != kMagic) {
+        if (start.substr(0, 14) == "zorvik-replay ")
             error = "the replay is of another format version (this game reads \"zorvik-replay 1\")";
         else
             error = "this is not a replay file";
         return false;
     }
-    std::size_t headerEnd = file.find('\n', kMagic.size());
+    std::size_t headerEnd = start.find('\n', kMagic.size());
     if (headerEnd == std::string_view::npos) {
         error = "the replay's header is cut off";
         return false;
     }
     JsonError jerr;
-    std::optional<nlohmann::json> doc = ParseJson(file.substr(kMagic.size(), headerEnd - kMagic.size()), &jerr);
+    std::optional<nlohmann::json> doc = ParseJson(start.substr(kMagic.size(), headerEnd - kMagic.size()), &jerr);
     if (!doc || !doc->is_object()) {
         error = "the replay's header is damaged";
         return false;
@@ -388,14 +432,12 @@ bool DecodeReplay(std::string_view file, std::string_view expectedGameView, Repl
         error = "the replay's header member \"screen\" is not a width and a height";
         return false;
     }
-    std::uint64_t bytes = 0;
-    std::string checksum;
     if (!read.Integer(d, "seed", header.seed) || !read.Text(d, "map", header.map) ||
         !read.IntegerValue((*screen)[0], "screen[0]", header.screenWidth, 1, 1 << 16) ||
         !read.IntegerValue((*screen)[1], "screen[1]", header.screenHeight, 1, 1 << 16) || !read.Dpi(d, header.dpi) ||
         !read.Flag(d, "online", header.online) || !read.Integer(d, "clock", header.clockTicks) ||
-        !read.Integer(d, "frames", header.frames) || !read.Integer(d, "bodyBytes", bytes) ||
-        !read.Text(d, "bodyChecksum", checksum))
+        !read.Integer(d, "frames", header.frames) || !read.Integer(d, "bodyBytes", bodyBytes) ||
+        !read.Text(d, "bodyChecksum", bodyChecksum))
         return false;
     const nlohmann::json* files = read.Member(d, "files");
     const nlohmann::json* runs = files ? read.Member(d, "runs") : nullptr;
@@ -432,16 +474,36 @@ bool DecodeReplay(std::string_view file, std::string_view expectedGameView, Repl
             return false;
         header.runs.push_back(std::move(run));
     }
-    std::string_view rest = file.substr(headerEnd + 1);
-    if (rest.size() != bytes) {
-        error = fmt::format("the replay's body is {} bytes, its header says {}: the file is cut off or damaged",
-                            rest.size(), bytes);
+    return true;
+}
+
+bool CheckReplayBody(std::uint64_t bytes, const ReplayChecksum& sum, std::uint64_t headerBytes,
+                     std::string_view headerChecksum, std::string& error) {
+    if (bytes != headerBytes) {
+        error = fmt::format("the replay's body is {} bytes, its header says {}: the file is cut off or damaged", bytes,
+                            headerBytes);
         return false;
     }
-    if (fmt::format("{:016x}", Fnv1a(rest)) != checksum) {
+    if (fmt::format("{:016x}", sum.value()) != headerChecksum) {
         error = "the replay's body does not match its checksum: the file is damaged";
         return false;
     }
+    return true;
+}
+
+bool DecodeReplay(std::string_view file, std::string_view expectedGame, ReplayHeader& header, std::string& body,
+                  std::string& error) {
+    body.clear();
+    const std::size_t headerEnd = file.substr(0, kMagic.size()) == kMagic ? file.find('\n', kMagic.size())
+                                                                          : std::string_view::npos;
+    const std::string_view start = headerEnd == std::string_view::npos ? file : file.substr(0, headerEnd + 1);
+    std::uint64_t bytes = 0;
+    std::string checksum;
+    if (!DecodeReplayStart(start, expectedGame, header, bytes, checksum, error)) return false;
+    std::string_view rest = file.substr(start.size());
+    ReplayChecksum sum;
+    sum.Add(rest);
+    if (!CheckReplayBody(rest.size(), sum, bytes, checksum, error)) return false;
     body.assign(rest);
     return true;
 }

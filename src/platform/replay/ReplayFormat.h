@@ -18,7 +18,9 @@
 // whose body does not match its length and checksum, is refused whole.
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,9 @@
 #include "platform/runtime/MainThreadQueue.h"
 
 namespace zorvik {
+
+// A replay file's first line.
+inline constexpr std::string_view kReplayFormatLine = "zorvik-replay 1\n";
 
 struct ReplayRun {
     int score = 0;
@@ -100,20 +105,6 @@ private:
     std::uint64_t frames_ = 0;
 };
 
-// Reads frame records back one at a time.
-class ReplayBodyReader {
-public:
-    explicit ReplayBodyReader(std::string_view body) : body_(body) {}
-    // The next frame; false at the end or, with `error` filled, on a bad record.
-    [[nodiscard]] bool Next(ReplayFrame& frame, std::string& error);
-    bool atEnd() const { return pos_ >= body_.size(); }
-
-private:
-    std::string_view body_;
-    std::size_t pos_ = 0;
-    std::uint32_t previousBits_ = 0;
-};
-
 // The body's checksum, taken piece by piece as a body is written out.
 class ReplayChecksum {
 public:
@@ -124,11 +115,68 @@ private:
     std::uint64_t hash_ = 0xcbf29ce484222325ULL;  // FNV-1a 64
 };
 
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Reads frame records back one at a time, from a body in memory or from a file a
+// buffer at a time: a recording of thousands of runs is played with no more of it
+// in memory than one buffer and the frame at hand.
+class ReplayBodyReader {
+public:
+    static constexpr std::size_t kBufferBytes = 64 * 1024;
+    // The longest text one input event may carry: a script types a line, a keyboard a few letters.
+    static constexpr std::uint64_t kMaxText = 1 << 20;
+
+    explicit ReplayBodyReader(std::string_view body) : window_(body), length_(body.size()) {}
+    // `length` bytes of body from the file's current position, `bufferBytes` read at a time.
+    ReplayBodyReader(FileHandle file, std::uint64_t length, std::size_t bufferBytes = kBufferBytes);
+
+    // The next frame; false at the end or, with `error` filled, on a bad record.
+    [[nodiscard]] bool Next(ReplayFrame& frame, std::string& error);
+    bool atEnd() const { return windowStart_ + pos_ >= length_; }
+    // The bytes of a file's body held at once (0 for a body given in memory).
+    std::size_t bufferBytes() const { return buffer_.size(); }
+    // Of the bytes read from the file so far.
+    const ReplayChecksum& checksum() const { return checksum_; }
+    // Reads the rest of the file's body without decoding it (to finish the checksum);
+    // false when it cannot be read.
+    bool SkipToEnd();
+    // Gives the file back, to read it again.
+    FileHandle Release() && { return std::move(file_); }
+
+private:
+    struct Cursor;
+    // Reads the file's next piece into the buffer; false at the body's end or when it cannot be read.
+    bool Fill();
+
+    std::string_view window_;           // the body's bytes at hand
+    std::size_t pos_ = 0;               // in `window_`
+    std::uint64_t windowStart_ = 0;     // where `window_` starts in the body
+    std::uint64_t length_ = 0;
+    FileHandle file_;                   // none for a body in memory
+    std::vector<char> buffer_;
+    bool readFailed_ = false;
+    ReplayChecksum checksum_;
+    std::uint32_t previousBits_ = 0;
+};
+
+
 // The whole file for a header and a body (the body's length and checksum are filled in).
 std::string EncodeReplay(const ReplayHeader& header, std::string_view body);
 // The file up to its body (the format line and the header line), for a body of
 // `bodyBytes` bytes with that checksum written after it.
 std::string EncodeReplayHeader(const ReplayHeader& header, std::uint64_t bodyBytes, std::uint64_t bodyChecksum);
+// Reads the start of a file (its format line and header line; what follows is not
+// looked at): the header, and the body's length and checksum as the header gives
+// them. False, with `error` saying why, for a file of another format or version
+// (`expectedGame`, when not empty) or a damaged header.
+[[nodiscard]] bool DecodeReplayStart(std::string_view start, std::string_view expectedGame, ReplayHeader& header,
+                                     std::uint64_t& bodyBytes, std::string& bodyChecksum, std::string& error);
+// Whether a body of `bytes` bytes with that checksum is the one the header names.
+[[nodiscard]] bool CheckReplayBody(std::uint64_t bytes, const ReplayChecksum& sum, std::uint64_t headerBytes,
+                                   std::string_view headerChecksum, std::string& error);
 // Splits and checks a file. False, with `error` saying why, for a file of another
 // format or version (`expectedGame`, when not empty), a damaged header or body.
 [[nodiscard]] bool DecodeReplay(std::string_view file, std::string_view expectedGame, ReplayHeader& header,

@@ -1,5 +1,7 @@
 #include "platform/replay/ReplayPlayer.h"
 
+#include <cstdio>
+
 #include "platform/core/Clock.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
@@ -8,8 +10,9 @@
 
 namespace zorvik {
 
-ReplayPlayer::ReplayPlayer(const ReplayHeader& header, std::vector<ReplayFrame> frames)
+ReplayPlayer::ReplayPlayer(const ReplayHeader& header, ReplayBodyReader frames)
     : frames_(std::move(frames)), width_(header.screenWidth), height_(header.screenHeight) {
+    ReadNext();
     Input::SetLocked(true);
     MainThreadQueue::SetMode(DeliveryMode::Scripted);
     if (Engine::HasCurrent()) Engine::Current().HoldApplicationPause(true);
@@ -23,13 +26,18 @@ ReplayPlayer::~ReplayPlayer() {
     if (Engine::HasCurrent()) Engine::Current().HoldApplicationPause(false);
 }
 
+void ReplayPlayer::ReadNext() {
+    haveFrame_ = frames_.Next(current_, readError_);
+    if (!haveFrame_ && !readError_.empty()) std::fprintf(stderr, "zorvik: the replay stops: %s\n", readError_.c_str());
+}
+
 void ReplayPlayer::AdjustFrameTime(float& unscaledDelta) {
-    if (!finished()) unscaledDelta = frames_[next_].deltaTime;
+    if (!finished()) unscaledDelta = current_.deltaTime;
 }
 
 void ReplayPlayer::BeginFrame() {
     if (finished()) return;
-    const ReplayFrame& f = frames_[next_];
+    const ReplayFrame& f = current_;
     for (const ReplayEvent& e : f.events) {
         switch (e.kind) {
             case ReplayEvent::Kind::Input: Input::Apply(e.input); break;
@@ -50,6 +58,7 @@ void ReplayPlayer::EndFrame() {
     if (finished()) return;
     if (MainThreadQueue::TakeScriptMismatch()) diverged_ = true;
     ++next_;
+    ReadNext();
     if (finished() || diverged_) Engine::Current().Quit();
 }
 

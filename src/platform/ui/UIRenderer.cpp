@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <utility>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -38,7 +40,37 @@ void main() {
 }
 )";
 
-const char* kFragmentBody = R"(
+// Solid, textured, alpha-masked and rounded quads in one formula, so no quad pays for
+// another kind's branch: a software rasteriser runs every side of a branch for each
+// block of pixels. vParams: x is 0 for a plain colour, 1 for texture times colour, 2
+// for the colour with the texture's alpha; y the corner radius and zw half the size, in
+// the pixels vLocal counts from the centre (square corners have radius 0 and a unit
+// half size at a local 0, which leaves every pixel covered).
+const char* kPlainFragmentBody = R"(
+precision mediump float;
+uniform sampler2D uTex;
+in vec2 vUV;
+in vec2 vLocal;
+in vec4 vColor;
+flat in vec4 vParams;
+out vec4 fragColor;
+void main() {
+    vec4 t = mix(vec4(1.0), texture(uTex, vUV), min(vParams.x, 1.0));
+    t.rgb = mix(t.rgb, vec3(1.0), step(1.5, vParams.x));
+    float r = vParams.y;
+    vec2 q = abs(vLocal) - (vParams.zw - vec2(r));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    vec4 c = t * vColor;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
+// A radial fill: the part of the turn from the origin that is filled, of texture (or
+// white) times colour. vLocal runs -1..1 across the quad; vParams: y the filled fraction,
+// z the origin (0 bottom, 1 right, 2 top, 3 left), w 1 for clockwise.
+const char* kRadialFragmentBody = R"(
 precision mediump float;
 uniform sampler2D uTex;
 in vec2 vUV;
@@ -48,31 +80,12 @@ flat in vec4 vParams;
 out vec4 fragColor;
 const float TAU = 6.2831853;
 void main() {
-    int mode = int(vParams.x + 0.5);
-    vec4 t = texture(uTex, vUV);
-    vec4 c;
-    if (mode == 0) {
-        c = vColor;
-    } else if (mode == 2) {
-        c = vec4(vColor.rgb, vColor.a * t.a);
-    } else if (mode == 3) {
-        // Rounded rectangle: distance to the rounded edge, in pixels.
-        vec2 half_ = vParams.zw;
-        float r = vParams.y;
-        vec2 q = abs(vLocal) - (half_ - vec2(r));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-        c = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
-    } else if (mode == 4) {
-        // Radial fill: keep the part of the turn from the origin that is filled.
-        float origin = vParams.z * (TAU / 4.0) - TAU / 4.0;
-        float a = atan(vLocal.y, vLocal.x);
-        float turn = vParams.w > 0.5 ? origin - a : a - origin;
-        turn = mod(turn, TAU) / TAU;
-        if (turn > vParams.y) discard;
-        c = t * vColor;
-    } else {
-        c = t * vColor;
-    }
+    float origin = vParams.z * (TAU / 4.0) - TAU / 4.0;
+    float a = atan(vLocal.y, vLocal.x);
+    float turn = vParams.w > 0.5 ? origin - a : a - origin;
+    turn = mod(turn, TAU) / TAU;
+    if (turn > vParams.y) discard;
+    vec4 c = texture(uTex, vUV) * vColor;
     if (c.a <= 0.0) discard;
     fragColor = c;
 }
@@ -91,21 +104,24 @@ void DeleteGpuTexture(std::uint32_t handle) {
 UIRenderer::~UIRenderer() { Shutdown(); }
 
 bool UIRenderer::Initialize() {
-    if (program_) return true;
+    if (plain_.id) return true;
     // Compiled once per driver: later starts take the linked program from the cache.
     const char* version = UseEs() ? "#version 300 es\n" : "#version 330 core\n";
-    gl::ProgramSource source{{version, kVertexBody},
-                             {version, kFragmentBody},
-                             {{0, "aPos"}, {1, "aUV"}, {2, "aLocal"}, {3, "aColor"}, {4, "aParams"}}};
-    std::string why;
-    GLuint prog = gl::ProgramCache::Link(source, &why);
-    if (!prog) {
-        Debug::LogError("UI shader: " + why);
-        return false;
+    const std::vector<std::pair<unsigned, const char*>> attributes{
+        {0, "aPos"}, {1, "aUV"}, {2, "aLocal"}, {3, "aColor"}, {4, "aParams"}};
+    for (auto [program, body] : {std::pair{&plain_, kPlainFragmentBody}, std::pair{&radial_, kRadialFragmentBody}}) {
+        std::string why;
+        GLuint prog = gl::ProgramCache::Link({{version, kVertexBody}, {version, body}, attributes}, &why);
+        if (!prog) {
+            Debug::LogError("UI shader: " + why);
+            if (plain_.id) glDeleteProgram(plain_.id);
+            plain_ = {};
+            return false;
+        }
+        program->id = prog;
+        program->screen = glGetUniformLocation(prog, "uScreen");
+        program->texture = glGetUniformLocation(prog, "uTex");
     }
-    program_ = prog;
-    uScreen_ = glGetUniformLocation(prog, "uScreen");
-    uTex_ = glGetUniformLocation(prog, "uTex");
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -131,13 +147,14 @@ bool UIRenderer::Initialize() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     vertices_.reserve(6 * 1024);
+    sent_.reserve(6 * 1024);
     ++liveRenderers_;
     Texture2D::SetGpuDeleter(&DeleteGpuTexture);
     return true;
 }
 
 void UIRenderer::Shutdown() {
-    if (!program_) return;
+    if (!plain_.id) return;
     // The glyph atlas outlives the context; its GPU copy goes with the context and is made
     // again in the next one.
     Texture2D& atlas = GlyphAtlas::Shared().texture();
@@ -149,12 +166,14 @@ void UIRenderer::Shutdown() {
     atlas.Apply();
     // With the context already gone its objects went with it; GL must not be called then.
     if (SDL_GL_GetCurrentContext()) {
-        glDeleteProgram(program_);
+        glDeleteProgram(plain_.id);
+        glDeleteProgram(radial_.id);
         glDeleteBuffers(1, &vbo_);
         glDeleteVertexArrays(1, &vao_);
         glDeleteTextures(1, &white_);
     }
-    program_ = vao_ = vbo_ = white_ = 0;
+    plain_ = radial_ = {};
+    vao_ = vbo_ = white_ = 0;
     vboCapacity_ = 0;
     // Without a renderer the context may go away; textures must not call into it then.
     if (--liveRenderers_ == 0) Texture2D::SetGpuDeleter(nullptr);
@@ -200,33 +219,64 @@ unsigned UIRenderer::BindTexture(Texture2D* t) {
     return t->gpuHandle();
 }
 
+namespace {
+
+// Whether any pixel of `q` lands on the screen and inside its clip: a picture in a
+// scroll view's far pages is laid out but shows nothing, and drawing it would only cost a
+// texture upload and a draw of its own.
+bool Shows(const UIQuad& q, float sw, float sh) {
+    float x0 = std::max(q.rect.xMin(), 0.0f), x1 = std::min(q.rect.xMax(), sw);
+    float y0 = std::max(q.rect.yMin(), 0.0f), y1 = std::min(q.rect.yMax(), sh);
+    if (q.clipped) {
+        x0 = std::max(x0, q.clip.xMin());
+        x1 = std::min(x1, q.clip.xMax());
+        y0 = std::max(y0, q.clip.yMin());
+        y1 = std::min(y1, q.clip.yMax());
+    }
+    return x0 < x1 && y0 < y1;
+}
+
+}  // namespace
+
 void UIRenderer::Draw(const UIMesh& mesh, int sw, int sh) {
     last_ = UIRenderStats{};
-    if (!program_ || mesh.size() == 0 || sw <= 0 || sh <= 0) return;
+    if (!plain_.id || sw <= 0 || sh <= 0) return;
+    shown_.clear();
+    for (const UIQuad& q : mesh.quads())
+        if (Shows(q, static_cast<float>(sw), static_cast<float>(sh))) shown_.push_back(&q);
+    if (shown_.empty()) return;
     vertices_.clear();
-    for (const UIQuad& q : mesh.quads()) {
+    for (const UIQuad* shown : shown_) {
+        const UIQuad& q = *shown;
         float x0 = q.rect.xMin(), x1 = q.rect.xMax(), y0 = q.rect.yMin(), y1 = q.rect.yMax();
         float u0 = q.uv.xMin(), u1 = q.uv.xMax(), v0 = q.uv.yMin(), v1 = q.uv.yMax();
         float hw = q.rect.width * 0.5f, hh = q.rect.height * 0.5f;
-        float mode = static_cast<float>(static_cast<int>(q.mode));
-        float p1 = 0, p2 = 0, p3 = 0, l = 1;
-        if (q.mode == QuadMode::Rounded) {
-            p1 = std::min(q.radius, std::min(hw, hh));
-            p2 = hw;
-            p3 = hh;
-            l = 0;  // local coordinates in pixels
-        } else if (q.mode == QuadMode::Radial) {
-            p1 = q.fill;
-            p2 = static_cast<float>(q.fillOrigin);
-            p3 = q.clockwise ? 1.0f : 0.0f;
+        // See the fragment shaders for what the parameters mean to each.
+        float kind = 0, p1 = 0, p2 = 1, p3 = 1, lx = 0, ly = 0;
+        switch (q.mode) {
+            case QuadMode::Solid: break;
+            case QuadMode::Textured: kind = 1; break;
+            case QuadMode::AlphaMask: kind = 2; break;
+            case QuadMode::Rounded:
+                p1 = std::min(q.radius, std::min(hw, hh));
+                p2 = hw;
+                p3 = hh;
+                lx = hw;  // local coordinates in pixels
+                ly = hh;
+                break;
+            case QuadMode::Radial:
+                p1 = q.fill;
+                p2 = static_cast<float>(q.fillOrigin);
+                p3 = q.clockwise ? 1.0f : 0.0f;
+                lx = ly = 1;
+                break;
         }
-        float lx0 = l ? -1 : -hw, lx1 = l ? 1 : hw, ly0 = l ? -1 : -hh, ly1 = l ? 1 : hh;
         const Color& c = q.color;
         // The bottom of the rectangle takes the bottom of the picture (v grows downwards).
-        Vertex bl{x0, y0, u0, v1, lx0, ly0, c.r, c.g, c.b, c.a, mode, p1, p2, p3};
-        Vertex br{x1, y0, u1, v1, lx1, ly0, c.r, c.g, c.b, c.a, mode, p1, p2, p3};
-        Vertex tl{x0, y1, u0, v0, lx0, ly1, c.r, c.g, c.b, c.a, mode, p1, p2, p3};
-        Vertex tr{x1, y1, u1, v0, lx1, ly1, c.r, c.g, c.b, c.a, mode, p1, p2, p3};
+        Vertex bl{x0, y0, u0, v1, -lx, -ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3};
+        Vertex br{x1, y0, u1, v1, lx, -ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3};
+        Vertex tl{x0, y1, u0, v0, -lx, ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3};
+        Vertex tr{x1, y1, u1, v0, lx, ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3};
         vertices_.push_back(bl);
         vertices_.push_back(br);
         vertices_.push_back(tr);
@@ -240,47 +290,63 @@ void UIRenderer::Draw(const UIMesh& mesh, int sw, int sh) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(uScreen_, static_cast<float>(sw), static_cast<float>(sh));
-    glUniform1i(uTex_, 0);
+    for (const Program* p : {&radial_, &plain_}) {
+        glUseProgram(p->id);
+        glUniform2f(p->screen, static_cast<float>(sw), static_cast<float>(sh));
+        glUniform1i(p->texture, 0);
+    }
+    unsigned program = plain_.id;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // An unchanged frame sends nothing; a changed one goes into fresh storage, so the
+    // driver need not wait for the last frame's draws to finish reading the old one.
     const std::size_t bytes = vertices_.size() * sizeof(Vertex);
-    if (bytes > vboCapacity_) {
-        vboCapacity_ = bytes * 2;
+    const bool same = bytes == sent_.size() * sizeof(Vertex) && std::memcmp(vertices_.data(), sent_.data(), bytes) == 0;
+    if (!same) {
+        if (bytes > vboCapacity_) vboCapacity_ = bytes * 2;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+        sent_.swap(vertices_);
+        ++last_.vertexUploads;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
 
-    const auto& quads = mesh.quads();
     // A plain or rounded colour samples nothing, so it joins whatever texture its neighbours
     // use: backgrounds between texts (all in the glyph atlas) do not split the draw.
     auto samplesNothing = [](const UIQuad& q) {
         return !q.texture && (q.mode == QuadMode::Solid || q.mode == QuadMode::Rounded);
     };
+    auto programOf = [&](const UIQuad& q) { return q.mode == QuadMode::Radial ? radial_.id : plain_.id; };
     std::size_t start = 0;
     unsigned tex = 0;  // the batch's texture; 0 while it has only quads that sample nothing
-    for (std::size_t i = 0; i < quads.size(); ++i) {
-        const UIQuad& q = quads[i];
+    auto flush = [&](std::size_t end) {
+        const UIQuad& first = *shown_[start];
+        if (programOf(first) != program) {
+            program = programOf(first);
+            glUseProgram(program);
+        }
+        Flush(start * 6, (end - start) * 6, tex ? tex : white_, first);
+    };
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        const UIQuad& q = *shown_[i];
         const unsigned want = samplesNothing(q) ? 0 : BindTexture(q.texture);
-        const UIQuad& first = quads[start];
+        const UIQuad& first = *shown_[start];
         const bool clipBreak = first.clipped != q.clipped || (q.clipped && !(first.clip == q.clip));
-        if (i > start && (clipBreak || (want && tex && want != tex))) {
-            Flush(start * 6, (i - start) * 6, tex ? tex : white_, first, sw, sh);
+        if (i > start && (clipBreak || programOf(q) != programOf(first) || (want && tex && want != tex))) {
+            flush(i);
             start = i;
             tex = 0;
         }
         if (want) tex = want;
     }
-    Flush(start * 6, (quads.size() - start) * 6, tex ? tex : white_, quads[start], sw, sh);
-    last_.quads = quads.size();
+    flush(shown_.size());
+    last_.quads = shown_.size();
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
 }
 
-void UIRenderer::Flush(std::size_t first, std::size_t count, unsigned texture, const UIQuad& q, int, int) {
+void UIRenderer::Flush(std::size_t first, std::size_t count, unsigned texture, const UIQuad& q) {
     if (count == 0) return;
     if (q.clipped) {
         glEnable(GL_SCISSOR_TEST);

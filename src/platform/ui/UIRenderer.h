@@ -1,8 +1,8 @@
 #pragma once
-// UIRenderer: draws UI quads with OpenGL in one shader (solid, textured,
-// alpha-masked, rounded and radial-fill quads), batching neighbouring quads
-// that share a texture and a clip rectangle into one draw call (plain and
-// rounded colours sample nothing and join any batch). Textures are uploaded
+// UIRenderer: draws UI quads with OpenGL, batching neighbouring quads that share
+// a texture, a clip rectangle and a program into one draw call (plain and rounded
+// colours sample nothing and join any batch). One program draws solid, textured,
+// alpha-masked and rounded quads; radial fills have their own. Textures are uploaded
 // only when their pixels changed, and only the rows that did. Needs a current
 // GL context.
 
@@ -17,6 +17,7 @@ struct UIRenderStats {
     std::uint64_t drawCalls = 0;
     std::uint64_t quads = 0;
     std::uint64_t textureUploads = 0;
+    std::uint64_t vertexUploads = 0;  // 0 when the quads are as last frame's
 };
 
 class UIRenderer {
@@ -28,11 +29,12 @@ public:
 
     // Compiles the shader and makes the buffers; false (logged) when GL refuses.
     bool Initialize();
-    bool initialized() const { return program_ != 0; }
+    bool initialized() const { return plain_.id != 0; }
     // Frees the GL objects while the context is still current.
     void Shutdown();
 
-    // Draws over whatever is in the frame buffer, in quad order.
+    // Draws over whatever is in the frame buffer, in quad order; quads that show no pixel
+    // (off the screen, or outside their clip) are left out.
     void Draw(const UIMesh& mesh, int screenWidth, int screenHeight);
 
     const UIRenderStats& lastFrame() const { return last_; }
@@ -45,13 +47,20 @@ private:
         float r, g, b, a;
         float mode, p1, p2, p3;
     };
+    struct Program {
+        unsigned id = 0;
+        int screen = -1, texture = -1;
+    };
     unsigned BindTexture(Texture2D* t);
-    void Flush(std::size_t first, std::size_t count, unsigned texture, const UIQuad& q, int sw, int sh);
+    void Flush(std::size_t first, std::size_t count, unsigned texture, const UIQuad& q);
 
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
-    int uScreen_ = -1, uTex_ = -1;
+    Program plain_;    // solid, textured, alpha-masked and rounded quads
+    Program radial_;   // radial fills, which cost more a pixel
+    unsigned vao_ = 0, vbo_ = 0, white_ = 0;
     std::size_t vboCapacity_ = 0;
-    std::vector<Vertex> vertices_;
+    std::vector<const UIQuad*> shown_;  // this frame's quads that show
+    std::vector<Vertex> vertices_;      // this frame's
+    std::vector<Vertex> sent_;          // what the vertex buffer holds
     UIRenderStats last_;
 
     static inline std::uint64_t totalUploads_ = 0;

@@ -138,29 +138,31 @@ void main() {
 }
 )";
 
-// One triangle that covers the screen, at the far plane.
+// One triangle that covers the screen, at the far plane. The way from the camera to a
+// point of the far plane is linear across the screen, so the vertices work it out and a
+// pixel only turns it into the sky's colour.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = far.xyz / far.w - uCameraPosition;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
 uniform float uSkyExponent;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
-    float t = pow(clamp(dir.y, 0.0, 1.0), max(uSkyExponent, 0.01));
+    float up = vDirection.y * inversesqrt(dot(vDirection, vDirection));
+    float t = pow(clamp(up, 0.0, 1.0), max(uSkyExponent, 0.01));
     fragColor = vec4(mix(uSkyBottom, uSkyTop, t), 1.0);
 }
 )";
