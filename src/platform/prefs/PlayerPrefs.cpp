@@ -269,7 +269,10 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Slot(key, Entry::Type::String).stringValue.assign(value);
+    std::string& text = Slot(key, Entry::Type::String).stringValue;
+    // A text that grows (a saved state, set as a run goes) finds room the next times.
+    if (value.size() > text.capacity()) text.reserve(2 * value.size());
+    text.assign(value);
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -467,6 +470,10 @@ bool DeliverFailure() {
 
 }  // namespace
 
+// FIXME: the text is built through a JSON tree and the file written on the calling thread,
+// so the save at a run's end allocates a few thousand times in that frame; an encoder
+// writing into a kept buffer (floats still as the JSON library prints them, since the
+// checksum is taken over its output) would make that frame as cheap as the others.
 bool PlayerPrefs::Save() {
     DeliverFailure();
     Store& s = Loaded();
