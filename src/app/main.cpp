@@ -144,9 +144,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvik: %s\n", contentError.c_str());
         return 1;
     }
-    // FIXME: a cold start to the first interactive frame still takes far more than 200 ms
-    // (window and GL driver start, the first frame's rendering, the scene build), and
-    // --version/--help about 90 ms, most of it the dynamic linking of the libraries.
+    // FIXME: a cold start to the first interactive frame still takes more than 200 ms. What
+    // is left: the GL driver's own start (a bare SDL GL window's first swap, which the
+    // frame-cost bench measures beside it, is half of it on software GL); the first frame,
+    // where the driver compiles each shader variant at its first draw; the Main scene's
+    // build (about 30 ms of processor time: every screen, the developer panel's pictures
+    // included); and on a first start the kit's eight saves of the new player's defaults
+    // during that build, each flushed to the disk (two fsyncs) before the frame goes on.
     // The sounds are made on workers while the rest starts and the window opens: the
     // effects on one, the music (most of the work) on another; a question answered by the
     // command line alone (--version, --help) makes none.
@@ -217,7 +221,11 @@ int main(int argc, char** argv) {
         }
     } finishCloudWrites;
     Engine engine(EngineConfig{o.seed});
-    const bool contentLoaded = RegisterGameScenes(engine.world(), &contentError);
+    // Windowed, the content's templates are built on a worker while the window opens
+    // (RunWindowed); the files are read and checked here, so a refused start still
+    // opens no window and writes nothing.
+    const bool contentLoaded = RegisterGameScenes(
+        engine.world(), &contentError, o.headless ? ContentTemplates::WithTheFiles : ContentTemplates::ByTheCaller);
     const double contentMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::string scene = !o.scene.empty() ? o.scene : (o.gallery ? kGallerySceneName : DefaultSceneName(engine.world()));
@@ -294,6 +302,11 @@ int main(int argc, char** argv) {
     run.audio = !o.mute;
     run.multisample = o.msaa;
     run.started = started;
+    if (!o.headless && contentLoaded)
+        run.besideWindow = [] {
+            GameContent::BuildTemplates();
+            GameContent::PaintStartScreenPictures();
+        };
     // Windowed, the linked shader programs are kept with the data, so later starts link none.
     if (!o.headless) gl::ProgramCache::SetFolder((std::filesystem::path(dataDir) / "cache" / "programs").string());
     auto ready = [&] {
@@ -321,8 +334,9 @@ int main(int argc, char** argv) {
     else std::printf("zorvik %s: ran %d frames of scene \"%s\"\n", GameVersion(), result.frames, scene.c_str());
     if (!o.screenshot.empty()) std::printf("screenshot written to %s\n", o.screenshot.c_str());
     if (o.timing && !o.headless) {
-        std::printf("start-up: content registered at %.1f ms, window up at %.1f ms, first scene built at %.1f ms\n",
-                    contentMs, result.windowMs, result.readyMs);
+        std::printf("start-up: content read at %.1f ms; window up at %.1f ms, its templates built beside it at %.1f ms;"
+                    " first scene built at %.1f ms\n",
+                    contentMs, result.windowMs, result.besideWindowMs, result.readyMs);
         std::printf("first frame presented %.1f ms after start\n", result.firstFrameMs);
         std::printf("steady clock at the first frame: %.3f ms\n", result.firstFrameClockMs);
         std::printf("longest frame %.1f ms of %d frames (after the first)\n", result.longestFrameMs, result.frames);

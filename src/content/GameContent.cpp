@@ -9,6 +9,8 @@
 #include "content/AchievementIcons.h"
 #include "content/AppContent.h"
 #include "content/EconomyContent.h"
+#include "content/MapPreviews.h"
+#include "content/MoreGameContent.h"
 #include "content/TemplateBlocks.h"
 #include "foundation/Rotate.h"
 #include "platform/core/World.h"
@@ -181,6 +183,12 @@ std::string GameContent::PlaneTemplateName(MapType map, int width) {
 std::string GameContent::SkyMaterialName(MapType map) { return "Sky_" + std::string(MapTypeName(map)); }
 
 bool GameContent::Load(const std::string& contentDir, std::string* error) {
+    if (!LoadFiles(contentDir, error)) return false;
+    BuildTemplates();
+    return true;
+}
+
+bool GameContent::LoadFiles(const std::string& contentDir, std::string* error) {
     if (!loaded_) {
         // The first broken file stops the load: a game built from half its content
         // would start and then never play right.
@@ -212,6 +220,10 @@ bool GameContent::Load(const std::string& contentDir, std::string* error) {
         BuildSkies();
         loaded_ = true;
     }
+    return true;
+}
+
+void GameContent::BuildTemplates() {
     // The templates live in the world's library: a new world (a test's) builds its own.
     if (!World::Current().FindTemplate(kRowSpawner)) {
         BuildPlaneTemplates();
@@ -223,7 +235,11 @@ bool GameContent::Load(const std::string& contentDir, std::string* error) {
         BuildBuffs();
         BuildHazards();
     }
-    return true;
+}
+
+void GameContent::PaintStartScreenPictures() {
+    MapPreviews::Register(catalogue_, looks_);
+    MoreGameContent::Entries();
 }
 
 std::vector<CharacterData> GameContent::Characters() { return BuildCharacterTemplates(characters_); }

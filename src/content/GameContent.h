@@ -21,6 +21,15 @@ public:
     // *error: the file's path and the member at fault), when a data file is
     // missing or broken: the game cannot run without them.
     static bool Load(const std::string& contentDir, std::string* error = nullptr);
+    // Load's two halves, for a start that builds the templates on a worker while the window
+    // opens: the files read and checked (once per process; false as Load), then the
+    // templates built into the current world (once per world), which needs the files.
+    static bool LoadFiles(const std::string& contentDir, std::string* error = nullptr);
+    static void BuildTemplates();
+    // Paints the pictures the start screen shows (the map cards' previews, the other games'
+    // cards) ahead of the Main scene, which otherwise paints them as it is built; once per
+    // process, after LoadFiles.
+    static void PaintStartScreenPictures();
     static bool loaded() { return loaded_; }
 
     static const std::vector<MapInfo>& catalogue() { return catalogue_; }

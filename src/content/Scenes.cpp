@@ -11,12 +11,13 @@
 
 namespace zorvik {
 
-bool RegisterGameScenes(World& world, std::string* contentError) {
+bool RegisterGameScenes(World& world, std::string* contentError, ContentTemplates templates) {
     world.RegisterScene(kGallerySceneName, BuildGalleryScene);
     world.RegisterScene(kWidgetGallerySceneName, BuildWidgetGalleryScene);
     world.RegisterScene(kDemoSceneName, BuildDemoScene);
     // The game needs its content files; without them only the other scenes exist.
-    if (!GameContent::Load(Application::dataPath(), contentError)) return false;
+    if (!GameContent::LoadFiles(Application::dataPath(), contentError)) return false;
+    if (templates == ContentTemplates::WithTheFiles) GameContent::BuildTemplates();
     RegisterMainScene(world);
     RegisterCharacterSelectionScene(world);
     RegisterItemLineupScene(world);

@@ -108,7 +108,8 @@ bool WriteAll(int fd, std::string_view bytes, std::string& error) {
     return true;
 }
 
-bool StreamAndSync(const std::string& path, const FileProducer& produce, std::string& error) {
+bool StreamAndSync(const std::string& path, const FileProducer& produce, std::string& error,
+                   Durability durability = Durability::Flushed) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = std::strerror(errno);
@@ -119,7 +120,7 @@ bool StreamAndSync(const std::string& path, const FileProducer& produce, std::st
         ::close(fd);
         return false;
     }
-    if (::fsync(fd) != 0) {
+    if (durability == Durability::Flushed && ::fsync(fd) != 0) {
         error = std::strerror(errno);
         ::close(fd);
         return false;
@@ -143,16 +144,13 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-    return StreamFileAtomically(path, [bytes](const ByteSink& sink, std::string&) { return sink(bytes); }, error);
-}
-
-bool StreamFileAtomically(const std::string& path, const FileProducer& produce, std::string& error) {
+namespace {
+bool ReplaceFile(const std::string& path, const FileProducer& produce, std::string& error, Durability durability) {
     const fs::path target(path);
     const std::string temp = path + ".tmp";
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    if (!StreamAndSync(temp, produce, error)) {
+    if (!StreamAndSync(temp, produce, error, durability)) {
         fs::remove(temp, ec);
         return false;
     }
@@ -162,8 +160,17 @@ bool StreamFileAtomically(const std::string& path, const FileProducer& produce, 
         fs::remove(temp, ec);
         return false;
     }
-    SyncFolder(target.has_parent_path() ? target.parent_path().string() : ".");
+    if (durability == Durability::Flushed) SyncFolder(target.has_parent_path() ? target.parent_path().string() : ".");
     return true;
+}
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error, Durability durability) {
+    return ReplaceFile(path, [bytes](const ByteSink& sink, std::string&) { return sink(bytes); }, error, durability);
+}
+
+bool StreamFileAtomically(const std::string& path, const FileProducer& produce, std::string& error) {
+    return ReplaceFile(path, produce, error, Durability::Flushed);
 }
 
 }  // namespace zorvik

@@ -35,9 +35,16 @@ std::string SetFileAside(const std::string& path, std::string& error);
 // Flushes a folder's entries (after a rename into it).
 void SyncFolder(const std::string& folder);
 
+// How a write holds on to its bytes. A player's data is flushed to the device (the file and
+// its folder) before the call returns. A cache, which checks what it reads back and can
+// always be made again, is only renamed into place: after a crash it may be missing or torn,
+// and is then made again; a start that writes one waits for no disk.
+enum class Durability { Flushed, Cache };
+
 // Writes through a temporary file in the same folder and renames it over `path`,
 // so a reader sees either the old or the new bytes, never a part.
-[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
+                                       Durability durability = Durability::Flushed);
 
 // For files too large to gather in memory first: `produce` hands the bytes to the
 // sink piece by piece (a sink returns false when a write failed, with `error`

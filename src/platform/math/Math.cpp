@@ -1,9 +1,8 @@
-#include <cstring>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/math/Float4.h"
 #include "platform/math/Geometry.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Matrix4x4.h"
@@ -158,21 +157,13 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
 
 Matrix4x4 Matrix4x4::MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b) {
     // One column at a time, four rows side by side: every world matrix of the scene
-    // is made here, the physics step asks for hundreds a frame. Each lane adds the
-    // same products in the same order as the plain sums would, so the results are
-    // the same to the bit.
-    using Column = float __attribute__((vector_size(16)));
-    auto load = [](const float* p) {
-        Column c;
-        std::memcpy(&c, p, sizeof c);
-        return c;
-    };
-    const Column a0 = load(a.m[0]), a1 = load(a.m[1]), a2 = load(a.m[2]), a3 = load(a.m[3]);
+    // is made here, the physics step asks for hundreds a frame.
+    const Float4 a0 = LoadFloat4(a.m[0]), a1 = LoadFloat4(a.m[1]), a2 = LoadFloat4(a.m[2]), a3 = LoadFloat4(a.m[3]);
     Matrix4x4 out;
     for (int c = 0; c < 4; ++c) {
-        Column r = a0 * b.m[c][0] + a1 * b.m[c][1] + a2 * b.m[c][2];
+        Float4 r = a0 * b.m[c][0] + a1 * b.m[c][1] + a2 * b.m[c][2];
         if (c == 3) r += a3;
-        std::memcpy(out.m[c], &r, sizeof r);
+        StoreFloat4(out.m[c], r);
         out.m[c][3] = c == 3 ? 1.0f : 0.0f;  // the last row is 0 0 0 1 whatever a's holds
     }
     return out;

@@ -3,22 +3,20 @@
 #include <cmath>
 
 #include "platform/core/Transform.h"
+#include "platform/math/Float4.h"
 
 namespace zorvik {
 
 Bounds BoxCollider::bounds() const {
     const auto& m = transform().localToWorldMatrix().m;  // m[column][row]
+    // The affine part written out a column at a time, the three world axes side by
+    // side: this runs for every collider that moved, every step.
+    const Float4 c0 = LoadFloat4(m[0]), c1 = LoadFloat4(m[1]), c2 = LoadFloat4(m[2]), c3 = LoadFloat4(m[3]);
     const Vector3 k = center_;
-    // The affine part written out: this runs for every collider every step.
-    const Vector3 c{m[0][0] * k.x + m[1][0] * k.y + m[2][0] * k.z + m[3][0],
-                    m[0][1] * k.x + m[1][1] * k.y + m[2][1] * k.z + m[3][1],
-                    m[0][2] * k.x + m[1][2] * k.y + m[2][2] * k.z + m[3][2]};
-    const float hx = std::abs(size_.x), hy = std::abs(size_.y), hz = std::abs(size_.z);
+    const Float4 centre = c0 * k.x + c1 * k.y + c2 * k.z + c3;
     // Each world axis gathers the projections of the three box axes.
-    const Vector3 size{std::abs(m[0][0]) * hx + std::abs(m[1][0]) * hy + std::abs(m[2][0]) * hz,
-                       std::abs(m[0][1]) * hx + std::abs(m[1][1]) * hy + std::abs(m[2][1]) * hz,
-                       std::abs(m[0][2]) * hx + std::abs(m[1][2]) * hy + std::abs(m[2][2]) * hz};
-    return Bounds(c, size);
+    const Float4 size = Abs(c0) * std::abs(size_.x) + Abs(c1) * std::abs(size_.y) + Abs(c2) * std::abs(size_.z);
+    return Bounds({centre[0], centre[1], centre[2]}, {size[0], size[1], size[2]});
 }
 
 }  // namespace zorvik

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -58,8 +59,7 @@ Vector3 SeparatingNormal(const Bounds& a, const Bounds& b, Vector3 depth, int* a
 // except pairs of two passive entries. Both lists are sorted by their low end; an
 // entry's `hi` already holds the contact skin.
 template <class Entry, class F>
-void SweepCandidates(const std::vector<Entry>& active, const std::vector<Entry>& passive, F&& f) {
-    const std::size_t na = active.size(), np = passive.size();
+void SweepCandidates(const Entry* active, std::size_t na, const Entry* passive, std::size_t np, F&& f) {
     for (std::size_t i = 0; i < na; ++i)
         for (std::size_t j = i + 1; j < na && active[j].lo <= active[i].hi; ++j) f(active[i], active[j]);
     // Active against passive: in order of their low ends, each entry meets the
@@ -267,6 +267,10 @@ void PhysicsWorld::RefreshProxies() {
         p.bodyKey = body ? Key(body->Handle()) : 0;
         p.dynamic = body && !body->isKinematic_;
         p.passive = !p.trigger && !p.dynamic;
+        if (!p.sorted) {
+            p.sorted = true;
+            arrivals_.push_back(static_cast<int>(i));
+        }
     }
 }
 
@@ -362,7 +366,8 @@ void PhysicsWorld::ChooseSweepAxis() {
         auto byLow = [](const SweepEntry& x, const SweepEntry& y) { return x.lo < y.lo; };
         std::sort(activeSweep_.begin(), activeSweep_.end(), byLow);
         std::sort(passiveSweep_.begin(), passiveSweep_.end(), byLow);
-        SweepCandidates(activeSweep_, passiveSweep_, [&](const SweepEntry&, const SweepEntry&) { ++work[k]; });
+        SweepCandidates(activeSweep_.data(), activeSweep_.size(), passiveSweep_.data(), passiveSweep_.size(),
+                        [&](const SweepEntry&, const SweepEntry&) { ++work[k]; });
     }
     int best = sweepAxis_;
     for (int k = 0; k < 3; ++k)
@@ -373,52 +378,74 @@ void PhysicsWorld::ChooseSweepAxis() {
     }
 }
 
-void PhysicsWorld::SortLiveProxies() {
-    const std::size_t n = proxies_.size();
-    const int axis = sweepAxis_;
+void PhysicsWorld::BuildSweep() {
+    // The axis is fixed for the whole build, so each of its values has its own loop.
+    switch (sweepAxis_) {
+        case 0: BuildSweepAlong<0>(); break;
+        case 1: BuildSweepAlong<1>(); break;
+        default: BuildSweepAlong<2>(); break;
+    }
+}
+
+template <int kAxis>
+void PhysicsWorld::BuildSweepAlong() {
+    constexpr int kAxis1 = (kAxis + 1) % 3, kAxis2 = (kAxis + 2) % 3;
+    // Room for every box that may be live, in each list; the lists never shrink, so
+    // a warm world writes into the same memory step after step.
+    const std::size_t room = orderDirty_ ? proxies_.size() : order_.size() + arrivals_.size();
+    if (activeSweep_.size() < room) activeSweep_.resize(room);
+    if (passiveSweep_.size() < room) passiveSweep_.resize(room);
+    std::size_t na = 0, np = 0;
+    auto add = [&](int i) {
+        const Proxy& p = proxies_[static_cast<std::size_t>(i)];
+        const Vector3 c = p.box.center, e = p.box.extents;
+        SweepEntry& s = p.passive ? passiveSweep_[np++] : activeSweep_[na++];
+        s = {c[kAxis] - e[kAxis],   c[kAxis] + e[kAxis] + kContactSkin,   c[kAxis1] - e[kAxis1],
+             c[kAxis1] + e[kAxis1] + kContactSkin, c[kAxis2] - e[kAxis2], c[kAxis2] + e[kAxis2] + kContactSkin,
+             i};
+    };
+    auto byLow = [](const SweepEntry& x, const SweepEntry& y) { return x.lo < y.lo; };
     if (orderDirty_) {
         // Slots moved or the axis changed: start from scratch.
-        order_.clear();
-        for (Proxy& p : proxies_) p.sorted = false;
-    }
-    // Last step's order without the proxies that left, then the ones that came,
-    // which the insertion sort below carries to their place.
-    std::size_t w = 0;
-    for (int i : order_) {
-        Proxy& p = proxies_[static_cast<std::size_t>(i)];
-        if (p.live)
-            order_[w++] = i;
-        else
-            p.sorted = false;
-    }
-    order_.resize(w);
-    for (std::size_t i = 0; i < n; ++i)
-        if (proxies_[i].live && !proxies_[i].sorted) {
-            proxies_[i].sorted = true;
-            order_.push_back(static_cast<int>(i));
+        for (std::size_t i = 0; i < proxies_.size(); ++i) {
+            proxies_[i].sorted = proxies_[i].live;
+            if (proxies_[i].live) add(static_cast<int>(i));
         }
-    if (keys_.size() < n) keys_.resize(n);
-    for (int i : order_) {
-        const Bounds& b = proxies_[static_cast<std::size_t>(i)].box;
-        keys_[static_cast<std::size_t>(i)] = b.center[axis] - b.extents[axis];
-    }
-    auto lo = [&](int i) { return keys_[static_cast<std::size_t>(i)]; };
-    if (orderDirty_) {
-        std::sort(order_.begin(), order_.end(), [&](int x, int y) { return lo(x) < lo(y); });
+        std::sort(activeSweep_.begin(), activeSweep_.begin() + static_cast<std::ptrdiff_t>(na), byLow);
+        std::sort(passiveSweep_.begin(), passiveSweep_.begin() + static_cast<std::ptrdiff_t>(np), byLow);
         orderDirty_ = false;
-        return;
-    }
-    // Insertion sort: the order of the last step is nearly right.
-    for (std::size_t i = 1; i < order_.size(); ++i) {
-        int v = order_[i];
-        float key = lo(v);
-        std::size_t j = i;
-        while (j > 0 && lo(order_[j - 1]) > key) {
-            order_[j] = order_[j - 1];
-            --j;
+    } else {
+        // Last step's order without the boxes that left, then the ones that came,
+        // which the insertion sort carries to their place.
+        for (int i : order_) {
+            Proxy& p = proxies_[static_cast<std::size_t>(i)];
+            if (p.live)
+                add(i);
+            else
+                p.sorted = false;
         }
-        order_[j] = v;
+        for (int i : arrivals_) add(i);
+        // Insertion sort: the boxes moved a little since the last step, so the
+        // order is nearly right and this is about one comparison a box.
+        for (auto [v, count] : {std::pair{activeSweep_.data(), na}, std::pair{passiveSweep_.data(), np}}) {
+            for (std::size_t i = 1; i < count; ++i) {
+                if (!(v[i].lo < v[i - 1].lo)) continue;
+                SweepEntry e = v[i];
+                std::size_t j = i;
+                while (j > 0 && e.lo < v[j - 1].lo) {
+                    v[j] = v[j - 1];
+                    --j;
+                }
+                v[j] = e;
+            }
+        }
     }
+    arrivals_.clear();
+    activeCount_ = na;
+    passiveCount_ = np;
+    order_.resize(na + np);
+    for (std::size_t k = 0; k < na; ++k) order_[k] = activeSweep_[k].proxy;
+    for (std::size_t k = 0; k < np; ++k) order_[na + k] = passiveSweep_[k].proxy;
 }
 
 void PhysicsWorld::FindPairs() {
@@ -427,21 +454,10 @@ void PhysicsWorld::FindPairs() {
         axisCountdown_ = 63;
         ChooseSweepAxis();
     }
-    SortLiveProxies();
-    const int axis = sweepAxis_;
-    const int axis1 = (axis + 1) % 3, axis2 = (axis + 2) % 3;
-    // The live boxes in sweep order, packed, so the inner loops stream through memory.
-    activeSweep_.clear();
-    passiveSweep_.clear();
-    for (int i : order_) {
-        const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-        Vector3 mn = p.box.min(), mx = p.box.max();
-        (p.passive ? passiveSweep_ : activeSweep_)
-            .push_back({mn[axis], mx[axis] + kContactSkin, mn[axis1], mx[axis1] + kContactSkin, mn[axis2],
-                        mx[axis2] + kContactSkin, i});
-    }
+    BuildSweep();
     found_.clear();
-    SweepCandidates(activeSweep_, passiveSweep_, [&](const SweepEntry& se, const SweepEntry& te) {
+    SweepCandidates(activeSweep_.data(), activeCount_, passiveSweep_.data(), passiveCount_,
+                    [&](const SweepEntry& se, const SweepEntry& te) {
         if (te.lo1 > se.hi1 || se.lo1 > te.hi1 || te.lo2 > se.hi2 || se.lo2 > te.hi2) return;
         AddContactIfTouching(se.proxy, te.proxy);
     });

@@ -76,7 +76,7 @@ private:
         // Solid and not moved by the world (static or kinematic): two such never
         // report, so their pairs are never looked at.
         bool passive = false;
-        bool sorted = false;  // in order_
+        bool sorted = false;  // in order_ or arrivals_
     };
     struct Contact {
         std::uint64_t a = 0, b = 0;  // collider handles, a < b
@@ -109,7 +109,9 @@ private:
     void MoveDynamicBodies(float dt);
     void ResolveBody(Rigidbody& body);
     void ChooseSweepAxis();
-    void SortLiveProxies();
+    void BuildSweep();
+    template <int kAxis>
+    void BuildSweepAlong();
     void FindPairs();
     void AddContactIfTouching(int i, int j);
     void DiffContacts();
@@ -124,10 +126,11 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Proxy> proxies_;       // parallel to colliders_
     std::vector<Vector3> preVelocity_;  // parallel to bodies_, velocities before resolution
-    std::vector<int> order_;           // the live proxies sorted along the sweep axis, kept between steps
-    std::vector<float> keys_;          // each proxy's low end on the sweep axis
+    std::vector<int> order_;           // the proxies of the last sweep: the active ones in order, then the passive
+    std::vector<int> arrivals_;        // proxies live since the last sweep
     std::vector<SweepEntry> activeSweep_;   // live boxes that may report with anything, in sweep order
     std::vector<SweepEntry> passiveSweep_;  // live passive boxes, in sweep order
+    std::size_t activeCount_ = 0, passiveCount_ = 0;  // how much of each list the last sweep filled
     std::vector<Contact> found_;
     std::vector<Contact> contacts_;    // the pairs in contact after the last step, sorted
     std::vector<Event> events_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <future>
 
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Application.h"
@@ -45,6 +46,7 @@ RunResult RunHeadless(Engine& engine, const RunOptions& options, const std::func
         return result;
     }
     QuitSignals::Install();
+    if (options.besideWindow) options.besideWindow();
     if (ready) ready();
     int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
     for (; result.frames < frames && !engine.quitRequested(); ++result.frames) {
@@ -66,14 +68,22 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
     wo.vsync = options.vsync;
     wo.hidden = options.hiddenWindow;
     wo.multisample = options.multisample;
-    if (!window.Open(wo, &result.error)) {
-        result.exitCode = 3;
-        return result;
-    }
     auto sinceStart = [&options] {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options.started).count();
     };
+    std::future<double> beside;
+    if (options.besideWindow)
+        beside = std::async(std::launch::async, [&options, &sinceStart] {
+            options.besideWindow();
+            return sinceStart();
+        });
+    const bool opened = window.Open(wo, &result.error);
     result.windowMs = sinceStart();
+    if (beside.valid()) result.besideWindowMs = beside.get();
+    if (!opened) {
+        result.exitCode = 3;
+        return result;
+    }
     RenderModule* render = engine.GetModule<RenderModule>();
     if (render) render->SetBackend(&window.renderer());
 

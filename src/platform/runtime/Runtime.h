@@ -22,6 +22,11 @@ struct RunOptions {
     bool hiddenWindow = false;
     bool multisample = false;        // 4x MSAA; costs ~150 ms of start-up on software GL
     float headlessStep = 1.0f / 60.0f;
+    // Windowed: work that needs neither the window nor GL (building the content), run on a
+    // worker while the window and its GL context open (most of a cold start is the driver's);
+    // `ready` waits for it. It must leave alone what the window's opening touches (SDL, GL,
+    // the screen's size). Headless: run first, on this thread.
+    std::function<void()> besideWindow;
     // When the process started; the first presented frame is measured from here.
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
@@ -30,6 +35,7 @@ struct RunResult {
     int exitCode = 0;
     int frames = 0;
     double windowMs = 0;            // start to the window and its GL context up (windowed)
+    double besideWindowMs = 0;      // start to `besideWindow` done (windowed)
     double readyMs = 0;             // start to `ready` done: the first scene built (windowed)
     double firstFrameMs = 0;        // start to the first presented frame (windowed)
     // The steady clock's reading at the first presented frame, in ms: the same clock in every

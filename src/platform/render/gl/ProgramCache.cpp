@@ -136,7 +136,9 @@ void Keep(const std::string& path, std::uint64_t key, GLuint program) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::string why;
-    if (ec || !WriteFileAtomically(path, file, why))
+    // Nothing is flushed: Load checks the key, the length and the checksum, so a file a
+    // crash tore is only a miss, and a first start waits for no disk.
+    if (ec || !WriteFileAtomically(path, file, why, Durability::Cache))
         Debug::LogWarning("The shader cache is not kept: " + (ec ? ec.message() : why));
 }
 
