@@ -45,18 +45,23 @@ void Dune(Transform& root, const StartPlatformLook& look) {
     Piece(root, "Ripple", {0.5f, -0.95f, 0.3f}, {1.6f, 0.5f, 1.3f}, look.side, PrimitiveType::Sphere);
 }
 
-// A floe with icicles hanging from its underside.
+// A floe with icicles hanging from the front rim of its top, the edge the camera
+// sees: in the side's deeper blue and long enough to show below the floe against
+// the pale snow sky. Under the top, or in the top's own pale colour, they would not
+// read at all.
 void Ice(Transform& root, const StartPlatformLook& look) {
-    Top(root, look.top, 0.35f);
-    Piece(root, "Floe", {0, -0.5f, 0}, {2.2f, 0.3f, 1.8f}, look.side);
-    const Vector3 icicles[] = {{-0.8f, 0, -0.5f}, {0.1f, 0, -0.6f}, {0.8f, 0, -0.3f},
-                               {-0.5f, 0, 0.5f},  {0.5f, 0, 0.6f}};
-    int n = 0;
-    for (Vector3 at : icicles) {
-        const float length = 0.5f + 0.25f * static_cast<float>(n++ % 3);
-        Piece(root, "Icicle", {at.x, -0.65f - length / 2, at.z}, {0.3f, length, 0.3f}, look.top, PrimitiveType::Cone,
-              {180, 0, 0});
-    }
+    constexpr float kThickness = 0.35f;
+    Top(root, look.top, kThickness);
+    Piece(root, "Floe", {0, -0.55f, 0}, {2.2f, 0.4f, 1.8f}, Color::Lerp(look.side, look.top, 0.35f));
+    struct Icicle {
+        float x, length, width;
+    };
+    constexpr Icicle icicles[] = {{-0.95f, 1.3f, 0.3f}, {-0.5f, 0.8f, 0.22f}, {-0.1f, 1.6f, 0.34f},
+                                  {0.35f, 1.0f, 0.26f},  {0.8f, 1.4f, 0.32f}};
+    constexpr float kFront = -kDepth / 2 + 0.12f;
+    for (const Icicle& i : icicles)
+        Piece(root, "Icicle", {i.x, -kThickness - i.length / 2, kFront}, {i.width, i.length, i.width}, look.side,
+              PrimitiveType::Cone, {180, 0, 0});
 }
 
 // A wooden crate with corner posts and a cross brace on its front.

@@ -10,17 +10,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/LogText.h"
 #include "platform/core/World.h"
-#include "platform/kit/CoinManager.h"
-#include "platform/kit/DailyRewardTimer.h"
 #include "platform/kit/KitStorage.h"
-#include "platform/kit/ScoreManager.h"
 #include "platform/services/GameServices.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/Reachability.h"
-#include "progression/AchievementManager.h"
-#include "progression/CharacterManager.h"
-#include "progression/GameRewardController.h"
-#include "world/ItemManager.h"
+#include "progression/StoredProgress.h"
 
 namespace zorvik {
 namespace {
@@ -352,17 +346,14 @@ void SavedGameManager::OnSavedGameRead(const std::string& error, const std::opti
 
 void SavedGameManager::DeleteSavedGame() {
     DeleteAll();
-    if (!selectedSavedGame) return;
-    GameServices::Current().SavedGames().Delete(selectedSavedGame);
-    selectedSavedGame.reset();
-    if (CoinManager* coins = CoinManager::Instance()) coins->Restore();
-    if (ScoreManager* score = ScoreManager::Instance()) score->Restore();
-    if (ItemManager* items = ItemManager::Instance()) items->Restore();
-    // The characters first: the achievements count their unlocks.
-    if (CharacterManager* characters = CharacterManager::Instance()) characters->Restore();
-    if (AchievementManager* achievements = AchievementManager::Instance()) achievements->Restore();
-    if (GameRewardController* reward = GameRewardController::Instance()) reward->Restore();
-    if (DailyRewardTimer* daily = DailyRewardTimer::Instance()) daily->Restore();
+    if (selectedSavedGame) {
+        GameServices::Current().SavedGames().Delete(selectedSavedGame);
+        selectedSavedGame.reset();
+    }
+    // This device's data is gone whether or not a cloud copy was held (offline, signed
+    // out): the game follows it, or the old wallet and character would play on and be
+    // written back in pieces.
+    StoredProgress::Reload();
 }
 
 }  // namespace zorvik

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "MainSceneFixture.h"
+#include "foundation/GameUtils.h"
 #include "support/TempFolder.h"
 #include "platform/core/Clock.h"
 #include "platform/kit/DailyRewardTimer.h"
@@ -10,11 +15,15 @@
 #include "platform/services/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Model3DImage.h"
 #include "platform/ui/Text.h"
+#include "progression/Character.h"
+#include "progression/CharacterManager.h"
 #include "progression/CouponManager.h"
 #include "progression/GameRewardController.h"
 #include "ui/AdDisplayer.h"
 #include "ui/UIManager.h"
+#include "ui/screens/HouseAdScreen.h"
 #include "world/ItemManager.h"
 
 using namespace zorvik;
@@ -138,6 +147,67 @@ TEST_F(EconomyScreens, AWatchedAdPaysTheRewardPopupAndASkippedOneNothing) {
     EXPECT_EQ(TextOf("RewardAmount"), "+ " + std::to_string(paid));
     TapWidget("CollectButton");
     EXPECT_FALSE(Shown("RewardUI"));
+}
+
+// The house ad's showcases: the maps not opened yet take turns with the characters
+// coins can buy and the player has not bought, each character with its price and its
+// model; once everything is opened and bought, the maps come round again.
+TEST_F(EconomyScreens, TheHouseAdShowsTheCharactersNotBoughtYetAmongItsShowcases) {
+    WaitUntilReady();
+    struct Seen {
+        std::string kicker, headline, tagline;
+        bool figure = false;
+    };
+    auto nextAd = [&] {
+        AdsLoaded();
+        Advertising::ShowInterstitialAd(AdNetwork::AdMob);
+        Frames(2);
+        Seen seen;
+        EXPECT_TRUE(Shown("HouseAdUI"));
+        seen = {TextOf("Kicker"), TextOf("Headline"), TextOf("Tagline"), Shown("CharacterFigure")};
+        EXPECT_FALSE(GameObject::Find("Tagline")->GetComponent<Text>()->isCut()) << seen.tagline;
+        if (seen.figure) {
+            EXPECT_NE(GameObject::Find("CharacterFigure")->GetComponent<Model3DImage>()->model(), nullptr);
+        }
+        while (!Advertising::Skip()) Frame();
+        Frame();
+        return seen;
+    };
+    std::vector<Character*> forSale;
+    for (const CharacterData& category : CharacterManager::Instance()->chars)
+        for (const Ref<GameObject>& t : category.characters)
+            if (Character* c = t->GetComponent<Character>(); !c->isFree && !c->OnlyInAchievement && !c->IsUnlocked())
+                forSale.push_back(c);
+    ASSERT_GE(forSale.size(), 2u);
+
+    const Seen first = nextAd(), second = nextAd();
+    const Seen& character = first.kicker == HouseAdScreen::kCharacterKicker ? first : second;
+    const Seen& map = first.kicker == HouseAdScreen::kCharacterKicker ? second : first;
+    ASSERT_EQ(character.kicker, HouseAdScreen::kCharacterKicker) << "a map and a character take turns";
+    EXPECT_EQ(map.kicker, HouseAdScreen::kMapKicker);
+    EXPECT_FALSE(map.figure);
+    EXPECT_TRUE(character.figure);
+    auto sold = std::find_if(forSale.begin(), forSale.end(), [&](const Character* c) {
+        return character.headline == (c->displayName.empty() ? c->characterName : c->displayName);
+    });
+    ASSERT_NE(sold, forSale.end()) << character.headline << " is not for sale";
+    EXPECT_EQ(character.tagline, "Buy it for " + GameUtils::CommaText((*sold)->price) + " coins");
+
+    // Bought, a character is no longer offered: with one left, every character ad is that one.
+    for (std::size_t i = 1; i < forSale.size(); ++i) forSale[i]->ForceUnlock();
+    const std::string last = forSale[0]->displayName.empty() ? forSale[0]->characterName : forSale[0]->displayName;
+    for (int i = 0; i < 2; ++i) {
+        const Seen seen = nextAd();
+        if (seen.kicker == HouseAdScreen::kCharacterKicker) {
+            EXPECT_EQ(seen.headline, last);
+        }
+    }
+    forSale[0]->ForceUnlock();
+    for (const MapInfo& m : GameContent::catalogue()) AppInfo::Instance()->UnLock(m.type);
+    const Seen all = nextAd();
+    EXPECT_EQ(all.kicker, HouseAdScreen::kMapKicker);
+    EXPECT_EQ(all.tagline, "Hop its planes again!");
+    EXPECT_FALSE(all.figure);
 }
 
 TEST_F(EconomyScreens, TheCouponDialogTellsEachResult) {

@@ -244,7 +244,8 @@ TEST_F(Layout, EveryScreenHoldsFromTheSmallestPhoneToLandscape) {
 }
 
 // In a run with both buffs up, a full column of achievement cards in any corner
-// hides neither buff icon (nor its countdown), at every window shape.
+// hides neither buff icon (nor its countdown), at every window shape; the top-left
+// column goes back to its place once the buffs are gone.
 TEST_F(Layout, TheAchievementCardsInEveryCornerStandClearOfTheBuffIcons) {
     auto shownChildren = [](const Transform* parent) {
         std::vector<Rect> rects;
@@ -261,10 +262,12 @@ TEST_F(Layout, TheAchievementCardsInEveryCornerStandClearOfTheBuffIcons) {
         Advertising::RemoveAds();
         TapWidget("StartButton");
         ASSERT_EQ(game().gameState(), GameState::Playing);
-        player().AddBuff(ItemType::Shield, 60);
-        player().AddBuff(ItemType::Magnet, 60);
         AchievementManager& achievements = *AchievementManager::Instance();
         AchievenmentStack& stack = *AchievenmentStack::Current();
+        RectTransform& topLeft = *RectTransform::Of(stack.StackPanels[0]->gameObject());
+        const Rect home = topLeft.worldRect();
+        player().AddBuff(ItemType::Shield, 60);
+        player().AddBuff(ItemType::Magnet, 60);
         for (int corner = 0; corner < 4; ++corner) {
             SCOPED_TRACE(testing::Message() << "corner " << corner);
             achievements.StackLocation = static_cast<AchievementStackLocation>(corner);
@@ -279,6 +282,10 @@ TEST_F(Layout, TheAchievementCardsInEveryCornerStandClearOfTheBuffIcons) {
                 for (const Rect& icon : icons) EXPECT_FALSE(Overlap(card, icon)) << "a card hides a buff icon";
             }
         }
+        // With the buffs gone the top-left column is back in its place.
+        player().DeleteAllBuff();
+        Frames(2);
+        EXPECT_EQ(topLeft.worldRect().y, home.y);
         game().GameOver();
         Seconds(2.5f);
         game().RestartGame(0);

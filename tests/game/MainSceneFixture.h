@@ -44,6 +44,7 @@ protected:
                    std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
+        PrepareDataFolder();
         Application::SetPersistentDataPath(dataDir.string());
         PlayerPrefs::SetFolder(dataDir.string());
         Screen::SetSize(540, 960);
@@ -124,6 +125,9 @@ protected:
         ASSERT_EQ(game().gameState(), GameState::Playing);
         while (player().touchDisable || !player().isStartJumpReady) Frame();
     }
+
+    // Fills the fresh data folder before the scene reads it (a fixture's files, say).
+    virtual void PrepareDataFolder() {}
 
     // Set by a test's constructor to change the scene before its first frame runs.
     bool holdFirstFrame = false;

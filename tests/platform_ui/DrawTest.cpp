@@ -4,7 +4,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -275,6 +278,63 @@ TEST_P(DrawTest, QuadsThatShowNothingCostNoDrawAndUnchangedOnesNoUpload) {
     EXPECT_EQ(scrolled.vertexUploads, 1u);
     EXPECT_TRUE(Near(ReadPixel(120, 120), 0, 0, 255));
     EXPECT_TRUE(Near(ReadPixel(35, 35), 255, 0, 0));
+}
+
+// An outline is one quad that samples its picture four times; it must cover what four offset
+// copies of the picture's silhouette did, edges on pixel centres included.
+TEST_P(DrawTest, AnOutlineQuadCoversWhatItsFourCopiesWould) {
+    auto picture = std::make_shared<Texture2D>(6, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) picture->SetPixel(x, y, Color{1, 1, 1, static_cast<float>((x * 3 + y * 5) % 7) / 6.0f});
+    picture->Apply();
+    const Color shade{0.1f, 0.2f, 0.9f, 0.85f};
+    struct Case {
+        const char* what;
+        Rect rect, uv;
+        Vector2 offset;
+    } cases[] = {
+        {"whole pixels, half-pixel offsets", {40, 50, 60, 50}, {0, 0, 1, 1}, {1.5f, -1.5f}},
+        {"fractional place and size", {120.3f, 200.6f, 37.2f, 41.7f}, {0, 0, 1, 1}, {2.25f, 1.0f}},
+        {"part of the picture, as a glyph of the atlas", {60, 300, 40, 40}, {1.0f / 6, 1.0f / 5, 3.0f / 6, 2.0f / 5}, {3, 3}},
+    };
+    UIRenderer renderer;
+    ASSERT_TRUE(renderer.Initialize());
+    std::vector<std::uint8_t> copies(kW * kH * 4), single(kW * kH * 4);
+    auto draw = [&](const UIMesh& mesh, std::vector<std::uint8_t>& into) {
+        glClearColor(0.5f, 0.4f, 0.3f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer.Draw(mesh, kW, kH);
+        glFinish();
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, into.data());
+    };
+    for (const Case& c : cases) {
+        UIQuad q;
+        q.texture = picture.get();
+        q.uv = c.uv;
+        q.color = shade;
+        UIMesh four, one;
+        const Vector2 d = c.offset;
+        for (Vector2 o : {Vector2{d.x, d.y}, Vector2{d.x, -d.y}, Vector2{-d.x, d.y}, Vector2{-d.x, -d.y}}) {
+            q.mode = QuadMode::AlphaMask;
+            q.rect = {c.rect.x + o.x, c.rect.y + o.y, c.rect.width, c.rect.height};
+            four.Add(q);
+        }
+        q.mode = QuadMode::Outline;
+        q.rect = c.rect;
+        q.outline = d;
+        one.Add(q);
+        draw(four, copies);
+        draw(one, single);
+        int worst = 0, touched = 0;
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            if (i % 4 == 3) continue;
+            worst = std::max(worst, std::abs(copies[i] - single[i]));
+            touched += copies[i] != (i % 4 == 0 ? 128 : i % 4 == 1 ? 102 : 77) ? 1 : 0;
+        }
+        EXPECT_LE(worst, 3) << c.what;
+        EXPECT_GT(touched, 100) << c.what << ": the copies drew something";
+    }
+    renderer.Shutdown();
 }
 
 // 0: the desktop context the game opens; 1: the phone's GLES 3.0, where the driver offers it.

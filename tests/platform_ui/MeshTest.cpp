@@ -23,16 +23,29 @@ TEST_F(UiTest, OutlineDrawsFourOffsetSilhouettesUnderTheGraphic) {
     o.SetEffectDistance({4, -4});
     UIMesh mesh;
     ui().BuildMesh(mesh);
-    ASSERT_EQ(mesh.size(), 5u);
-    const UIQuad& main = mesh.quads()[4];
+    // A picture's four silhouettes are one quad the renderer samples four times.
+    ASSERT_EQ(mesh.size(), 2u);
+    const UIQuad& main = mesh.quads()[1];
     EXPECT_EQ(main.mode, QuadMode::Textured);
     EXPECT_EQ(main.color, (Color{1, 0, 0, 1}));
+    const UIQuad& q = mesh.quads()[0];
+    EXPECT_EQ(q.mode, QuadMode::Outline) << "silhouettes of the sprite";
+    EXPECT_EQ(q.texture, main.texture);
+    EXPECT_EQ(q.rect, main.rect);
+    EXPECT_EQ(q.color, (Color{0.2f, 0.2f, 0.2f, 1}));
+    EXPECT_NEAR(std::abs(q.outline.x), 2, 1e-4f) << "distance in reference units";
+    EXPECT_NEAR(std::abs(q.outline.y), 2, 1e-4f);
+
+    // A plain colour has nothing to sample: its silhouettes are four offset copies.
+    img.SetSprite(Sprite{});
+    ui().BuildMesh(mesh);
+    ASSERT_EQ(mesh.size(), 5u);
     for (int i = 0; i < 4; ++i) {
-        const UIQuad& q = mesh.quads()[static_cast<std::size_t>(i)];
-        EXPECT_EQ(q.mode, QuadMode::AlphaMask) << "a silhouette of the sprite";
-        EXPECT_EQ(q.color, (Color{0.2f, 0.2f, 0.2f, 1}));
-        EXPECT_NEAR(std::abs(q.rect.x - main.rect.x), 2, 1e-4f) << "distance in reference units";
-        EXPECT_NEAR(std::abs(q.rect.y - main.rect.y), 2, 1e-4f);
+        const UIQuad& c = mesh.quads()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(c.mode, QuadMode::Solid);
+        EXPECT_EQ(c.color, (Color{0.2f, 0.2f, 0.2f, 1}));
+        EXPECT_NEAR(std::abs(c.rect.x - mesh.quads()[4].rect.x), 2, 1e-4f);
+        EXPECT_NEAR(std::abs(c.rect.y - mesh.quads()[4].rect.y), 2, 1e-4f);
     }
 }
 

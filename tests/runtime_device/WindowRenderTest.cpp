@@ -22,6 +22,10 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameWindow.h"
 #include "platform/services/Sharing.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIFactory.h"
 
 using namespace zorvik;
 
@@ -197,6 +201,40 @@ TEST_F(WindowRender, MirroredCameraPivotMirrorsThePicture) {
     EXPECT_GT(q.r, 240) << "the quad is not culled";
     Pixel other = At({static_cast<float>(width) - s.x, s.y, 0});
     EXPECT_LT(other.r, 20);
+}
+
+// The scene is left unshaded under opaque UI (and not drawn at all under a panel that covers
+// the screen), which must never show: around and through the panels it is as always, and
+// the frame a panel goes shows the scene again.
+TEST_F(WindowRender, OpaqueUiHidesTheSceneOnlyWhereItCovers) {
+    BlackCamera();
+    UnlitQuad("Red", {0, 0, 0}, Color{1, 0, 0}).transform().SetLocalScale({40, 40, 1});
+    Canvas& canvas = UIFactory::CreateCanvas("Canvas");
+    Image& left = UIFactory::CreateImage(&canvas.transform(), "Left", Color{0, 0, 1, 1}, {0, 0});
+    left.rectTransform()->SetAnchors({0, 0}, {0.5f, 1});
+    left.rectTransform()->SetSizeDelta({0, 0});
+    Image& glass = UIFactory::CreateImage(&canvas.transform(), "Glass", Color{0, 1, 0, 0.5f}, {0, 0});
+    glass.rectTransform()->SetAnchors({0.5f, 0.5f}, {1, 1});
+    glass.rectTransform()->SetSizeDelta({0, 0});
+    Frames(3);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    Pixel covered = At({w * 0.25f, h * 0.5f, 0}), open = At({w * 0.75f, h * 0.25f, 0}), through = At({w * 0.75f, h * 0.75f, 0});
+    EXPECT_TRUE(covered.b > 240 && covered.r < 10) << "the opaque panel";
+    EXPECT_TRUE(open.r > 240 && open.g < 10 && open.b < 10) << "the scene beside it";
+    EXPECT_NEAR(through.r, 128, 8) << "the scene through the half-clear panel";
+    EXPECT_NEAR(through.g, 128, 8);
+    Pixel edge = At({w * 0.5f + 1, h * 0.25f, 0});
+    EXPECT_GT(edge.r, 240) << "the first pixel past the panel's edge is the scene's";
+
+    Image& all = UIFactory::CreateImage(&canvas.transform(), "All", Color{1, 1, 1, 1}, {0, 0});
+    all.rectTransform()->Stretch();
+    Frames(2);
+    Pixel white = At({w * 0.75f, h * 0.25f, 0});
+    EXPECT_TRUE(white.r > 250 && white.g > 250 && white.b > 250) << "a panel over the whole screen";
+    all.gameObject().SetActive(false);
+    Frames(1);
+    open = At({w * 0.75f, h * 0.25f, 0});
+    EXPECT_TRUE(open.r > 240 && open.g < 10 && open.b < 10) << "the scene, the frame the panel went";
 }
 
 TEST_F(WindowRender, ShadersAlsoCompileAsGlslEs300) {

@@ -2,7 +2,6 @@
 
 #include "content/AchievementIcons.h"
 #include "content/ScreenBlocks.h"
-#include "content/screens/KeyPadContent.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -19,6 +18,7 @@
 #include "ui/screens/AchieveCompleteUI.h"
 #include "ui/screens/AchievenmentListIngame.h"
 #include "ui/screens/AchievenmentStack.h"
+#include "ui/screens/HudScreen.h"
 #include "ui/screens/UIAchievement.h"
 
 namespace zorvik {
@@ -270,14 +270,16 @@ AchieveCompleteUI& BuildAchievementReward(Transform* root, UIManager& ui) {
 AchievenmentStack& BuildAchievementStack(UIManager& ui) {
     AchievenmentStack& stack = ScreenHolder(ui, "AchievementStack").AddComponent<AchievenmentStack>();
     Transform* canvas = &UIFactory::CreateCanvas("AchievementCanvas", 25).transform();
-    // Clear of the coins, the score and the next map's target at the top, of the
-    // buff icons under the pause button at the top left, and of the item buttons at
-    // the bottom.
-    constexpr float kGap = 14;
-    stack.StackPanels[0] = Corner(canvas, "TopLeft", {0, 1}, {24, kBuffRowTopLeft.y - kBuffRowHeight - kGap}, true);
+    // Clear of the coins, the score and the next map's target at the top, and of the
+    // item buttons at the bottom; the top-left column moves below the buff icons under
+    // the pause button while they show.
+    stack.StackPanels[0] = Corner(canvas, "TopLeft", {0, 1}, {24, -340}, true);
     stack.StackPanels[1] = Corner(canvas, "TopRight", {1, 1}, {-24, -340}, true);
     stack.StackPanels[2] = Corner(canvas, "BottomLeft", {0, 0}, {24, 380}, false);
     stack.StackPanels[3] = Corner(canvas, "BottomRight", {1, 0}, {-24, 380}, false);
+    if (HudScreen* hud = ui.hud.Get())
+        if (Transform* buffs = hud->buffList.Get())
+            if (RectTransform* row = RectTransform::Of(buffs->gameObject())) stack.topLeftClearOf = *row;
     stack.AchievementTemplate = BuildCardTemplate(&RowTemplates(canvas, "AchievementCardTemplates").transform());
     ui.achievementStack = stack;
     return stack;

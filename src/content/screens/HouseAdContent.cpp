@@ -3,6 +3,8 @@
 #include "content/ScreenBlocks.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Model3DImage.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/UIFactory.h"
 #include "ui/UIManager.h"
 #include "ui/screens/HouseAdScreen.h"
@@ -56,9 +58,19 @@ HouseAdScreen& BuildHouseAds(UIManager& ui) {
     card.SetCornerRadius(60);
     card.SetRaycastTarget(false);
     ads.card = card;
-    Label(&card.transform(), "Kicker", "NEW MAP TO OPEN", 46, kTop, {0, -80}, {700, 70}, kInk, false);
+    ads.kicker = Label(&card.transform(), "Kicker", HouseAdScreen::kMapKicker, 46, kTop, {0, -80}, {700, 70}, kInk, false);
     ads.headline = Label(&card.transform(), "Headline", "", 110, kCentre, {0, 20}, {720, 160});
-    ads.tagline = Label(&card.transform(), "Tagline", "", 44, kBottom, {0, 110}, {720, 80}, kInk, false);
+    // Two lines: "Score 1,000 on Wet Glass to open it" does not fit on one.
+    ads.tagline = Label(&card.transform(), "Tagline", "", 44, kBottom, {0, 120}, {700, 130}, kInk, false);
+    // A character's model turns between the mark and the card, as on a stand.
+    GameObject& figure = UIFactory::CreateUIObject("CharacterFigure", c);
+    Place(RT(figure), kTop, {0, -285}, {250, 250});
+    figure.AddComponent<RawImage>().SetRaycastTarget(false);
+    Model3DImage& model = figure.AddComponent<Model3DImage>();
+    model.textureWidth = model.textureHeight = 256;
+    model.turnSpeed = 40;
+    figure.SetActive(false);
+    ads.characterFigure = model;
     ads.countdown = Label(c, "Countdown", "", 56, kBottom, {0, 420}, {800, 90});
     Button& skip = Action(c, "SkipButton", "SKIP \u25B6", kBottom, {0, 250}, {420, 150}, kPlain, ads, &HouseAdScreen::OnSkip);
     skip.gameObject().SetActive(false);

@@ -151,7 +151,7 @@ void BuildPad(Transform* root, HudScreen& hud, const Sprite& shield, const Sprit
 // bar that empties with them.
 GameObject& BuffIcon(const char* name, const Sprite& sprite) {
     GameObject& root = World::Current().CreateTemplate(name);
-    root.AddComponent<RectTransform>().SetSizeDelta({150, kBuffRowHeight});
+    root.AddComponent<RectTransform>().SetSizeDelta({150, 214});
     Image& tile = UIFactory::CreateImage(&root.transform(), "Tile", kPadFace, {150, 150});
     Place(RT(tile), {0.5f, 1}, {0, 0}, {150, 150}, {0.5f, 1});
     tile.SetCornerRadius(30);
@@ -169,7 +169,7 @@ GameObject& BuffIcon(const char* name, const Sprite& sprite) {
 
 void BuildBuffIcons(Transform* root, HudScreen& hud, const Sprite& shield, const Sprite& magnet) {
     GameObject& list = UIFactory::CreateUIObject("BuffList", root);
-    Place(RT(list), {0, 1}, kBuffRowTopLeft, {700, kBuffRowHeight}, {0, 1});
+    Place(RT(list), {0, 1}, {30, -350}, {700, 214}, {0, 1});
     auto& row = list.AddComponent<HorizontalLayoutGroup>();
     row.SetSpacing(24);
     row.SetChildAlignment(TextAnchor::UpperLeft);

@@ -28,6 +28,9 @@ public:
     // Clears to `color` when no camera draws at all.
     virtual void ClearScreen(Color color) = 0;
     virtual void DrawView(const RenderList& list) = 0;
+    // Screen rectangles the overlay will cover with opaque pixels this frame (see
+    // RenderOverlay): the screen's views may leave them unshaded. Kept until the next call.
+    virtual void SetCoveredRects(std::span<const Rect> /*rects*/) {}
     // The current frame's pixels, RGBA8, first row at the top; false without graphics.
     virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
 

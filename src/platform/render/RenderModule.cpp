@@ -32,9 +32,14 @@ void RenderModule::Render() {
         return;
     }
     // FIXME: draws are not merged per mesh across cameras (each camera, the render targets of
-    // the UI's 3D pictures included, draws its own list), and full-screen UI panels still
-    // shade the 3D frame they cover.
+    // the UI's 3D pictures included, draws its own list).
     backend_->BeginFrame(Screen::width(), Screen::height());
+    if (overlay_) {
+        overlay_->PrepareOverlay();
+        backend_->SetCoveredRects(overlay_->OpaqueRects());
+    } else {
+        backend_->SetCoveredRects({});
+    }
     if (std::none_of(cameras_.begin(), cameras_.end(), [](const Camera* c) { return !c->targetTexture; }))
         backend_->ClearScreen(Color::black());
     stats_.views = static_cast<int>(cameras_.size());

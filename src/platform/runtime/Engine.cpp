@@ -4,6 +4,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderModule.h"
 
 namespace zorvik {
 
@@ -60,6 +61,10 @@ void Engine::Frame(float unscaledDelta) {
 }
 
 void Engine::RemoveModule(const EngineModule* module) {
+    // The render step must not go on drawing an overlay that is gone.
+    if (RenderModule* render = GetModule<RenderModule>();
+        render && render->overlay() && render->overlay() == dynamic_cast<const RenderOverlay*>(module))
+        render->SetOverlay(nullptr);
     std::erase_if(modules_, [module](const std::unique_ptr<EngineModule>& m) { return m.get() == module; });
 }
 

@@ -20,8 +20,8 @@ void InstallStandardModules(Engine& engine) {
     engine.AddModule(std::make_unique<AdsModule>());
     engine.AddModule(std::make_unique<PhysicsWorld>());
     engine.AddModule(std::make_unique<AnimationSystem>());
-    engine.AddModule(std::make_unique<RenderModule>());
-    engine.AddModule(std::make_unique<UIModule>());
+    RenderModule& render = engine.AddModule(std::make_unique<RenderModule>());
+    render.SetOverlay(&engine.AddModule(std::make_unique<UIModule>()));
 }
 
 }  // namespace zorvik

@@ -35,13 +35,27 @@ void DrawGraphic(Graphic& graphic, UIMesh& mesh, UIMesh& scratch, const GraphicC
     Vector2 d = outline->effectDistance() * ctx.scaleFactor;
     const Vector2 offsets[4] = {{d.x, d.y}, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
     Color oc = outline->effectColor();
+    // A picture's four silhouettes are one quad that samples it four times: a text's glyphs
+    // would otherwise be drawn five times over. Copies of one colour cover the same whatever
+    // their order, so this draws what four copies would.
+    auto picture = [](const UIQuad& q) {
+        return q.texture && (q.mode == QuadMode::Textured || q.mode == QuadMode::AlphaMask);
+    };
+    for (const UIQuad& src : scratch.quads()) {
+        if (!picture(src)) continue;
+        UIQuad q = src;
+        q.mode = QuadMode::Outline;
+        q.outline = d;
+        q.color = {oc.r, oc.g, oc.b, oc.a * src.color.a};
+        mesh.Add(q);
+    }
     for (const Vector2& o : offsets) {
         for (const UIQuad& src : scratch.quads()) {
+            if (picture(src)) continue;
             UIQuad q = src;
             q.rect.x += o.x;
             q.rect.y += o.y;
             q.color = {oc.r, oc.g, oc.b, oc.a * src.color.a};
-            if (q.mode == QuadMode::Textured) q.mode = QuadMode::AlphaMask;
             mesh.Add(q);
         }
     }

@@ -17,6 +17,7 @@ enum class QuadMode : unsigned char {
     AlphaMask,  // colour with the texture's alpha (outlines, silhouettes)
     Rounded,    // colour with rounded corners of `radius` pixels
     Radial,     // texture (or white) times colour, cut to a radial fill
+    Outline,    // the texture's silhouette four times, offset by (+-outline.x, +-outline.y), in colour
 };
 
 struct UIQuad {
@@ -29,6 +30,7 @@ struct UIQuad {
     float fill = 1;                  // Radial: filled fraction
     int fillOrigin = 0;              // Radial: 0 bottom, 1 right, 2 top, 3 left
     bool clockwise = true;           // Radial
+    Vector2 outline;                 // Outline: the copies' offset in pixels
     Rect clip;                       // scissor in screen pixels
     bool clipped = false;
 };

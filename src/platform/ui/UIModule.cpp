@@ -7,6 +7,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UIOccluders.h"
 
 namespace zorvik {
 
@@ -29,13 +30,25 @@ void UIModule::BuildMesh(UIMesh& mesh) {
     for (const RenderEntry& e : list_.entries()) DrawGraphic(*e.graphic, mesh, scratch_, e.ctx);
 }
 
+void UIModule::PrepareOverlay() {
+    prepared_ = false;
+    opaque_.clear();
+    if (!Screen::hasGraphics() || !World::HasCurrent() || rendererFailed_) return;
+    BuildMesh(mesh_);
+    FindOpaqueRects(mesh_, Screen::width(), Screen::height(), opaque_);
+    prepared_ = true;
+}
+
 void UIModule::Render() {
+    const bool prepared = prepared_;
+    prepared_ = false;
     if (!Screen::hasGraphics() || !World::HasCurrent() || rendererFailed_) return;
     if (!renderer_.initialized() && !renderer_.Initialize()) {
         rendererFailed_ = true;
         return;
     }
-    BuildMesh(mesh_);
+    // Nothing runs between the cameras and this, so the quads built before them still hold.
+    if (!prepared) BuildMesh(mesh_);
     renderer_.Draw(mesh_, Screen::width(), Screen::height());
 }
 

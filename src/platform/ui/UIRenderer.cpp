@@ -26,16 +26,19 @@ in vec2 aUV;
 in vec2 aLocal;
 in vec4 aColor;
 in vec4 aParams;
+in vec4 aBounds;
 uniform vec2 uScreen;
 out vec2 vUV;
 out vec2 vLocal;
 out vec4 vColor;
 flat out vec4 vParams;
+flat out vec4 vBounds;
 void main() {
     vUV = aUV;
     vLocal = aLocal;
     vColor = aColor;
     vParams = aParams;
+    vBounds = aBounds;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -91,6 +94,36 @@ void main() {
 }
 )";
 
+// An outline: the picture's alpha at four offsets, as four copies of it in one colour
+// would cover. vBounds is the picture's part of the texture (u0 v0 u1 v1), left and top
+// edges in as the rasteriser takes them; vParams.zw the copies' offset in texture units.
+const char* kOutlineFragmentBody = R"(
+precision mediump float;
+uniform sampler2D uTex;
+in vec2 vUV;
+in vec4 vColor;
+flat in vec4 vParams;
+flat in vec4 vBounds;
+out vec4 fragColor;
+float Copy(vec2 uv) {
+    // A copy's edges fall on pixel centres for half-pixel offsets: the rasteriser takes a
+    // centre on the left or bottom edge (v grows downwards), so these do too, by a hair
+    // (a 64th of a pixel) that keeps the rounding of uv from deciding.
+    vec2 hair = fwidth(vUV) / 64.0;
+    float inU = step(vBounds.x - hair.x, uv.x) * (1.0 - step(vBounds.z - hair.x, uv.x));
+    float inV = step(vBounds.y + hair.y, uv.y) * step(uv.y, vBounds.w + hair.y);
+    return vColor.a * texture(uTex, uv).a * inU * inV;
+}
+void main() {
+    vec2 d = vParams.zw;
+    float clear = (1.0 - Copy(vUV + d)) * (1.0 - Copy(vUV + vec2(d.x, -d.y))) * (1.0 - Copy(vUV + vec2(-d.x, d.y))) *
+                  (1.0 - Copy(vUV - d));
+    float a = 1.0 - clear;
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
 bool UseEs() { return !epoxy_is_desktop_gl(); }
 
 void DeleteGpuTexture(std::uint32_t handle) {
@@ -108,14 +141,16 @@ bool UIRenderer::Initialize() {
     // Compiled once per driver: later starts take the linked program from the cache.
     const char* version = UseEs() ? "#version 300 es\n" : "#version 330 core\n";
     const std::vector<std::pair<unsigned, const char*>> attributes{
-        {0, "aPos"}, {1, "aUV"}, {2, "aLocal"}, {3, "aColor"}, {4, "aParams"}};
-    for (auto [program, body] : {std::pair{&plain_, kPlainFragmentBody}, std::pair{&radial_, kRadialFragmentBody}}) {
+        {0, "aPos"}, {1, "aUV"}, {2, "aLocal"}, {3, "aColor"}, {4, "aParams"}, {5, "aBounds"}};
+    for (auto [program, body] : {std::pair{&plain_, kPlainFragmentBody}, std::pair{&radial_, kRadialFragmentBody},
+                                 std::pair{&outline_, kOutlineFragmentBody}}) {
         std::string why;
         GLuint prog = gl::ProgramCache::Link({{version, kVertexBody}, {version, body}, attributes}, &why);
         if (!prog) {
             Debug::LogError("UI shader: " + why);
-            if (plain_.id) glDeleteProgram(plain_.id);
-            plain_ = {};
+            for (Program* made : {&plain_, &radial_})
+                if (made->id) glDeleteProgram(made->id);
+            plain_ = radial_ = {};
             return false;
         }
         program->id = prog;
@@ -138,6 +173,8 @@ bool UIRenderer::Initialize() {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mode)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u0)));
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -168,11 +205,12 @@ void UIRenderer::Shutdown() {
     if (SDL_GL_GetCurrentContext()) {
         glDeleteProgram(plain_.id);
         glDeleteProgram(radial_.id);
+        glDeleteProgram(outline_.id);
         glDeleteBuffers(1, &vbo_);
         glDeleteVertexArrays(1, &vao_);
         glDeleteTextures(1, &white_);
     }
-    plain_ = radial_ = {};
+    plain_ = radial_ = outline_ = {};
     vao_ = vbo_ = white_ = 0;
     vboCapacity_ = 0;
     // Without a renderer the context may go away; textures must not call into it then.
@@ -225,8 +263,11 @@ namespace {
 // scroll view's far pages is laid out but shows nothing, and drawing it would only cost a
 // texture upload and a draw of its own.
 bool Shows(const UIQuad& q, float sw, float sh) {
-    float x0 = std::max(q.rect.xMin(), 0.0f), x1 = std::min(q.rect.xMax(), sw);
-    float y0 = std::max(q.rect.yMin(), 0.0f), y1 = std::min(q.rect.yMax(), sh);
+    // An outline reaches past its picture by its offset.
+    const float ax = q.mode == QuadMode::Outline ? std::abs(q.outline.x) : 0.0f;
+    const float ay = q.mode == QuadMode::Outline ? std::abs(q.outline.y) : 0.0f;
+    float x0 = std::max(q.rect.xMin() - ax, 0.0f), x1 = std::min(q.rect.xMax() + ax, sw);
+    float y0 = std::max(q.rect.yMin() - ay, 0.0f), y1 = std::min(q.rect.yMax() + ay, sh);
     if (q.clipped) {
         x0 = std::max(x0, q.clip.xMin());
         x1 = std::min(x1, q.clip.xMax());
@@ -253,6 +294,7 @@ void UIRenderer::Draw(const UIMesh& mesh, int sw, int sh) {
         float hw = q.rect.width * 0.5f, hh = q.rect.height * 0.5f;
         // See the fragment shaders for what the parameters mean to each.
         float kind = 0, p1 = 0, p2 = 1, p3 = 1, lx = 0, ly = 0;
+        float bounds[4] = {0, 0, 0, 0};
         switch (q.mode) {
             case QuadMode::Solid: break;
             case QuadMode::Textured: kind = 1; break;
@@ -270,13 +312,34 @@ void UIRenderer::Draw(const UIMesh& mesh, int sw, int sh) {
                 p3 = q.clockwise ? 1.0f : 0.0f;
                 lx = ly = 1;
                 break;
+            case QuadMode::Outline: {
+                bounds[0] = std::min(u0, u1);
+                bounds[1] = std::min(v0, v1);
+                bounds[2] = std::max(u0, u1);
+                bounds[3] = std::max(v0, v1);
+                // The quad grows by the offset on every side; the texture coordinates with it.
+                const float ax = std::abs(q.outline.x), ay = std::abs(q.outline.y);
+                const float su = (u1 - u0) / (x1 - x0), sv = (v1 - v0) / (y1 - y0);
+                p2 = ax * su;
+                p3 = ay * sv;
+                x0 -= ax;
+                x1 += ax;
+                y0 -= ay;
+                y1 += ay;
+                u0 -= p2;
+                u1 += p2;
+                v0 -= p3;
+                v1 += p3;
+                break;
+            }
         }
         const Color& c = q.color;
         // The bottom of the rectangle takes the bottom of the picture (v grows downwards).
-        Vertex bl{x0, y0, u0, v1, -lx, -ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3};
-        Vertex br{x1, y0, u1, v1, lx, -ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3};
-        Vertex tl{x0, y1, u0, v0, -lx, ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3};
-        Vertex tr{x1, y1, u1, v0, lx, ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3};
+        const float* b = bounds;
+        Vertex bl{x0, y0, u0, v1, -lx, -ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3, b[0], b[1], b[2], b[3]};
+        Vertex br{x1, y0, u1, v1, lx, -ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3, b[0], b[1], b[2], b[3]};
+        Vertex tl{x0, y1, u0, v0, -lx, ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3, b[0], b[1], b[2], b[3]};
+        Vertex tr{x1, y1, u1, v0, lx, ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3, b[0], b[1], b[2], b[3]};
         vertices_.push_back(bl);
         vertices_.push_back(br);
         vertices_.push_back(tr);
@@ -290,7 +353,7 @@ void UIRenderer::Draw(const UIMesh& mesh, int sw, int sh) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Program* p : {&radial_, &plain_}) {
+    for (const Program* p : {&radial_, &outline_, &plain_}) {
         glUseProgram(p->id);
         glUniform2f(p->screen, static_cast<float>(sw), static_cast<float>(sh));
         glUniform1i(p->texture, 0);
@@ -316,7 +379,9 @@ void UIRenderer::Draw(const UIMesh& mesh, int sw, int sh) {
     auto samplesNothing = [](const UIQuad& q) {
         return !q.texture && (q.mode == QuadMode::Solid || q.mode == QuadMode::Rounded);
     };
-    auto programOf = [&](const UIQuad& q) { return q.mode == QuadMode::Radial ? radial_.id : plain_.id; };
+    auto programOf = [&](const UIQuad& q) {
+        return q.mode == QuadMode::Radial ? radial_.id : q.mode == QuadMode::Outline ? outline_.id : plain_.id;
+    };
     std::size_t start = 0;
     unsigned tex = 0;  // the batch's texture; 0 while it has only quads that sample nothing
     auto flush = [&](std::size_t end) {

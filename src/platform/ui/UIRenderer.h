@@ -2,7 +2,7 @@
 // UIRenderer: draws UI quads with OpenGL, batching neighbouring quads that share
 // a texture, a clip rectangle and a program into one draw call (plain and rounded
 // colours sample nothing and join any batch). One program draws solid, textured,
-// alpha-masked and rounded quads; radial fills have their own. Textures are uploaded
+// alpha-masked and rounded quads; radial fills and outlines have their own. Textures are uploaded
 // only when their pixels changed, and only the rows that did. Needs a current
 // GL context.
 
@@ -46,6 +46,7 @@ private:
         float x, y, u, v, lx, ly;
         float r, g, b, a;
         float mode, p1, p2, p3;
+        float u0, v0, u1, v1;  // outlines: the picture's part of the texture
     };
     struct Program {
         unsigned id = 0;
@@ -56,6 +57,7 @@ private:
 
     Program plain_;    // solid, textured, alpha-masked and rounded quads
     Program radial_;   // radial fills, which cost more a pixel
+    Program outline_;  // a picture's four outline copies as one quad
     unsigned vao_ = 0, vbo_ = 0, white_ = 0;
     std::size_t vboCapacity_ = 0;
     std::vector<const UIQuad*> shown_;  // this frame's quads that show

@@ -1,7 +1,10 @@
 #include "ui/screens/AchievenmentStack.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/RectTransform.h"
 #include "progression/AchievementManager.h"
 #include "ui/screens/UIAchievement.h"
 #include "world/PoolHolder.h"
@@ -45,6 +48,20 @@ void AchievenmentStack::ScheduleAchievementDisplay(int Index) {
         cardObject.SetActive(false);
         BackLog.emplace_back(*card);
     }
+}
+
+void AchievenmentStack::LateUpdate() {
+    Transform* column = StackPanels[static_cast<int>(AchievementStackLocation::TopLeft)].Get();
+    RectTransform* row = topLeftClearOf.Get();
+    RectTransform* place = column ? RectTransform::Of(column->gameObject()) : nullptr;
+    if (!place || !row) return;
+    if (!topLeftHome_) topLeftHome_ = place->anchoredPosition().y;
+    bool rowShown = false;
+    const Transform& icons = row->gameObject().transform();
+    for (int i = 0; i < icons.childCount() && !rowShown; ++i) rowShown = icons.GetChild(i).gameObject().activeSelf();
+    const float below = row->anchoredPosition().y - row->sizeDelta().y - clearGap;
+    const float y = rowShown ? std::min(*topLeftHome_, below) : *topLeftHome_;
+    if (place->anchoredPosition().y != y) place->SetAnchoredPosition({place->anchoredPosition().x, y});
 }
 
 GameObject& AchievenmentStack::TakeCard() {

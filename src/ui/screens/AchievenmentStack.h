@@ -4,9 +4,12 @@
 // rest wait, hidden, in arrival order, and each card that leaves brings in the next.
 // A card that has left waits hidden with the pool holder for the next achievement,
 // in this scene or the next, so a run's achievements make no cards once some have shown.
+// The top-left column moves down below the buff icons while any shows, so neither
+// hides the other, and goes back to its place when they have gone.
 
 #include <array>
 #include <deque>
+#include <optional>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -14,6 +17,7 @@
 namespace zorvik {
 
 class GameObject;
+class RectTransform;
 class Transform;
 class UIAchievement;
 
@@ -23,6 +27,10 @@ public:
     // ---- Set in the scene ----
     std::array<Ref<Transform>, 4> StackPanels;  // by AchievementStackLocation
     Ref<GameObject> AchievementTemplate;        // a card, with a UIAchievement
+    // The row the top-left column keeps below while any of its children shows (the buff
+    // icons); top-left anchored like the column, on a canvas of the same scale.
+    Ref<RectTransform> topLeftClearOf;
+    float clearGap = 14;
 
     std::deque<Ref<UIAchievement>> BackLog;
 
@@ -37,6 +45,8 @@ public:
     // The panel at the manager's StackLocation, or null.
     Transform* GetCurrentStack() const;
 
+    void LateUpdate() override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -45,6 +55,8 @@ private:
     // A card made from the template that waits with the pool holder, or a new one.
     GameObject& TakeCard();
     void OnSceneUnloading();
+
+    std::optional<float> topLeftHome_;  // the top-left column's own height on the screen, as built
 
     static inline Ref<AchievenmentStack> current_;
 };

@@ -2,23 +2,16 @@
 
 #include "flow/GameManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/kit/CoinManager.h"
-#include "platform/kit/DailyRewardTimer.h"
-#include "platform/kit/ScoreManager.h"
 #include "platform/kit/ScoreReporter.h"
-#include "platform/kit/SoundManager.h"
 #include "platform/services/DamagedCloudRecords.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
-#include "progression/AchievementManager.h"
-#include "progression/CharacterManager.h"
-#include "progression/GameRewardController.h"
 #include "progression/SavedGameManager.h"
+#include "progression/StoredProgress.h"
 #include "ui/AppInfo.h"
 #include "ui/screens/MessageBox.h"
 #include "ui/screens/ScreenToggles.h"
-#include "world/ItemManager.h"
 #include "world/LevelManager.h"
 
 namespace zorvik {
@@ -48,11 +41,13 @@ void ShowLine(const Ref<Text>& t, std::string_view line) {
 void CloudSaveDialogs::OnEnable() {
     ScoreReporter::SignInCompleted.Add(this, &CloudSaveDialogs::OnSignInCompleted);
     DamagedCloudRecords::OnReported.Add(this, &CloudSaveDialogs::OnCloudRecordSetAside);
+    StoredProgress::Reloaded.Add(this, &CloudSaveDialogs::OnStoredProgressReloaded);
 }
 
 void CloudSaveDialogs::OnDisable() {
     ScoreReporter::SignInCompleted.Remove(this, &CloudSaveDialogs::OnSignInCompleted);
     DamagedCloudRecords::OnReported.Remove(this, &CloudSaveDialogs::OnCloudRecordSetAside);
+    StoredProgress::Reloaded.Remove(this, &CloudSaveDialogs::OnStoredProgressReloaded);
 }
 
 // The file it was kept as is in the log; the player needs to know only that it was not used.
@@ -272,25 +267,17 @@ void CloudSaveDialogs::OnSavedGame() {
 void CloudSaveDialogs::SavedGameLoadedSuccess() {
     if (SavedGameManager* store = SavedGameManager::Instance())
         store->SavePlayerPrefsString(AppInfo::NEED_UPDATE_LOAD_SAVED_GAME_KEY, kLoadedMarker, true);
-    if (State() == GameState::Prepare && gameManager) {
-        if (LevelManager* levels = gameManager->levelManager.Get()) levels->FirstLevelSelection();
-        if (PlayerController* player = gameManager->playerController.Get()) player->UpdateCharacter();
-    }
-    // Every store re-reads what the load has just replaced.
-    if (CoinManager* wallet = CoinManager::Instance()) wallet->Restore();
-    if (CharacterManager* characters = CharacterManager::Instance()) characters->Restore();
-    if (AchievementManager* achievements = AchievementManager::Instance()) achievements->Restore();
-    if (ItemManager* items = ItemManager::Instance()) {
-        items->Restore();
-        // The key pad shows the stock it was last told about.
-        ItemManager::ItemUpdated.Invoke(ItemType::Magnet, items->MagnetCount());
-        ItemManager::ItemUpdated.Invoke(ItemType::Shield, items->ShieldCount());
-    }
-    if (AppInfo* app = AppInfo::Instance()) app->GetAllRestoreUnLock();
-    if (ScoreManager* scores = ScoreManager::Instance()) scores->Restore();
-    if (SoundManager* sound = SoundManager::Instance()) sound->Restore();
-    if (GameRewardController* reward = GameRewardController::Instance()) reward->Restore();
-    if (DailyRewardTimer* daily = DailyRewardTimer::Instance()) daily->Restore();
+    // Every store re-reads what the load has just replaced; the start screen follows
+    // (OnStoredProgressReloaded).
+    StoredProgress::Reload();
+}
+
+// After a load or a deleted saved game alike: the start screen shows the first map
+// and the chosen character as they are stored now.
+void CloudSaveDialogs::OnStoredProgressReloaded() {
+    if (State() != GameState::Prepare || !gameManager) return;
+    if (LevelManager* levels = gameManager->levelManager.Get()) levels->FirstLevelSelection();
+    if (PlayerController* player = gameManager->playerController.Get()) player->UpdateCharacter();
 }
 
 }  // namespace zorvik

@@ -2,7 +2,8 @@
 // CloudSaveDialogs: the cloud saved game from the screens: the automatic open
 // (and first load) after sign-in, the settings panel's Load and Save buttons,
 // the waiting cover, the result lines on the start screen and the message box,
-// which also tells the player when a damaged cloud save was set aside.
+// which also tells the player when a damaged cloud save was set aside. After a
+// load or a deleted saved game the start screen shows the stored map and character.
 // Each request clears its kind's hooks on the store and attaches one-shot
 // handlers; what a chained open goes on to do is kept until the open ends.
 
@@ -45,8 +46,9 @@ public:
     void OnGooglePlayLoginSuccess();
     void OnGooglePlayLogin();
 
-    // ---- Event handler ----
+    // ---- Event handlers ----
     void OnCloudRecordSetAside(const std::string& keptAs);
+    void OnStoredProgressReloaded();
 
     // ---- Requests ----
     void RequestSavedGameOpen(SavedGameRequestType type, bool with_popup, GameSavedCompleteCallback callback);

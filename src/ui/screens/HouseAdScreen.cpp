@@ -1,5 +1,6 @@
 #include "ui/screens/HouseAdScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -7,11 +8,15 @@
 #include <fmt/format.h>
 
 #include "content/GameContent.h"
+#include "foundation/GameUtils.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Advertising.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Model3DImage.h"
 #include "platform/ui/Text.h"
+#include "progression/Character.h"
+#include "progression/CharacterManager.h"
 #include "ui/AppInfo.h"
 #include "ui/screens/ScreenToggles.h"
 
@@ -21,17 +26,45 @@ using namespace screens;
 
 namespace {
 
-// The maps not opened yet, in catalogue order; all of them when every map is open.
-std::vector<const MapInfo*> Showcases() {
-    std::vector<const MapInfo*> locked, all;
+// What one house ad shows: a map not opened yet, or a character not bought yet.
+struct Showcase {
+    const MapInfo* map = nullptr;
+    const GameObject* character = nullptr;  // a template carrying a Character
+};
+
+const Character* CharacterIn(const Showcase& s) { return s.character ? s.character->GetComponent<Character>() : nullptr; }
+
+// As the character screen names it ("GIFT BOX").
+const std::string& CharacterTitle(const Character& c) { return c.displayName.empty() ? c.characterName : c.displayName; }
+
+constexpr float kFigureCloser = 0.55f;
+
+// The maps not opened yet, in catalogue order, taking turns with the characters that
+// coins can buy and that are not bought yet, in the catalogue's order; every map
+// when there is neither.
+std::vector<Showcase> Showcases() {
+    std::vector<Showcase> maps, all, characters;
     AppInfo* app = AppInfo::Instance();
     for (const MapInfo& map : GameContent::catalogue()) {
         if (map.type == MapType::Developer) continue;
-        all.push_back(&map);
-        if (app && !app->IsUnLock(map.type)) locked.push_back(&map);
+        all.push_back({&map, nullptr});
+        if (app && !app->IsUnLock(map.type)) maps.push_back({&map, nullptr});
     }
-    // FIXME: characters not bought yet belong among the showcases once the character shop is on main.
-    return locked.empty() ? all : locked;
+    if (const CharacterManager* catalogue = CharacterManager::Instance())
+        for (const CharacterData& category : catalogue->chars)
+            for (const Ref<GameObject>& t : category.characters) {
+                const Character* c = t ? t->GetComponent<Character>() : nullptr;
+                if (c && !c->isFree && !c->OnlyInAchievement && c->price > 0 && !c->IsUnlocked())
+                    characters.push_back({nullptr, t.Get()});
+            }
+    if (maps.empty() && characters.empty()) return all;
+    std::vector<Showcase> out;
+    out.reserve(maps.size() + characters.size());
+    for (std::size_t i = 0; i < std::max(maps.size(), characters.size()); ++i) {
+        if (i < maps.size()) out.push_back(maps[i]);
+        if (i < characters.size()) out.push_back(characters[i]);
+    }
+    return out;
 }
 
 const MapLook* LookOf(MapType type) {
@@ -39,6 +72,10 @@ const MapLook* LookOf(MapType type) {
         if (look.type == type) return &look;
     return nullptr;
 }
+
+// The character showcase's colours: the character shop's, whatever map is current.
+const Color kShopBackdrop = Color::Hex(0x2B3A67);
+const Color kShopCard = Color::Hex(0xE8ECF4);
 
 }  // namespace
 
@@ -65,9 +102,31 @@ void HouseAdScreen::Update() {
 
 void HouseAdScreen::ShowShowcase(std::uint32_t show) {
     shownId_ = show;
-    const std::vector<const MapInfo*> maps = Showcases();
-    if (maps.empty()) return;
-    const MapInfo& map = *maps[show % maps.size()];
+    const std::vector<Showcase> showcases = Showcases();
+    if (showcases.empty()) return;
+    const Showcase& shown = showcases[show % showcases.size()];
+    if (const Character* c = CharacterIn(shown)) {
+        showsCharacter_ = true;
+        Write(kicker, kCharacterKicker);
+        Write(headline, CharacterTitle(*c));
+        Write(tagline, fmt::format("Buy it for {} coins", GameUtils::CommaText(c->price)));
+        if (Image* b = backdrop.Get()) b->SetColor(kShopBackdrop);
+        if (Image* cardImage = card.Get()) cardImage->SetColor(kShopCard);
+        if (Model3DImage* figure = characterFigure.Get()) {
+            figure->gameObject().SetActive(true);
+            // Nearer than the character screen's camera: the figure fills its small stand.
+            figure->LoadModel(*shown.character, c->rotation, {c->targetOffsetX, c->targetOffsetY}, c->cameraFOV,
+                              c->cameraDisatance * kFigureCloser);
+        }
+        return;
+    }
+    showsCharacter_ = false;
+    if (Model3DImage* figure = characterFigure.Get()) {
+        figure->Clear();
+        figure->gameObject().SetActive(false);
+    }
+    const MapInfo& map = *shown.map;
+    Write(kicker, kMapKicker);
     Write(headline, map.title);
     const bool open = AppInfo::Instance() && AppInfo::Instance()->IsUnLock(map.type);
     std::string how = "Hop its planes again!";
@@ -95,10 +154,12 @@ void HouseAdScreen::UpdateBanner() {
         return;
     }
     bannerUp_ = true;
-    const std::vector<const MapInfo*> maps = Showcases();
-    if (maps.empty()) return;
-    const std::size_t pick = (bannerShows_++) % maps.size();
-    const std::string line = fmt::format("ZORVIK  \u2022  Next up: {}", maps[pick]->title);
+    const std::vector<Showcase> showcases = Showcases();
+    if (showcases.empty()) return;
+    const Showcase& pick = showcases[(bannerShows_++) % showcases.size()];
+    const Character* c = CharacterIn(pick);
+    const std::string line = c ? fmt::format("ZORVIK  \u2022  In the character shop: {}", CharacterTitle(*c))
+                               : fmt::format("ZORVIK  \u2022  Next up: {}", pick.map->title);
     Write(bannerTopText, line);
     Write(bannerBottomText, line);
 }

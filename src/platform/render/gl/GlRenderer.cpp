@@ -18,6 +18,9 @@ namespace {
 GLuint Link(const char* prelude, const char* vs, const char* fs, std::string* error) {
     return ProgramCache::Link(ProgramSource{{prelude, vs}, {prelude, fs}, {}}, error);
 }
+GLuint LinkMesh(const char* prelude, const char* vs, const char* fs, std::string* error) {
+    return ProgramCache::Link(ProgramSource{{prelude, kMeshInputs, vs}, {prelude, fs}, {}}, error);
+}
 
 void Set3(GLint loc, Vector3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 void Set3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
@@ -55,11 +58,12 @@ GlRenderer::~GlRenderer() { Shutdown(); }
 
 bool GlRenderer::Init(bool es, std::string* error) {
     const char* prelude = es ? kPreludeEs : kPreludeDesktop;
-    mesh_.id = Link(prelude, kMeshVertex, kMeshFragment, error);
+    mesh_.id = LinkMesh(prelude, kMeshVertex, kMeshFragment, error);
     sky_.id = Link(prelude, kSkyVertex, kSkyFragment, error);
     particle_.id = Link(prelude, kParticleVertex, kParticleFragment, error);
-    flat_.id = Link(prelude, kFlatMeshVertex, kFlatMeshFragment, error);
-    if (!mesh_.id || !sky_.id || !particle_.id || !flat_.id) return false;
+    flat_.id = LinkMesh(prelude, kFlatMeshVertex, kFlatMeshFragment, error);
+    cover_.id = Link(prelude, kCoverVertex, kCoverFragment, error);
+    if (!mesh_.id || !sky_.id || !particle_.id || !flat_.id || !cover_.id) return false;
 
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     // A uniform a program lacks reads as -1, which GL ignores when set.
@@ -87,6 +91,9 @@ bool GlRenderer::Init(bool es, std::string* error) {
     particle_.cameraPosition = u(particle_.id, "uCameraPosition");
     particle_.fogColor = u(particle_.id, "uFogColor");
     particle_.fog = u(particle_.id, "uFog");
+    cover_.rect = u(cover_.id, "uRect");
+    cover_.screen = u(cover_.id, "uScreen");
+    covered_.reserve(16);
 
     glGenBuffers(1, &instanceBuffer_);
     for (int i = 0; i < static_cast<int>(PrimitiveType::Count); ++i) {
@@ -157,6 +164,7 @@ void GlRenderer::Shutdown() {
     glDeleteProgram(flat_.id);
     glDeleteProgram(sky_.id);
     glDeleteProgram(particle_.id);
+    glDeleteProgram(cover_.id);
     ready_ = false;
 }
 
@@ -232,8 +240,39 @@ bool GlRenderer::BindTarget(const Texture2DRef& target) {
     return true;
 }
 
+void GlRenderer::SetCoveredRects(std::span<const Rect> rects) { covered_.assign(rects.begin(), rects.end()); }
+
+bool GlRenderer::Covered(const Rect& view) const {
+    return std::any_of(covered_.begin(), covered_.end(), [&](const Rect& c) {
+        return c.xMin() <= view.xMin() && c.yMin() <= view.yMin() && c.xMax() >= view.xMax() && c.yMax() >= view.yMax();
+    });
+}
+
+void GlRenderer::DrawCovers() {
+    if (covered_.empty()) return;
+    // Into the depth buffer at the near plane, over the whole screen (the scissor keeps the view's part).
+    glViewport(0, 0, width_, height_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(cover_.id);
+    glUniform2f(cover_.screen, static_cast<float>(width_), static_cast<float>(height_));
+    glBindVertexArray(emptyVao_);
+    for (const Rect& c : covered_) {
+        glUniform4f(cover_.rect, c.xMin(), c.yMin(), c.xMax(), c.yMax());
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+}
+
 void GlRenderer::DrawView(const RenderList& list) {
     if (!ready_) return;
+    // A view of the screen that the UI covers whole shows nothing of its own.
+    if (!list.view.target && Covered(list.view.pixelRect)) return;
     if (list.view.target && !BindTarget(list.view.target)) return;
     const Rect& r = list.view.pixelRect;
     GLint x = static_cast<GLint>(r.x), y = static_cast<GLint>(r.y);
@@ -255,6 +294,10 @@ void GlRenderer::DrawView(const RenderList& list) {
         }
         case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::Nothing: break;
+    }
+    if (!list.view.target) {
+        DrawCovers();
+        glViewport(x, y, w, h);
     }
     DrawMeshes(list, false);
     if (list.view.clearFlags == CameraClearFlags::Skybox) DrawSky(list);

@@ -4,7 +4,9 @@
 // mirroring transform keep their front side because the winding that counts
 // as front is chosen per batch. Meshes of flat faces are lit once a vertex
 // while no point light is in view (the light is the same over a face), the
-// others once a pixel. Needs a current GL context.
+// others once a pixel. What the UI will cover opaquely goes into the depth
+// buffer first, at the near plane, so nothing behind it is shaded; a view the UI
+// covers whole is not drawn at all. Needs a current GL context.
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +31,7 @@ public:
     void BeginFrame(int width, int height) override;
     void ClearScreen(Color color) override;
     void DrawView(const RenderList& list) override;
+    void SetCoveredRects(std::span<const Rect> rects) override;
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
     bool StartFrameCopy(int width, int height) override;
     bool FinishFrameCopy(std::span<std::uint8_t> rgba) override;
@@ -47,6 +50,10 @@ private:
     struct SkyProgram {
         std::uint32_t id = 0;
         int inverseViewProjection, cameraPosition, top, bottom, exponent;
+    };
+    struct CoverProgram {
+        std::uint32_t id = 0;
+        int rect, screen;
     };
     struct ParticleProgram {
         std::uint32_t id = 0;
@@ -78,6 +85,10 @@ private:
     bool PrepareFrameCopy(int width, int height);
     void ReleaseFrameCopy();
 
+    // Whether one covered rectangle holds all of `view`.
+    bool Covered(const Rect& view) const;
+    // The covered rectangles into the depth buffer (the view's clear done, its scissor set).
+    void DrawCovers();
     void DrawSky(const RenderList& list);
     // The opaque batches, or the transparent ones (blended, in the list's back-to-front order).
     void DrawMeshes(const RenderList& list, bool transparent);
@@ -91,6 +102,8 @@ private:
     MeshProgram flat_;   // flat meshes without point lights in view
     SkyProgram sky_;
     ParticleProgram particle_;
+    CoverProgram cover_;
+    std::vector<Rect> covered_;   // this frame's, in screen pixels
     std::uint32_t emptyVao_ = 0;
     std::uint32_t instanceBuffer_ = 0, particleVao_ = 0, particleBuffer_ = 0;
     std::size_t instanceCapacity_ = 0, particleCapacity_ = 0;

@@ -5,9 +5,9 @@ namespace zorvik::gl {
 const char* const kPreludeDesktop = "#version 330 core\n";
 const char* const kPreludeEs = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 
-// Per instance: the model matrix as four columns, the colour, and the emission
-// with the lit flag in its alpha.
-const char* const kMeshVertex = R"(
+// What both mesh vertex shaders read: the mesh's vertex, and per instance the model
+// matrix as four columns, the colour, and the emission with the lit flag in its alpha.
+const char* const kMeshInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -19,13 +19,19 @@ layout(location = 7) in vec4 aEmission;
 
 uniform mat4 uViewProjection;
 
+mat4 InstanceModel() {
+    return mat4(aModel0, aModel1, aModel2, aModel3);
+}
+)";
+
+const char* const kMeshVertex = R"(
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vEmission;
 
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat4 model = InstanceModel();
     vec4 world = model * vec4(aPosition, 1.0);
     // The inverse transpose keeps normals right under non-uniform and negative scale.
     mat3 normalMatrix = transpose(inverse(mat3(model)));
@@ -85,16 +91,6 @@ void main() {
 // The same light as kMeshFragment without point lights: over a flat face the normal, and so
 // the light, is one value, so the vertices carry the lit colour and a pixel only adds the fog.
 const char* const kFlatMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec4 aEmission;
-
-uniform mat4 uViewProjection;
 uniform vec3 uAmbient;
 uniform vec3 uLightDirection;   // the way the light travels
 uniform vec3 uLightRadiance;
@@ -103,7 +99,7 @@ out vec3 vWorldPosition;
 flat out vec4 vColor;
 
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat4 model = InstanceModel();
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 color = aColor.rgb;
     if (aEmission.a > 0.5) {
@@ -164,6 +160,27 @@ void main() {
     float up = vDirection.y * inversesqrt(dot(vDirection, vDirection));
     float t = pow(clamp(up, 0.0, 1.0), max(uSkyExponent, 0.01));
     fragColor = vec4(mix(uSkyBottom, uSkyTop, t), 1.0);
+}
+)";
+
+// A screen rectangle (pixels) at the near plane, drawn into the depth buffer only: what
+// the UI will cover opaquely, so the meshes and the sky behind it are not shaded.
+const char* const kCoverVertex = R"(
+uniform vec4 uRect;     // x0 y0 x1 y1
+uniform vec2 uScreen;
+void main() {
+    int id = gl_VertexID;
+    int corner = id < 3 ? id : (id == 3 ? 2 : (id == 4 ? 1 : 3));
+    vec2 t = vec2(float(corner & 1), float((corner >> 1) & 1));
+    vec2 p = mix(uRect.xy, uRect.zw, t);
+    gl_Position = vec4(p / uScreen * 2.0 - 1.0, -1.0, 1.0);
+}
+)";
+
+const char* const kCoverFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(0.0);
 }
 )";
 

@@ -8,6 +8,8 @@ namespace zorvik::gl {
 extern const char* const kPreludeDesktop;   // "#version 330 core"
 extern const char* const kPreludeEs;        // "#version 300 es" + precision
 
+// The two mesh vertex shaders are compiled after kMeshInputs.
+extern const char* const kMeshInputs;
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // For meshes whose faces are flat, lit only by the ambient and the directional light: the
@@ -16,6 +18,8 @@ extern const char* const kFlatMeshVertex;
 extern const char* const kFlatMeshFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kCoverVertex;
+extern const char* const kCoverFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 
