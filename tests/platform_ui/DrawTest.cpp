@@ -269,6 +269,10 @@ TEST_P(DrawTest, QuadsThatShowNothingCostNoDrawAndUnchangedOnesNoUpload) {
     DrawFrame();
     EXPECT_EQ(ui().renderer().lastFrame().vertexUploads, 0u) << "the same quads as the last frame";
     EXPECT_TRUE(Near(ReadPixel(35, 35), 255, 0, 0)) << "drawn from the vertices already sent";
+    ui().ShutdownGraphics();  // as when the window's context goes: the next renderer's buffer is new
+    DrawFrame();
+    EXPECT_EQ(ui().renderer().lastFrame().vertexUploads, 1u) << "a new buffer is sent the same quads";
+    EXPECT_TRUE(Near(ReadPixel(35, 35), 255, 0, 0));
 
     crt->SetAnchoredPosition({0, 0});  // scrolled in
     DrawFrame();

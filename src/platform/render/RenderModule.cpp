@@ -32,7 +32,9 @@ void RenderModule::Render() {
         return;
     }
     // FIXME: draws are not merged per mesh across cameras (each camera, the render targets of
-    // the UI's 3D pictures included, draws its own list).
+    // the UI's 3D pictures included, draws its own list), and a render target is drawn again
+    // every frame even when nothing on its stage moved (the pictures the game shows turn, so
+    // today that would save nothing).
     backend_->BeginFrame(Screen::width(), Screen::height());
     if (overlay_) {
         overlay_->PrepareOverlay();

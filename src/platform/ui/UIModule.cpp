@@ -34,6 +34,11 @@ void UIModule::PrepareOverlay() {
     prepared_ = false;
     opaque_.clear();
     if (!Screen::hasGraphics() || !World::HasCurrent() || rendererFailed_) return;
+    // A UI that cannot draw must not hide the scene.
+    if (!renderer_.initialized() && !renderer_.Initialize()) {
+        rendererFailed_ = true;
+        return;
+    }
     BuildMesh(mesh_);
     FindOpaqueRects(mesh_, Screen::width(), Screen::height(), opaque_);
     prepared_ = true;

@@ -213,6 +213,7 @@ void UIRenderer::Shutdown() {
     plain_ = radial_ = outline_ = {};
     vao_ = vbo_ = white_ = 0;
     vboCapacity_ = 0;
+    sent_.clear();  // a new buffer holds nothing yet
     // Without a renderer the context may go away; textures must not call into it then.
     if (--liveRenderers_ == 0) Texture2D::SetGpuDeleter(nullptr);
 }

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/render/PrimitiveMesh.h"
@@ -62,8 +63,7 @@ bool GlRenderer::Init(bool es, std::string* error) {
     sky_.id = Link(prelude, kSkyVertex, kSkyFragment, error);
     particle_.id = Link(prelude, kParticleVertex, kParticleFragment, error);
     flat_.id = LinkMesh(prelude, kFlatMeshVertex, kFlatMeshFragment, error);
-    cover_.id = Link(prelude, kCoverVertex, kCoverFragment, error);
-    if (!mesh_.id || !sky_.id || !particle_.id || !flat_.id || !cover_.id) return false;
+    if (!mesh_.id || !sky_.id || !particle_.id || !flat_.id) return false;
 
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     // A uniform a program lacks reads as -1, which GL ignores when set.
@@ -91,8 +91,6 @@ bool GlRenderer::Init(bool es, std::string* error) {
     particle_.cameraPosition = u(particle_.id, "uCameraPosition");
     particle_.fogColor = u(particle_.id, "uFogColor");
     particle_.fog = u(particle_.id, "uFog");
-    cover_.rect = u(cover_.id, "uRect");
-    cover_.screen = u(cover_.id, "uScreen");
     covered_.reserve(16);
 
     glGenBuffers(1, &instanceBuffer_);
@@ -164,7 +162,6 @@ void GlRenderer::Shutdown() {
     glDeleteProgram(flat_.id);
     glDeleteProgram(sky_.id);
     glDeleteProgram(particle_.id);
-    glDeleteProgram(cover_.id);
     ready_ = false;
 }
 
@@ -248,25 +245,27 @@ bool GlRenderer::Covered(const Rect& view) const {
     });
 }
 
-void GlRenderer::DrawCovers() {
+void GlRenderer::DrawCovers(const Rect& view) {
     if (covered_.empty()) return;
-    // Into the depth buffer at the near plane, over the whole screen (the scissor keeps the view's part).
-    glViewport(0, 0, width_, height_);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
+    // The near plane's depth, cleared into each rectangle's whole pixels inside the view:
+    // a clear needs no program, so the driver has nothing to compile for it.
+    if (epoxy_is_desktop_gl()) glClearDepth(0.0);
+    else glClearDepthf(0.0f);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glUseProgram(cover_.id);
-    glUniform2f(cover_.screen, static_cast<float>(width_), static_cast<float>(height_));
-    glBindVertexArray(emptyVao_);
+    const float vx0 = view.xMin(), vy0 = view.yMin(), vx1 = view.xMax(), vy1 = view.yMax();
     for (const Rect& c : covered_) {
-        glUniform4f(cover_.rect, c.xMin(), c.yMin(), c.xMax(), c.yMax());
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        const GLint x0 = static_cast<GLint>(std::ceil(std::max(c.xMin(), vx0)));
+        const GLint y0 = static_cast<GLint>(std::ceil(std::max(c.yMin(), vy0)));
+        const GLint x1 = static_cast<GLint>(std::floor(std::min(c.xMax(), vx1)));
+        const GLint y1 = static_cast<GLint>(std::floor(std::min(c.yMax(), vy1)));
+        if (x1 <= x0 || y1 <= y0) continue;
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glClear(GL_DEPTH_BUFFER_BIT);
     }
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthFunc(GL_LEQUAL);
+    if (epoxy_is_desktop_gl()) glClearDepth(1.0);
+    else glClearDepthf(1.0f);
+    glScissor(static_cast<GLint>(view.x), static_cast<GLint>(view.y), static_cast<GLsizei>(view.width),
+              static_cast<GLsizei>(view.height));
 }
 
 void GlRenderer::DrawView(const RenderList& list) {
@@ -295,10 +294,7 @@ void GlRenderer::DrawView(const RenderList& list) {
         case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClearFlags::Nothing: break;
     }
-    if (!list.view.target) {
-        DrawCovers();
-        glViewport(x, y, w, h);
-    }
+    if (!list.view.target) DrawCovers(r);
     DrawMeshes(list, false);
     if (list.view.clearFlags == CameraClearFlags::Skybox) DrawSky(list);
     DrawMeshes(list, true);

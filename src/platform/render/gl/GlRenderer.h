@@ -4,8 +4,8 @@
 // mirroring transform keep their front side because the winding that counts
 // as front is chosen per batch. Meshes of flat faces are lit once a vertex
 // while no point light is in view (the light is the same over a face), the
-// others once a pixel. What the UI will cover opaquely goes into the depth
-// buffer first, at the near plane, so nothing behind it is shaded; a view the UI
+// others once a pixel. What the UI will cover opaquely is cleared to the near
+// plane in the depth buffer first, so nothing behind it is shaded; a view the UI
 // covers whole is not drawn at all. Needs a current GL context.
 
 #include <cstdint>
@@ -51,10 +51,6 @@ private:
         std::uint32_t id = 0;
         int inverseViewProjection, cameraPosition, top, bottom, exponent;
     };
-    struct CoverProgram {
-        std::uint32_t id = 0;
-        int rect, screen;
-    };
     struct ParticleProgram {
         std::uint32_t id = 0;
         int viewProjection, cameraRight, cameraUp, cameraPosition, fogColor, fog;
@@ -87,8 +83,9 @@ private:
 
     // Whether one covered rectangle holds all of `view`.
     bool Covered(const Rect& view) const;
-    // The covered rectangles into the depth buffer (the view's clear done, its scissor set).
-    void DrawCovers();
+    // The covered rectangles into the depth buffer at the near plane, inside `view` (the
+    // view's own clear done); leaves the scissor on the view.
+    void DrawCovers(const Rect& view);
     void DrawSky(const RenderList& list);
     // The opaque batches, or the transparent ones (blended, in the list's back-to-front order).
     void DrawMeshes(const RenderList& list, bool transparent);
@@ -102,7 +99,6 @@ private:
     MeshProgram flat_;   // flat meshes without point lights in view
     SkyProgram sky_;
     ParticleProgram particle_;
-    CoverProgram cover_;
     std::vector<Rect> covered_;   // this frame's, in screen pixels
     std::uint32_t emptyVao_ = 0;
     std::uint32_t instanceBuffer_ = 0, particleVao_ = 0, particleBuffer_ = 0;

@@ -163,27 +163,6 @@ void main() {
 }
 )";
 
-// A screen rectangle (pixels) at the near plane, drawn into the depth buffer only: what
-// the UI will cover opaquely, so the meshes and the sky behind it are not shaded.
-const char* const kCoverVertex = R"(
-uniform vec4 uRect;     // x0 y0 x1 y1
-uniform vec2 uScreen;
-void main() {
-    int id = gl_VertexID;
-    int corner = id < 3 ? id : (id == 3 ? 2 : (id == 4 ? 1 : 3));
-    vec2 t = vec2(float(corner & 1), float((corner >> 1) & 1));
-    vec2 p = mix(uRect.xy, uRect.zw, t);
-    gl_Position = vec4(p / uScreen * 2.0 - 1.0, -1.0, 1.0);
-}
-)";
-
-const char* const kCoverFragment = R"(
-layout(location = 0) out vec4 fragColor;
-void main() {
-    fragColor = vec4(0.0);
-}
-)";
-
 // A camera-facing square per particle; the corner comes from the vertex id.
 const char* const kParticleVertex = R"(
 layout(location = 0) in vec4 aPositionSize;

@@ -18,8 +18,6 @@ extern const char* const kFlatMeshVertex;
 extern const char* const kFlatMeshFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-extern const char* const kCoverVertex;
-extern const char* const kCoverFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 
