@@ -135,20 +135,26 @@ public:
         return gm && gm->gameState() == GameState::Playing;
     }
 
-    // One frame, timed, its allocations counted; with `trace` each of them passes
-    // through alloc::AllocationTraced() for a debugger to stop at.
+    // One frame, timed, its allocations counted: those of this (the main) thread, the
+    // frame's own, and apart from them those other threads made meanwhile (the services'
+    // and the saves' workers). With `trace` each of the frame's own passes through
+    // alloc::AllocationTraced() for a debugger to stop at.
     struct FrameCost {
         double us = 0;
         long long allocations = 0;
+        long long otherThreads = 0;
     };
     FrameCost MeasuredFrame(bool trace = false) {
-        const long long before = alloc::allocations.load(std::memory_order_relaxed);
-        alloc::traceAllocations.store(trace, std::memory_order_relaxed);
+        const long long all = alloc::allocations.load(std::memory_order_relaxed);
+        const long long own = alloc::threadAllocations;
+        if (trace) alloc::TracedWindowBegins();
+        alloc::traceAllocations = trace;
         const auto t0 = std::chrono::steady_clock::now();
         Frame();
         const auto t1 = std::chrono::steady_clock::now();
-        alloc::traceAllocations.store(false, std::memory_order_relaxed);
-        return {Us(t0, t1), alloc::allocations.load(std::memory_order_relaxed) - before};
+        alloc::traceAllocations = false;
+        const long long mine = alloc::threadAllocations - own;
+        return {Us(t0, t1), mine, alloc::allocations.load(std::memory_order_relaxed) - all - mine};
     }
 
 private:

@@ -14,8 +14,11 @@
 // one they say so. It prints figures; it never fails on a timing. Options: --frames N, --quick,
 // --map NAME (the per-map rows of that map alone), --window-rows (only those, as the full run
 // starts them in a fresh process), --first-swap (a minimal GL window, the cold start's floor),
-// --trace (every allocation counted in play passes through alloc::AllocationTraced, for a
-// debugger's breakpoint: gdb -ex 'break zorvik::alloc::AllocationTraced').
+// --trace (every allocation of the main thread in play passes through alloc::AllocationTraced,
+// for a debugger's breakpoint: gdb -ex 'break zorvik::alloc::AllocationTraced'; a frame that
+// ended the run is traced too, then marked by alloc::TracedWindowDropped, as its allocations
+// are not counted). The allocations in play are the main thread's, the frame's own; those the
+// workers made meanwhile are told beside them.
 
 #include "BenchRig.h"
 
@@ -215,6 +218,7 @@ void HeadlessRows(int frames, bool quick, bool trace, const char* onlyMap) {
         if (!IsPlayableMap(map) || (onlyMap && MapTypeName(map) != std::string_view(onlyMap))) continue;
         Rig rig(map, false);
         AllocationTally inPlay;
+        long long otherThreads = 0;
         double spent = 0;
         for (int i = 0; i < mapFrames; ++i) {
             rig.Tend();
@@ -222,14 +226,19 @@ void HeadlessRows(int frames, bool quick, bool trace, const char* onlyMap) {
             bool second = rig.runsEnded() >= 1 && rig.playing();
             const auto cost = rig.MeasuredFrame(trace && second);
             spent += cost.us;
-            if (second && rig.playing()) inPlay.Add(cost.allocations);
+            if (second && rig.playing()) {
+                inPlay.Add(cost.allocations);
+                otherThreads += cost.otherThreads;
+            } else if (trace && second) {
+                alloc::TracedWindowDropped();
+            }
         }
         std::string name(MapTypeName(map));
         PrintRow(("headless simulation, bot, " + name).c_str(), Format("%.0f frames/s", mapFrames / spent * 1e6), "-",
                  ">= 30,000 frames/s");
         PrintRow(("  allocations per frame in play, second run on, " + name).c_str(),
-                 inPlay.frames ? Format("%.2f (at most %.0f in one frame)", inPlay.PerFrame(),
-                                        static_cast<double>(inPlay.worst))
+                 inPlay.frames ? Format("%.2f (at most %.0f in one frame; %.0f on other threads)", inPlay.PerFrame(),
+                                        static_cast<double>(inPlay.worst), static_cast<double>(otherThreads))
                          : std::string("no second run in the window"),
                  "-", "0");
     }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/TextureLibrary.h"
+
 namespace zorvik::AchievementIcons {
 namespace {
 
@@ -114,8 +116,10 @@ Sprite Achieved(std::string_view motif) {
     });
 }
 
+// Drawn once per process: every build of the achievement screens shows it.
 Sprite Locked() {
     const Color plate{0.36f, 0.38f, 0.43f, 0.92f}, edge{0.22f, 0.23f, 0.27f, 1}, lock{0.82f, 0.84f, 0.88f, 1};
+    return Sprite::Whole(TextureLibrary::GetOrPaint("AchievementIcons/Locked", [&] {
         return Draw([&](float x, float y) {
             // A flat-topped hexagon.
             auto inHex = [](float hx, float hy, float size) {
@@ -128,7 +132,8 @@ Sprite Locked() {
             float r = std::sqrt(x * x + (y + 0.05f) * (y + 0.05f));
             bool shackle = y < -0.05f && r >= 0.15f && r <= 0.25f;
             return body || shackle ? lock : plate;
-        });
+        }).texture;
+    }));
 }
 
 }  // namespace zorvik::AchievementIcons

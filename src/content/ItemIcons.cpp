@@ -2,25 +2,31 @@
 
 #include <cmath>
 #include <memory>
+#include <string_view>
+
+#include "platform/render/TextureLibrary.h"
 
 namespace zorvik::ItemIcons {
 namespace {
 
 constexpr int kSize = 96;
 
-// Fills every pixel whose centre `paint` gives a colour (alpha 0 leaves it clear).
+// Fills every pixel whose centre `paint` gives a colour (alpha 0 leaves it clear). The
+// icon called `name` is drawn once per process: every later build shows the same picture.
 template <class Paint>
-Sprite Draw(Paint paint) {
-    auto tex = std::make_shared<Texture2D>(kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            // u across from -1 to 1, v down from 0 (top) to 1 (bottom).
-            float u = (x + 0.5f) / kSize * 2 - 1;
-            float v = (y + 0.5f) / kSize;
-            tex->SetPixel(x, y, paint(u, v));
-        }
-    tex->Apply();
-    return Sprite::Whole(tex);
+Sprite Draw(std::string_view name, Paint paint) {
+    return Sprite::Whole(TextureLibrary::GetOrPaint(name, [&] {
+        auto tex = std::make_shared<Texture2D>(kSize, kSize);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                // u across from -1 to 1, v down from 0 (top) to 1 (bottom).
+                float u = (x + 0.5f) / kSize * 2 - 1;
+                float v = (y + 0.5f) / kSize;
+                tex->SetPixel(x, y, paint(u, v));
+            }
+        tex->Apply();
+        return tex;
+    }));
 }
 
 const Color kClear{0, 0, 0, 0};
@@ -36,7 +42,7 @@ Sprite Shield() {
         float t = (v - 0.5f) / 0.45f;
         return 0.8f * std::sqrt(1 - t * t);
     };
-    return Draw([&](float u, float v) {
+    return Draw("ItemIcons/Shield", [&](float u, float v) {
         float w = halfWidth(v);
         if (w < 0 || std::fabs(u) > w) return kClear;
         float inner = halfWidth(v - 0.06f) - 0.12f;  // the rim follows the outline
@@ -49,7 +55,7 @@ Sprite Shield() {
 Sprite Magnet() {
     const Color body = Color::Hex(0xE23B3B), tip = Color::Hex(0xC9CED6);
     // A U: a ring round the lower centre, and two straight arms up from it.
-    return Draw([&](float u, float v) {
+    return Draw("ItemIcons/Magnet", [&](float u, float v) {
         const float cy = 0.52f, outer = 0.82f, inner = 0.36f;
         float y = (v - cy) * 2;  // the same scale as u
         bool arm = v >= 0.08f && v <= cy && std::fabs(u) >= inner && std::fabs(u) <= outer;

@@ -161,8 +161,10 @@ void ForEachBullet(const GameManager& game, F&& f) {
     if (!manager) return;
     for (const Transform* child : manager->transform().children()) {
         const GameObject& go = child->gameObject();
+        // Most of the manager's children are bullets waiting hidden for a volley.
+        if (!go.activeSelf()) continue;
         const BulletController* b = go.GetComponent<BulletController>();
-        if (!b || !go.activeSelf() || b->retired()) continue;
+        if (!b || b->retired()) continue;
         float speed = (b->stopMoving || game.freezeAllMovement) ? 0 : b->speed;
         Vector3 p = child->position();
         f(p.x, p.z, speed);

@@ -354,8 +354,15 @@ void GameManager::OnSceneUnloading() {
         if (std::find(freeSpawners.begin(), freeSpawners.end(), ref) == freeSpawners.end()) freeSpawners.push_back(ref);
     }
     SpawnerLists.clear();
-    if (!holder.marginsMade)
-        if (ItemManager* items = ItemManager::Instance()) items->AddMargins();
+    if (ItemManager* items = ItemManager::Instance()) {
+        items->AddMargins(!holder.marginsMade);
+        // Every level of the map, for every plane kept: a plane waiting in the pool keeps
+        // its item, so as many items may be out as there are planes.
+        int planes = 0;
+        for (const Ref<GameObject>& p : freePlanes) planes += p ? 1 : 0;
+        if (const MapInfo* map = levelManager ? levelManager->GetCurrentMap() : nullptr)
+            items->KeepForLevels(map->Level_Infos, planes);
+    }
     holder.marginsMade = true;
 }
 

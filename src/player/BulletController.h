@@ -39,6 +39,7 @@ protected:
 private:
     friend class BulletManager;
     bool retired_ = false;
+    bool flying_ = false;  // counted among its manager's bullets in flight
 };
 
 }  // namespace zorvik

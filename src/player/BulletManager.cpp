@@ -38,11 +38,32 @@ void BulletManager::OnSceneUnloading() {
         bool waiting = std::find(free_.begin(), free_.end(), Ref<BulletController>(b)) != free_.end();
         if (b->retired_ && !waiting) continue;
         b->retired_ = true;
+        b->flying_ = false;
         b->stopMoving = true;
         holder.Park(b->gameObject());
         holder.bullets.emplace_back(*b);
     }
     free_.clear();
+    inFlight_ = 0;
+    // The next scene's runs may fly more at once than any run so far: bullets for twice as
+    // many wait with them, made now, while the scene changes anyway. Only the most ever in
+    // flight decides, so the pool stops growing once the runs stop outdoing it.
+    holder.bulletsInFlightMost = std::max(holder.bulletsInFlightMost, mostInFlight_);
+    if (!bullet) return;
+    const int wanted = std::min(maxFreeBullets, holder.bulletsInFlightMost * 2 + kSpareBullets);
+    for (int kept = static_cast<int>(holder.bullets.size()); kept < wanted; ++kept) {
+        GameObject& go = Instantiate(*bullet, Vector3::zero(), Quaternion::identity());
+        BulletController* b = go.GetComponent<BulletController>();
+        if (!b) {
+            DestroyImmediate(go);
+            return;
+        }
+        b->retired_ = true;
+        b->stopMoving = true;
+        holder.Park(go);
+        // Taken last, once the bullets that flew before are all out again.
+        holder.bullets.insert(holder.bullets.begin(), Ref<BulletController>(*b));
+    }
 }
 
 void BulletManager::Start() {
@@ -98,13 +119,26 @@ BulletController* BulletManager::SpawnBullet(Vector3 pos) {
         t.SetRotation(Quaternion::identity());
         b->gameObject().SetActive(true);
         b->GetStarted();
+        NoteInFlight(*b);
         return b;
     }
-    return bullet ? MakeBullet(pos) : nullptr;
+    BulletController* made = bullet ? MakeBullet(pos) : nullptr;
+    if (made) NoteInFlight(*made);
+    return made;
+}
+
+void BulletManager::NoteInFlight(BulletController& b) {
+    b.flying_ = true;
+    mostInFlight_ = std::max(mostInFlight_, ++inFlight_);
 }
 
 void BulletManager::Retire(BulletController& b) {
     if (b.retired_) return;
+    // The hidden ones made at the start were never in flight.
+    if (b.flying_) {
+        b.flying_ = false;
+        --inFlight_;
+    }
     b.retired_ = true;
     b.stopMoving = true;
     b.gameObject().SetActive(false);

@@ -38,6 +38,8 @@ public:
     void Retire(BulletController& bullet);
 
     std::size_t freeCount() const { return free_.size(); }
+    // Bullets beyond twice the most ever in flight, kept across a retry.
+    static constexpr int kSpareBullets = 16;
 
 protected:
     void OnEnable() override;
@@ -49,8 +51,12 @@ private:
     void OnSceneUnloading();
     // A new instance of the template at `pos`, under this object.
     BulletController* MakeBullet(Vector3 pos);
+    // `b` has just been sent flying.
+    void NoteInFlight(BulletController& b);
 
     std::vector<Ref<BulletController>> free_;
+    int inFlight_ = 0;      // sent and not yet retired
+    int mostInFlight_ = 0;  // in this scene
 };
 
 }  // namespace zorvik

@@ -83,6 +83,14 @@ Vector3 DeathEffect::EdgePoint(const Camera& camera, Vector3 position, float scr
     return camera.ScreenToWorldPoint(screen);
 }
 
+void DeathEffect::Start() {
+    for (const Ref<ParticleSystem>* p : {&hitBurst, &fallPuff, &edgeBurst})
+        if (ParticleSystem* particles = p->Get()) particles->Prepare();
+    std::size_t longest = 0;
+    for (const std::string& text : captionTexts) longest = std::max(longest, text.size());
+    if (Text* line = caption.Get()) line->ReserveText(longest);
+}
+
 void DeathEffect::OnDisable() { Stop(); }
 
 void DeathEffect::Burst(const Ref<ParticleSystem>& particles, Vector3 position) {

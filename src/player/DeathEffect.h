@@ -59,6 +59,8 @@ public:
     static Vector3 EdgePoint(const Camera& camera, Vector3 position, float screenWidth, float inset, bool& left);
 
 protected:
+    // The particles and the caption get their room ahead: a death in a run allocates nothing.
+    void Start() override;
     void OnDisable() override;
 
 private:

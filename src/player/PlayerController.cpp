@@ -81,6 +81,11 @@ void PlayerController::UpdateCharacter() {
         idleState = character->playIdleAnimator;
         DestroyImmediate(*character);
     }
+    // Made now, so the run's first jumps and buffs allocate nothing: room for the plays of
+    // each voice in flight, and for the buffs and their effects the model carries.
+    for (std::vector<SoundManager::Sound>* voices : {&jump_sound, &upjump_sound})
+        for (SoundManager::Sound& voice : *voices) voice.playingUntil.reserve(SoundManager::kPlaysInFlight);
+    model.transform().ReserveChildren(model.transform().childCount() + kBuffsCarried);
     std::vector<ParticleSystem*> particles;
     model.GetComponentsInChildren(particles, true);
     for (ParticleSystem* p : particles) p->gameObject().SetActive(true);

@@ -42,6 +42,8 @@ public:
     PlayerController();
 
     static inline Event<DeathType> PlayerDied;
+    // What the character's model carries beyond its own parts: a buff of each kind and its effect.
+    static constexpr int kBuffsCarried = 4;
 
     // ---- Set in the scene ----
     Ref<GameManager> gameManager;

@@ -76,6 +76,8 @@ void SavedGameData::SetInt(std::string_view key, std::int32_t value) {
 void SavedGameData::SetString(std::string_view key, std::string_view value) {
     SavedPlayerPrefsData& d = Slot(PlayerPrefsType::STRING, key);
     d.value01 = 0;
+    // A text that grows (the achievements' state, saved as a run goes) finds room the next times.
+    if (value.size() > d.value02.capacity()) d.value02.reserve(2 * value.size());
     d.value02.assign(value);
     d.value03 = 0;
 }

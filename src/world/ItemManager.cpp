@@ -1,12 +1,14 @@
 #include "world/ItemManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/kit/CoinManager.h"
 #include "platform/kit/KitStorage.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "progression/AchievementKeys.h"
 #include "progression/AchievementManager.h"
 #include "progression/SavedGameManager.h"
@@ -44,9 +46,13 @@ GameObject* TakeFromPool(std::vector<Ref<GameObject>>& pool, const GameObject* s
 }
 
 // Makes hidden copies of `source` with `make` until `copies` whose `C` was made from it
-// wait in `pool`; they wait with the pool holder until a slot or a show takes them.
+// wait in `pool`; they wait with the pool holder until a slot or a show takes them. With
+// `last`, they are taken only once no copy that has been shown before is left: a copy
+// shown for the first time starts (and draws its random looks) as a new one would, so
+// copies made for a shortfall change nothing of what a seeded run shows.
 template <class C, class Make>
-void KeepCopies(std::vector<Ref<GameObject>>& pool, const Ref<GameObject>& source, int copies, Make make) {
+void KeepCopies(std::vector<Ref<GameObject>>& pool, const Ref<GameObject>& source, int copies, Make make,
+                bool last = false) {
     if (!source) return;
     std::erase_if(pool, [](const Ref<GameObject>& r) { return !r; });
     for (const Ref<GameObject>& r : pool)
@@ -55,7 +61,10 @@ void KeepCopies(std::vector<Ref<GameObject>>& pool, const Ref<GameObject>& sourc
     for (; copies > 0; --copies) {
         GameObject& made = make();
         holder.Park(made);
-        pool.emplace_back(made);
+        if (last)
+            pool.insert(pool.begin(), Ref<GameObject>(made));
+        else
+            pool.emplace_back(made);
     }
 }
 
@@ -74,6 +83,7 @@ void ItemManager::Awake() {
     weights_.reserve(8);
     candidates_.reserve(16);
     freeDecos_.reserve(512);
+    ranShort_.reserve(decos.size() + items.size());
     BuildDecoLookups();
     Restore();
     World::Current().activeSceneUnloading.Add(this, &ItemManager::OnSceneUnloading);
@@ -275,6 +285,7 @@ bool ItemManager::Spawn(Transform& slot, float itemFrequency, const std::vector<
         item = &Instantiate(*chosen, position, Quaternion::identity());
         item->transform().SetParent(&slot, true);
         item->GetComponent<ItemController>()->source = *chosen;
+        NoteShort(*chosen);
     }
     if (wanted == ItemType::Coin)
         if (Transform* mesh = item->transform().Find("mesh"))
@@ -319,6 +330,7 @@ bool ItemManager::PlaceDecoration(Transform& parent, const std::vector<DecoSubTy
         made = &Instantiate(*chosen, position, rotation);
         made->transform().SetParent(&parent, true);
         made->GetComponent<Deco>()->source = *chosen;
+        NoteShort(*chosen);
     }
     if (placed) *placed = deco->subType;
     return true;
@@ -330,7 +342,14 @@ GameObject* ItemManager::TakeBurst(const GameObject& source) {
 
 void ItemManager::ReturnBurst(GameObject& burst) { freeBursts_.emplace_back(burst); }
 
-void ItemManager::AddMargins() {
+void ItemManager::NoteShort(const GameObject& source) {
+    if (std::find(ranShort_.begin(), ranShort_.end(), &source) == ranShort_.end()) ranShort_.push_back(&source);
+}
+
+void ItemManager::AddMargins(bool everyKind) {
+    auto wanted = [&](const Ref<GameObject>& t) {
+        return everyKind || std::find(ranShort_.begin(), ranShort_.end(), t.Get()) != ranShort_.end();
+    };
     auto waiting = [](const std::vector<Ref<GameObject>>& pool, const Ref<GameObject>& t, auto* kind) {
         using C = std::remove_pointer_t<decltype(kind)>;
         int n = 0;
@@ -339,29 +358,142 @@ void ItemManager::AddMargins() {
         return n;
     };
     for (const Ref<GameObject>& t : items) {
-        if (!t || !t->GetComponent<ItemController>()) continue;
+        if (!t || !t->GetComponent<ItemController>() || !wanted(t)) continue;
         int n = waiting(freeItems_, t, static_cast<ItemController*>(nullptr));
         KeepCopies<ItemController>(freeItems_, t, 2 * n + 2, [&t]() -> GameObject& {
             GameObject& made = Instantiate(*t, Vector3::zero(), Quaternion::identity());
             made.GetComponent<ItemController>()->source = t;
             return made;
-        });
+        }, !everyKind);
     }
     for (const Ref<GameObject>& t : decos) {
-        if (!t || !t->GetComponent<Deco>()) continue;
+        if (!t || !t->GetComponent<Deco>() || !wanted(t)) continue;
         int n = waiting(freeDecos_, t, static_cast<Deco*>(nullptr));
         KeepCopies<Deco>(freeDecos_, t, n + n / 2 + 2, [&t]() -> GameObject& {
             GameObject& made = Instantiate(*t, Vector3::zero(), t->transform().localRotation());
             made.GetComponent<Deco>()->source = t;
             return made;
-        });
+        }, !everyKind);
     }
+    ranShort_.clear();
+    // Every copy is back in its list now, and a list never holds more in play: with this
+    // room, handing them back in a run allocates nothing.
+    freeDecos_.reserve(freeDecos_.size() + kListSpare);
+    freeItems_.reserve(freeItems_.size() + kListSpare);
+    freeBursts_.reserve(freeBursts_.size() + kListSpare);
+}
+
+namespace {
+
+// The slots of a plane template: on its root and on the descendants shown with it.
+void TemplateSlots(const GameObject& go, bool root, std::vector<const DecoController*>& out) {
+    if (!root && !go.activeSelf()) return;
+    if (const DecoController* slot = go.GetComponent<DecoController>()) out.push_back(slot);
+    for (const Transform* child : go.transform().children()) TemplateSlots(child->gameObject(), false, out);
+}
+
+}  // namespace
+
+void ItemManager::KeepForLevels(const std::vector<LevelInfo>& levels, int fieldPlanes) {
+    if (fieldPlanes <= 0) return;
+    auto indexOf = [](const std::vector<Ref<GameObject>>& list, const GameObject* t) {
+        auto it = std::find_if(list.begin(), list.end(), [t](const Ref<GameObject>& r) { return r.Get() == t; });
+        return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+    };
+    // Adds `weight`, shared out among the decorations a slot of `kinds` may get, to `shown`.
+    auto share = [&](const std::vector<DecoSubType>& kinds, const GameObject* forced, float weight,
+                     std::vector<float>& shown, std::vector<float>* onGround) {
+        std::vector<const GameObject*> candidates;
+        if (forced) {
+            candidates.push_back(forced);
+        } else {
+            for (DecoSubType kind : kinds)
+                for (const Ref<GameObject>& d : DecosOfSubType(kind))
+                    if (d) candidates.push_back(d.Get());
+        }
+        for (const GameObject* c : candidates) {
+            const float w = weight / static_cast<float>(candidates.size());
+            if (int i = indexOf(decos, c); i >= 0) shown[static_cast<std::size_t>(i)] += w;
+            if (const Deco* deco = c->GetComponent<Deco>(); onGround && deco && DecoController::CheckChildDecorator(deco->subType))
+                onGround->push_back(w);
+        }
+    };
+    std::vector<float> most(decos.size()), mostItems(items.size());
+    std::vector<float> shown(decos.size()), shownItems(items.size());
+    std::vector<const DecoController*> slots;
+    std::vector<float> grounds;
+    for (const LevelInfo& level : levels) {
+        if (level.planes.empty()) continue;
+        std::fill(shown.begin(), shown.end(), 0.0f);
+        std::fill(shownItems.begin(), shownItems.end(), 0.0f);
+        const float planes = static_cast<float>(fieldPlanes) / static_cast<float>(level.planes.size());
+        const float freq = std::clamp(level.level.decoFrequency, 0.0f, 1.0f);
+        float itemWeights = 0;
+        for (const ItemProbability& p : level.level.itemProbailitys) itemWeights += std::max(p.Probaility, 0.0f);
+        for (const std::string& name : level.planes) {
+            const GameObject* t = World::Current().FindTemplate(name);
+            if (!t) continue;
+            slots.clear();
+            TemplateSlots(*t, true, slots);
+            bool itemSlot = false;
+            for (const DecoController* slot : slots) {
+                itemSlot = itemSlot || !slot->notCreateItem;
+                if (slot->notCreateDeco) continue;
+                const GameObject* forced = slot->ForceDecoratorItemObj.Get();
+                grounds.clear();
+                share(slot->subtype, forced, planes * (forced ? 1.0f : freq), shown, &grounds);
+                if (slot->childSubtypeOnGround.empty()) continue;
+                const GameObject* forcedChild = slot->ForceSubDecoratorItemObj.Get();
+                for (float ground : grounds)
+                    share(slot->childSubtypeOnGround, forcedChild, ground * (forcedChild ? 1.0f : freq), shown, nullptr);
+            }
+            // One slot of a plane may carry an item instead of its decoration.
+            if (!itemSlot || itemWeights <= 0) continue;
+            const float itemShare = planes * std::clamp(level.level.itemFrequency, 0.0f, 1.0f) / itemWeights;
+            for (const ItemProbability& p : level.level.itemProbailitys)
+                for (std::size_t i = 0; i < items.size(); ++i)
+                    if (const ItemController* ic = items[i] ? items[i]->GetComponent<ItemController>() : nullptr;
+                        ic && ic->type == p.type) {
+                        shownItems[i] += itemShare * std::max(p.Probaility, 0.0f);
+                        break;
+                    }
+        }
+        for (std::size_t i = 0; i < most.size(); ++i) most[i] = std::max(most[i], shown[i]);
+        for (std::size_t i = 0; i < mostItems.size(); ++i) mostItems[i] = std::max(mostItems[i], shownItems[i]);
+    }
+    auto wanted = [](float average) { return static_cast<int>(std::ceil(average * 2.0f)) + 2; };
+    // An item stays with its plane while the plane waits in the pool: more of them are out.
+    auto wantedItems = [](float average) { return static_cast<int>(std::ceil(average * 3.0f)) + 3; };
+    for (std::size_t i = 0; i < decos.size(); ++i) {
+        const Ref<GameObject>& t = decos[i];
+        if (!t || !t->GetComponent<Deco>() || most[i] <= 0) continue;
+        KeepCopies<Deco>(freeDecos_, t, wanted(most[i]), [&t]() -> GameObject& {
+            GameObject& made = Instantiate(*t, Vector3::zero(), t->transform().localRotation());
+            made.GetComponent<Deco>()->source = t;
+            return made;
+        }, true);
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Ref<GameObject>& t = items[i];
+        if (!t || !t->GetComponent<ItemController>() || mostItems[i] <= 0) continue;
+        KeepCopies<ItemController>(freeItems_, t, wantedItems(mostItems[i]), [&t]() -> GameObject& {
+            GameObject& made = Instantiate(*t, Vector3::zero(), Quaternion::identity());
+            made.GetComponent<ItemController>()->source = t;
+            return made;
+        }, true);
+    }
+    freeDecos_.reserve(freeDecos_.size() + kListSpare);
+    freeItems_.reserve(freeItems_.size() + kListSpare);
 }
 
 void ItemManager::KeepBursts(const Ref<GameObject>& source, int copies) {
     KeepCopies<BurstLife>(freeBursts_, source, copies, [&source]() -> GameObject& {
         GameObject& burst = Instantiate(*source, Vector3::zero(), Quaternion::Euler(-90, 0, 0));
         burst.AddComponent<BurstLife>().source = source;
+        // Its particles' room is made with it: the show in a run allocates nothing.
+        std::vector<ParticleSystem*> systems;
+        burst.GetComponentsInChildren(systems, true);
+        for (ParticleSystem* p : systems) p->Prepare();
         return burst;
     });
 }

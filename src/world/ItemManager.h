@@ -99,12 +99,21 @@ public:
     // Makes hidden bursts of `source` until `copies` wait, so even a kind never shown
     // before makes nothing in play; they wait with the pool holder.
     void KeepBursts(const Ref<GameObject>& source, int copies);
-    // When the first scene goes and every decoration and item of its field has come back,
-    // more of each kind are made, so that a later field which happens to show more of a
-    // kind than that one at its fullest makes nothing in play: half as many again of each
-    // decoration, twice as many of each item (every kept plane carries an item again, as a
-    // new one would, and the pools keep more planes than the first field had), and two.
-    void AddMargins();
+    // When a scene goes and every decoration and item of its field has come back, more of
+    // a kind are made, so that a later field which happens to show more of it than this
+    // one at its fullest makes nothing in play: half as many again of each decoration,
+    // twice as many of each item (every kept plane carries an item again, as a new one
+    // would, and the pools keep more planes than the first field had), and two. With
+    // `everyKind` (the first scene of a launch) for every kind, else for the kinds whose
+    // pool ran short in this scene's play, so the pools stop growing once they suffice.
+    void AddMargins(bool everyKind);
+    // As a scene goes: enough of each decoration and item wait for a field of `fieldPlanes`
+    // planes at any of `levels`, so a run that reaches a level the runs so far did not
+    // makes nothing in play. Each decoration gets twice as many as such a field shows of
+    // it on average at the level that shows most of it, and two, each item three times as
+    // many and three; the copies made for it are taken only once the copies shown before
+    // are out.
+    void KeepForLevels(const std::vector<LevelInfo>& levels, int fieldPlanes);
 
     const std::vector<Ref<GameObject>>& DecosOfType(DecoType t) const;
     const std::vector<Ref<GameObject>>& DecosOfSubType(DecoSubType t) const;
@@ -134,6 +143,11 @@ private:
     std::vector<Ref<GameObject>> freeDecos_;  // hidden, each still under the slot it left
     std::vector<Ref<GameObject>> freeItems_;   // hidden, each still under the slot it left
     std::vector<Ref<GameObject>> freeBursts_;  // hidden, in the scene that showed them or parked
+    // The templates of the decorations and items made in play since the last load, their
+    // pools having run short.
+    std::vector<const GameObject*> ranShort_;
+    static constexpr std::size_t kListSpare = 32;
+    void NoteShort(const GameObject& source);
 
     static inline SingleInstance<ItemManager> instance_;
 };

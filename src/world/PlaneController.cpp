@@ -21,11 +21,28 @@ namespace zorvik {
 
 PlaneController::PlaneController() { Expose("DestroySelf", &PlaneController::DestroySelf); }
 
+namespace {
+// The slots on `go` and on its active descendants, in hierarchy order.
+void CollectSlots(const GameObject& go, std::vector<Ref<DecoController>>& out) {
+    if (!go.activeInHierarchy()) return;
+    for (const auto& c : go.components())
+        if (auto* slot = ComponentCast<DecoController>(c.get())) out.emplace_back(*slot);
+    for (const Transform* child : go.transform().children()) CollectSlots(child->gameObject(), out);
+}
+}  // namespace
+
+// The slot list gets its room when the plane is made; it is filled when the plane first
+// starts, as before: the planes made ahead while a scene changes first start in play,
+// where nothing may allocate.
+void PlaneController::Awake() {
+    std::vector<Ref<DecoController>> slots;
+    CollectSlots(gameObject(), slots);
+    decoController.reserve(slots.size());
+}
+
 void PlaneController::Start() {
-    // Slots on the plane itself and on its active children, in hierarchy order.
-    std::vector<DecoController*> slots;
-    gameObject().GetComponentsInChildren(slots);
-    decoController.assign(slots.begin(), slots.end());
+    decoController.clear();
+    CollectSlots(gameObject(), decoController);
     rigidBody = GetComponent<Rigidbody>();
     if (rigidBody) rigidBody->SetIsKinematic(true);
     GetStarted();

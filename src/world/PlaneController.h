@@ -48,6 +48,7 @@ public:
     void ReturnDecorations();
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDisable() override;

@@ -6,12 +6,13 @@
 // It lives in the set kept across loads, so a retry still rebuilds the scene but
 // makes none of those copies again: as the old scene goes, its managers park the
 // copies here, in play or not, and the new scene's managers take them back as they
-// need them (a copy taken back under a parent joins its parent's scene).
-// FIXME: play still allocates a little from the second run on (0.1-0.6 a frame): the
-// decorations and bullets made when their pool runs short (none are made ahead), the
-// launch's first achievement cards, one-off growth of event, contact and pair lists,
-// progress texts and the saved-state string, a new plane's slot list, and the prefs
-// encoded at a run's end.
+// need them (a copy taken back under a parent joins its parent's scene). While the
+// scene changes they also make what the next runs may need beyond that: decorations
+// and items for every level of the map at the size of the field, twice the most
+// bullets ever in flight, more of any kind whose pool ran short in play.
+// FIXME: a run that outdoes every run before it (more of a kind at once than twice a
+// field's average, more bullets than twice the most so far) still makes those copies in
+// play, and the physics step's pair and contact lists grow now and then.
 
 #include <utility>
 #include <vector>
@@ -40,8 +41,10 @@ public:
     // parent, SetParent is all it takes.
     static void Unpark(GameObject& object);
 
-    // The bullets the last scene's bullet manager kept, for the next one.
+    // The bullets the last scene's bullet manager kept, for the next one, and the most
+    // that any scene of the launch had in flight at once.
     std::vector<Ref<BulletController>> bullets;
+    int bulletsInFlightMost = 0;
     // The buffs between two lives (each keeps its effect), and the HUD icons not shown,
     // each beside the template it was made from.
     std::vector<Ref<Buff>> buffs;

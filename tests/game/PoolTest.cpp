@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <set>
+#include <string>
 
 #include "MainSceneFixture.h"
 #include "flow/Bot.h"
 #include "platform/render/ParticleSystem.h"
 #include "player/Buff.h"
 #include "player/BulletController.h"
+#include "player/BulletManager.h"
 #include "progression/AchievementManager.h"
 #include "ui/UIManager.h"
 #include "ui/screens/AchievenmentStack.h"
@@ -93,6 +95,34 @@ TEST_F(PoolTest, ARetryRebuildsTheSceneButTakesBackEveryPooledCopyInsteadOfMakin
     }
     EXPECT_GT(second.results()[0].rows, 5);
     EXPECT_GT(reusedInPlay, 0) << "no kept plane came back into the new scene";
+}
+
+TEST_F(PoolTest, ALongerRunAfterARetryFindsTheLaterLevelsDecorationsAndItemsWaiting) {
+    // A short first run sees the first level only; the retry's long run reaches levels with
+    // other planes, decorations and items, which the pools made for as the first scene went.
+    Bot* first = &engine.AddModuleFirst(std::make_unique<Bot>(1, sink, 6));
+    Ref<GameManager> firstScene(game());
+    ASSERT_TRUE(PlayUntilRunsEnded(*first, 1));
+    engine.RemoveModule(first);
+    game().RestartGame(0);
+    for (int i = 0; i < 60 && firstScene; ++i) Frame();
+    ASSERT_FALSE(firstScene) << "the retry did not rebuild the scene";
+
+    const std::set<std::int64_t> kept = PooledCopies();
+    Bot& second = engine.AddModuleFirst(std::make_unique<Bot>(1, sink, 90));
+    std::set<std::string> made;
+    for (int frame = 1; second.results().empty(); ++frame) {
+        ASSERT_LT(frame, 60 * 60 * 10) << "the second run did not end";
+        if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() < 20) wallet->AddCoins(100);
+        Frame();
+        if (frame % 30 != 0) continue;
+        World::Current().ForEachObject([&](const GameObject& o) {
+            if ((o.GetComponent<Deco>() || o.GetComponent<ItemController>()) && !kept.contains(o.GetInstanceID()))
+                made.insert(o.name());
+        });
+    }
+    EXPECT_GT(second.results()[0].rows, 40) << "the second run did not reach the later levels";
+    EXPECT_EQ(made, std::set<std::string>{}) << "decorations or items made in the second run";
 }
 
 // A run that ends with the player standing on a plane (a hazard, a fall through it):
@@ -218,11 +248,14 @@ TEST_F(PoolTest, AchievementCardsThatLeftComeBackForTheNextOnesAfterARetry) {
     AchievenmentStack* stack = AchievenmentStack::Current();
     AchievementManager* achievements = AchievementManager::Instance();
     ASSERT_TRUE(stack && achievements && achievements->AchievementList.size() >= 3);
+    // The cards wait from the launch on: the first achievements make none.
+    const std::set<std::int64_t> ahead = StackCards();
+    EXPECT_GE(static_cast<int>(ahead.size()), achievements->NumberOnScreen + AchievenmentStack::kCardsAhead);
     stack->ScheduleAchievementDisplay(0);
     stack->ScheduleAchievementDisplay(1);
     Frames(2);
     const std::set<std::int64_t> first = StackCards();
-    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(first, ahead) << "the launch's first achievements made a card";
     Seconds(2 * achievements->DisplayTime + 1);
     ASSERT_NE(stack->GetCurrentStack(), nullptr);
     EXPECT_EQ(stack->GetCurrentStack()->childCount(), 0) << "the cards did not leave";
@@ -256,4 +289,45 @@ TEST_F(PoolTest, AchievementCardsThatLeftComeBackForTheNextOnesAfterARetry) {
                     card->Title->text() == achievements->AchievementList[2].DisplayName)
             << card->Title->text();
     }
+}
+
+namespace {
+
+std::set<std::int64_t> Bullets() {
+    std::set<std::int64_t> ids;
+    World::Current().ForEachObject([&](const GameObject& o) {
+        if (o.GetComponent<BulletController>()) ids.insert(o.GetInstanceID());
+    });
+    return ids;
+}
+
+}  // namespace
+
+TEST_F(PoolTest, ARetryKeepsBulletsForTwiceAsManyAsEverFlewAtOnce) {
+    WaitUntilReady();
+    // Far down the lane, all at once: more than the manager makes ahead.
+    auto fire = [&](int n) {
+        BulletManager* bullets = game().bulletManager.Get();
+        ASSERT_NE(bullets, nullptr);
+        for (int i = 0; i < n; ++i) ASSERT_NE(bullets->SpawnBullet({0, 0.25f, 40.0f + 0.5f * static_cast<float>(i)}), nullptr);
+    };
+    fire(80);
+    Frames(2);
+    Ref<GameManager> firstScene(game());
+    game().RestartGame(0);
+    for (int i = 0; i < 60 && firstScene; ++i) Frame();
+    ASSERT_FALSE(firstScene) << "the retry did not rebuild the scene";
+    WaitUntilReady();
+    const std::set<std::int64_t> kept = Bullets();
+    EXPECT_GE(kept.size(), 80u * 2);
+    fire(150);
+    Frames(2);
+    EXPECT_EQ(Bullets(), kept) << "a run that outdid the last one made bullets in play";
+    // The next retry keeps as many, no more: the most in flight did not grow past the margin.
+    firstScene = game();
+    game().RestartGame(0);
+    for (int i = 0; i < 60 && firstScene; ++i) Frame();
+    ASSERT_FALSE(firstScene);
+    WaitUntilReady();
+    EXPECT_LE(Bullets().size(), 150u * 2 + BulletManager::kSpareBullets);
 }

@@ -152,4 +152,21 @@ TEST_F(RunClip, ADeepPicturesFolderIsShortenedOnTheCardAndKeepsItsName) {
     EXPECT_NE(shown.find("\u2026/"), std::string::npos) << where.text();
     EXPECT_NE(shown.find("/Zorvik"), std::string::npos) << where.text();
     EXPECT_EQ(shown.find("and-another-one-below-it"), std::string::npos) << where.text();
+
+    // A folder that cannot be made is named in the error the same way.
+    const std::filesystem::path blocked = root.path() / "a-rather-long-folder-name" / "and-another-one-below-it" / "Blocked";
+    std::filesystem::create_directories(blocked);
+    std::ofstream(blocked / "Zorvik") << "a file where the folder would go";
+    setenv("XDG_PICTURES_DIR", blocked.c_str(), 1);
+    panel().ShowShareUI();  // the card again, with its Share button
+    Frames(2);
+    TapWidget("ShareButton");
+    Frames(2);
+    unsetenv("XDG_PICTURES_DIR");
+    EXPECT_FALSE(where.isCut()) << where.text();
+    shown = where.text();
+    std::erase(shown, '\n');
+    EXPECT_NE(shown.find("Could not share: cannot make the folder"), std::string::npos) << where.text();
+    EXPECT_NE(shown.find("/Zorvik"), std::string::npos) << where.text();
+    EXPECT_EQ(shown.find("and-another-one-below-it"), std::string::npos) << where.text();
 }

@@ -11,10 +11,16 @@ inline std::atomic<long long> allocations{0};
 // The allocations of the calling thread alone: a measure that other threads (a
 // download, the cloud folder's worker) cannot disturb.
 inline thread_local long long threadAllocations = 0;
-// While set, every allocation also passes through AllocationTraced(): a place for a
-// debugger breakpoint that shows who allocates inside a measured window.
-inline std::atomic<bool> traceAllocations{false};
+// While set, every allocation of the thread that set it also passes through
+// AllocationTraced(): a place for a debugger breakpoint that shows who allocates inside a
+// measured window. Other threads (a download, a save's worker) are not traced.
+inline thread_local bool traceAllocations = false;
 [[gnu::noinline]] inline void AllocationTraced() { asm volatile(""); }
+// Marks for a breakpoint's log: a traced window begins, and the window just traced turned
+// out not to count (its frame ended the run), so the allocations since its begin are not
+// among those counted.
+[[gnu::noinline]] inline void TracedWindowBegins() { asm volatile(""); }
+[[gnu::noinline]] inline void TracedWindowDropped() { asm volatile(""); }
 }
 
 // GCC takes the replaced pairs below for mismatched ones once it inlines them.
@@ -24,7 +30,7 @@ inline std::atomic<bool> traceAllocations{false};
 void* operator new(std::size_t size) {
     zorvik::alloc::allocations.fetch_add(1, std::memory_order_relaxed);
     ++zorvik::alloc::threadAllocations;
-    if (zorvik::alloc::traceAllocations.load(std::memory_order_relaxed)) zorvik::alloc::AllocationTraced();
+    if (zorvik::alloc::traceAllocations) zorvik::alloc::AllocationTraced();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

@@ -5,6 +5,7 @@
 
 #include "content/PicturePainter.h"
 #include "content/ScreenBlocks.h"
+#include "platform/render/TextureLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SimpleMotion.h"
 #include "platform/ui/UIFactory.h"
@@ -19,18 +20,21 @@ using PicturePainter::Canvas;
 
 constexpr int kPicture = 160;
 
+// The picture called `name`, painted once per process: the panel is built with every scene.
 template <class Paint>
-Sprite Picture(Paint paint) {
-    auto tex = std::make_shared<Texture2D>(kPicture, kPicture);
-    Canvas c{*tex};
-    paint(c);
-    tex->Apply();
-    return Sprite::Whole(tex);
+Sprite Picture(std::string_view name, Paint paint) {
+    return Sprite::Whole(TextureLibrary::GetOrPaint(name, [&] {
+        auto tex = std::make_shared<Texture2D>(kPicture, kPicture);
+        Canvas c{*tex};
+        paint(c);
+        tex->Apply();
+        return tex;
+    }));
 }
 
 // A gold star: the player reached the last card.
 Sprite Star() {
-    return Picture([](Canvas& c) {
+    return Picture("DeveloperPanel/Star", [](Canvas& c) {
         const float cx = 80, cy = 84;
         for (int i = 0; i < 5; ++i) {
             float a = -1.5708f + i * 1.2566f, b = a + 0.6283f, d = a - 0.6283f;
@@ -44,7 +48,7 @@ Sprite Star() {
 
 // Three little faces: the team.
 Sprite Team() {
-    return Picture([](Canvas& c) {
+    return Picture("DeveloperPanel/Team", [](Canvas& c) {
         const Color faces[] = {Color::Hex(0xF2A93B), Color::Hex(0x39B45A), Color::Hex(0x3FA7F5)};
         for (int i = 0; i < 3; ++i) {
             float x = 30 + 50 * i, y = i == 1 ? 70 : 90;
@@ -59,7 +63,7 @@ Sprite Team() {
 
 // A plane of the game's first map with a heart over it.
 Sprite Heart() {
-    return Picture([](Canvas& c) {
+    return Picture("DeveloperPanel/Heart", [](Canvas& c) {
         c.Quad({20, 120}, {140, 120}, {150, 140}, {10, 140}, Color::Hex(0x4FB3DA));
         c.Quad({10, 140}, {150, 140}, {150, 152}, {10, 152}, Color::Hex(0x0E3A57));
         const Color red = Color::Hex(0xE23B3B);
@@ -71,7 +75,7 @@ Sprite Heart() {
 
 // A smiling sun: be happy.
 Sprite Sun() {
-    return Picture([](Canvas& c) {
+    return Picture("DeveloperPanel/Sun", [](Canvas& c) {
         const Color sun = Color::Hex(0xFFD23F);
         for (int i = 0; i < 12; ++i) {
             float a = i * 0.5236f;

@@ -371,6 +371,13 @@ void Animator::RecordDefault(Transform& target, AnimProperty property) {
         case AnimProperty::LocalScale: v = target.localScale(); break;
         case AnimProperty::Active: v = {target.gameObject().activeSelf() ? 1.0f : 0.0f, 0, 0}; break;
     }
+    // The place of a target that is gone is taken first: an animator whose targets are
+    // made again (a new character model each run) keeps a list of the same length.
+    for (DefaultValue& d : defaults_)
+        if (!d.target) {
+            d = {Ref<Transform>(target), property, v};
+            return;
+        }
     defaults_.push_back({Ref<Transform>(target), property, v});
 }
 

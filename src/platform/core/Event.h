@@ -24,6 +24,7 @@ public:
         static_assert(sizeof(method) <= sizeof(h.method), "member pointer too large");
         std::memcpy(h.method, &method, sizeof(method));
         h.call = &CallMember<T>;
+        MakeRoom();
         handlers_.push_back(h);
     }
     template <class T>
@@ -38,6 +39,7 @@ public:
     void Add(Function fn) {
         Handler h;
         h.function = fn;
+        MakeRoom();
         handlers_.push_back(h);
     }
     void Remove(Function fn) {
@@ -109,6 +111,15 @@ private:
                 break;
             }
         if (depth_ == 0) Compact();
+    }
+    // A full list first lets go of the handlers whose targets are gone (an object kept
+    // across a scene load still lists the last scene's listeners), so adding in their
+    // place allocates nothing.
+    void MakeRoom() {
+        if (depth_ > 0 || handlers_.size() < handlers_.capacity()) return;
+        for (Handler& h : handlers_)
+            if (h.hasTarget && !Object::Resolve(h.target)) h.removed = true;
+        Compact();
     }
     void Compact() {
         if (depth_ > 0) return;

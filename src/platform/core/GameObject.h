@@ -12,6 +12,7 @@
 
 namespace zorvik {
 
+class RectTransform;
 class Scene;
 
 class GameObject final : public Object {
@@ -94,6 +95,7 @@ private:
     friend class World;
     friend class Scene;
     friend class Transform;
+    friend class RectTransform;
     GameObject(std::string name, Scene* scene);
     void OnParentChanged(bool wasActiveInHierarchy);
     // Recomputes the cached flag from activeSelf_ and the parent's, and the
@@ -110,6 +112,8 @@ private:
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     std::size_t sceneIndex_ = 0;
+    // Kept by the RectTransform as it comes and goes: every UI pass asks for it at every node.
+    RectTransform* rectTransform_ = nullptr;
 };
 
 // `o` as a GameObject or a component of type T, or null (also for null).

@@ -66,8 +66,13 @@ void World::LoadSceneImmediate(std::string_view name) {
         Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded: no scene has that name");
         return;
     }
+    // The scene built again (a retry) takes back the copies its predecessor parked, and
+    // soon holds as many objects: its list has room for them from the start, so taking
+    // one back in play allocates nothing.
+    const std::size_t room = active_ ? active_->objects_.capacity() : 0;
     UnloadActiveScene();
     active_ = std::make_unique<Scene>(std::string(name), Scene::Kind::Regular);
+    active_->objects_.reserve(room);
     SceneBuilder builder = it->second;  // a builder may register scenes
     Build(builder);
 }

@@ -19,6 +19,10 @@ void SoundManager::Awake() {
     musicSource_ = own.size() > 0 ? own[0] : &gameObject().AddComponent<AudioSource>();
     effectSource_ = own.size() > 1 ? own[1] : &gameObject().AddComponent<AudioSource>();
     musicSource_->loop = true;
+    // Room for the plays in flight from the start: a play in a run must not allocate.
+    for (Sound* s : {&jump, &upjump, &coin, &bomb, &tick, &nothing, &gameOver, &newRecord, &recordFailed, &rewarded,
+                     &button, &background})
+        s->playingUntil.reserve(kPlaysInFlight);
     Restore();
 }
 

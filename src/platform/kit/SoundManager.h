@@ -31,6 +31,8 @@ public:
         int simultaneousPlayCount = 0;
         std::vector<double> playingUntil;  // unscaled end times of the plays in flight
     };
+    // The overlapping plays of one sound its list has room for from the first on.
+    static constexpr std::size_t kPlaysInFlight = 16;
 
     Sound jump{"jump"}, upjump{"upjump"}, coin{"coin"}, bomb{"bomb"}, tick{"tick"}, nothing{"nothing"},
         gameOver{"gameOver"}, newRecord{"newRecord"}, recordFailed{"recordFailed"}, rewarded{"rewarded"},

@@ -269,7 +269,10 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Slot(key, Entry::Type::String).stringValue.assign(value);
+    std::string& text = Slot(key, Entry::Type::String).stringValue;
+    // A text that grows (a saved state, set as a run goes) finds room the next times.
+    if (value.size() > text.capacity()) text.reserve(2 * value.size());
+    text.assign(value);
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {

@@ -1,7 +1,7 @@
 #pragma once
 // ParticleSystem: emits short-lived particles from a simple shape. The pool
-// is fixed at `maxParticles` and allocated once, when the system first plays;
-// simulation allocates nothing.
+// is fixed at `maxParticles` and allocated once, when the system first plays (or
+// is prepared); simulation allocates nothing.
 //
 // States: Play() starts (or resumes) emitting; a non-looping system stops
 // emitting after `duration`. isPlaying stays true until Stop() or until a
@@ -76,6 +76,9 @@ public:
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
 
     void Play();
+    // Makes the particle pool now rather than at the first play: for a system made
+    // ahead of the play it shows in.
+    void Prepare() { EnsurePool(); }
     void Stop(ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     void Pause();
     void Clear();

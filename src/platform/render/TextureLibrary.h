@@ -16,6 +16,15 @@ public:
     // The picture called `name`, or null.
     static Texture2DRef Get(std::string_view name);
     static bool Has(std::string_view name) { return Get(name) != nullptr; }
+    // The picture called `name`, made by `paint` (a Texture2DRef) the first time it is asked
+    // for: a picture drawn in code is drawn once per process, not at every build of a scene.
+    template <class Paint>
+    static Texture2DRef GetOrPaint(std::string_view name, Paint paint) {
+        if (Texture2DRef kept = Get(name)) return kept;
+        Texture2DRef made = paint();
+        Add(std::string(name), made);
+        return made;
+    }
     static void Clear();
 
 private:

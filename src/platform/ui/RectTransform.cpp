@@ -20,10 +20,22 @@ RectTransform::RectTransform(const RectTransform& other)
       anchoredPosition_(other.anchoredPosition_),
       sizeDelta_(other.sizeDelta_) {}
 
-RectTransform* RectTransform::Of(const GameObject& object) {
-    for (const auto& c : object.components())
-        if (auto* r = ComponentCast<RectTransform>(c.get())) return r;
-    return nullptr;
+RectTransform* RectTransform::Of(const GameObject& object) { return object.rectTransform_; }
+
+void RectTransform::OnAttached() {
+    if (!gameObject().rectTransform_) gameObject().rectTransform_ = this;
+}
+
+void RectTransform::OnDetached() {
+    GameObject& go = gameObject();
+    if (go.rectTransform_ != this) return;
+    // A second one, if the object has one, answers from now on, as the first found would.
+    go.rectTransform_ = nullptr;
+    for (const auto& c : go.components())
+        if (auto* r = ComponentCast<RectTransform>(c.get()); r && r != this) {
+            go.rectTransform_ = r;
+            return;
+        }
 }
 
 const UiParts& RectTransform::parts() const {

@@ -83,7 +83,7 @@ public:
     bool UpdateAsRoot(Vector2 size, Vector2 pivotOnScreen, float scale);
     // Changes whenever this rectangle's result changes; children compare it.
     std::uint64_t layoutStamp() const { return stamp_; }
-    // The object's RectTransform, found without a dynamic cast; null when it has none.
+    // The object's RectTransform (the first it was given), kept on the object; null when it has none.
     static RectTransform* Of(const GameObject& object);
     // The object's UI components (see UiParts); valid until the next call that changes components.
     const UiParts& parts() const;
@@ -101,6 +101,10 @@ public:
         FreshLayoutScope(const FreshLayoutScope&) = delete;
         FreshLayoutScope& operator=(const FreshLayoutScope&) = delete;
     };
+
+protected:
+    void OnAttached() override;
+    void OnDetached() override;
 
 private:
     friend class Canvas;

@@ -33,6 +33,8 @@ public:
 
     const std::string& text() const { return text_; }
     void SetText(std::string_view t);
+    // Room for texts up to `bytes` long, so a text that changes in play is set without allocating.
+    void ReserveText(std::size_t bytes) { text_.reserve(bytes); }
     int fontSize() const { return fontSize_; }
     void SetFontSize(int s);
     FontStyle fontStyle() const { return fontStyle_; }

@@ -21,6 +21,23 @@ void AchievenmentStack::OnDisable() {
     World::Current().activeSceneUnloading.Remove(this, &AchievenmentStack::OnSceneUnloading);
 }
 
+void AchievenmentStack::Start() {
+    const AchievementManager* manager = AchievementManager::Instance();
+    const int shown = manager ? std::max(manager->NumberOnScreen, 0) : 0;
+    for (const Ref<Transform>& panel : StackPanels)
+        if (Transform* p = panel.Get()) p->ReserveChildren(p->childCount() + shown + 1);
+    // A card taken goes under the stack before it finds its panel.
+    transform().ReserveChildren(transform().childCount() + 1);
+    if (!AchievementTemplate) return;
+    PoolHolder& holder = PoolHolder::Get();
+    int waiting = 0;
+    for (const Ref<UIAchievement>& c : holder.achievementCards)
+        if (c && c->gameObject().name() == AchievementTemplate->name()) ++waiting;
+    holder.achievementCards.reserve(static_cast<std::size_t>(shown + kCardsAhead));
+    for (int i = waiting; i < shown + kCardsAhead; ++i)
+        if (UIAchievement* card = MakeCard().GetComponent<UIAchievement>()) KeepCard(*card);
+}
+
 Transform* AchievenmentStack::GetCurrentStack() const {
     const AchievementManager* manager = AchievementManager::Instance();
     if (!manager) return nullptr;
@@ -77,6 +94,10 @@ GameObject& AchievenmentStack::TakeCard() {
         card.gameObject().SetActive(true);  // its animator starts over, at full size
         return card.gameObject();
     }
+    return MakeCard();
+}
+
+GameObject& AchievenmentStack::MakeCard() {
     GameObject& made = Instantiate(*AchievementTemplate, &transform());
     if (UIAchievement* card = made.GetComponent<UIAchievement>()) card->kept = true;
     return made;

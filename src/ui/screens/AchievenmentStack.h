@@ -45,15 +45,23 @@ public:
     // The panel at the manager's StackLocation, or null.
     Transform* GetCurrentStack() const;
 
+    // The cards that wait from the first scene on, beyond those on screen: the first
+    // achievements of a launch make no card in play.
+    static constexpr int kCardsAhead = 4;
+
     void LateUpdate() override;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // The panels get room for the cards they show, and the cards wait ahead.
+    void Start() override;
 
 private:
     // A card made from the template that waits with the pool holder, or a new one.
     GameObject& TakeCard();
+    // A new card from the template, under the stack.
+    GameObject& MakeCard();
     void OnSceneUnloading();
 
     std::optional<float> topLeftHome_;  // the top-left column's own height on the screen, as built

@@ -229,6 +229,8 @@ void HudScreen::KeepIconsAhead() {
     BuffManager* manager = BuffManager::Instance();
     Transform* list = buffList.Get();
     if (!manager || !list) return;
+    // The row's room for an icon of each kind: showing one in a run allocates nothing.
+    list->ReserveChildren(list->childCount() + static_cast<int>(manager->buffs.size()));
     for (const Ref<GameObject>& t : manager->buffs) {
         const Buff* buff = t ? t->GetComponent<Buff>() : nullptr;
         GameObject* iconTemplate = buff ? buff->iconTemplate.Get() : nullptr;

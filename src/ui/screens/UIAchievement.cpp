@@ -44,18 +44,28 @@ UIAchievement::UIAchievement(const UIAchievement& other)
 
 void UIAchievement::Awake() {
     EachPart([&](auto& part) { part.Rebind(gameObject()); });
+    for (Text* t : {Title.Get(), Description.Get(), Percent.Get(), Reward.Get(), SpoilerText.Get()})
+        if (t) t->ReserveText(kTextRoom);
+    progressText_.reserve(kTextRoom);
+    rewardText_.reserve(kTextRoom);
 }
 
 std::string UIAchievement::ProgressText(const AchievementInfromation& definition, const AchievementState& state,
                                         bool showExactProgress) {
     std::string text;
-    AppendNumber(text, ShownValue(definition, state, showExactProgress));
-    text += definition.ProgressSuffix;
-    text += " / ";
-    AppendNumber(text, definition.ProgressGoal);
-    text += definition.ProgressSuffix;
-    if (state.Achieved) text += " (Achieved)";
+    WriteProgressText(text, definition, state, showExactProgress);
     return text;
+}
+
+void UIAchievement::WriteProgressText(std::string& out, const AchievementInfromation& definition,
+                                      const AchievementState& state, bool showExactProgress) {
+    out.clear();
+    AppendNumber(out, ShownValue(definition, state, showExactProgress));
+    out += definition.ProgressSuffix;
+    out += " / ";
+    AppendNumber(out, definition.ProgressGoal);
+    out += definition.ProgressSuffix;
+    if (state.Achieved) out += " (Achieved)";
 }
 
 float UIAchievement::ProgressShare(const AchievementInfromation& definition, const AchievementState& state,
@@ -79,7 +89,11 @@ void UIAchievement::Set(const AchievementInfromation& definition, const Achievem
     if (Price) {
         const bool paid = definition.RewardCoins > 0;
         Price->SetActive(paid);
-        if (Text* t = Reward.Get(); t && paid) t->SetText("x " + GameUtils::CommaText(definition.RewardCoins));
+        if (Text* t = Reward.Get(); t && paid) {
+            rewardText_.assign("x ");
+            rewardText_ += GameUtils::CommaText(definition.RewardCoins);
+            t->SetText(rewardText_);
+        }
     }
     if (!definition.LockOverlay || state.Achieved) {
         if (Image* overlay = OverlayIcon.Get()) overlay->gameObject().SetActive(false);
@@ -98,7 +112,10 @@ void UIAchievement::Set(const AchievementInfromation& definition, const Achievem
         if (Text* t = Percent.Get()) t->SetText(state.Achieved ? "(Achieved)" : "(Locked)");
         return;
     }
-    if (Text* t = Percent.Get()) t->SetText(ProgressText(definition, state, exact));
+    if (Text* t = Percent.Get()) {
+        WriteProgressText(progressText_, definition, state, exact);
+        t->SetText(progressText_);
+    }
     if (Image* bar = ProgressBar.Get()) bar->SetFillAmount(ProgressShare(definition, state, exact));
 }
 

@@ -40,6 +40,12 @@ public:
     // "6 / 10", "3000 / 3000 (Achieved)", with the suffix after each figure.
     static std::string ProgressText(const AchievementInfromation& definition, const AchievementState& state,
                                     bool showExactProgress);
+    // The same text written over `out`, which keeps its room.
+    static void WriteProgressText(std::string& out, const AchievementInfromation& definition,
+                                  const AchievementState& state, bool showExactProgress);
+    // The room each text of a card has from its start: a card shown in a run sets them
+    // without allocating.
+    static constexpr std::size_t kTextRoom = 160;
     // The shown progress as a share of the goal, 0 to 1.
     static float ProgressShare(const AchievementInfromation& definition, const AchievementState& state,
                                bool showExactProgress);
@@ -51,6 +57,9 @@ private:
     template <class F>
     void EachPart(F f);
     Routine CRDeathTimer();
+
+    std::string progressText_;  // the last progress text, its room kept for the next
+    std::string rewardText_;
 };
 
 }  // namespace zorvik
