@@ -11,8 +11,9 @@
 // and items for every level of the map at the size of the field, twice the most
 // bullets ever in flight, more of any kind whose pool ran short in play.
 // FIXME: a run that outdoes every run before it (more of a kind at once than twice a
-// field's average, more bullets than twice the most so far) still makes those copies in
-// play, and the physics step's pair and contact lists grow now and then.
+// field's average, more bullets than twice the most so far, a burst shown more often at
+// once than the two kept) still makes those copies in play; an animator's list of
+// defaults and the physics step's pair and contact lists still grow now and then.
 
 #include <utility>
 #include <vector>

@@ -470,6 +470,10 @@ bool DeliverFailure() {
 
 }  // namespace
 
+// FIXME: the text is built through a JSON tree and the file written on the calling thread,
+// so the save at a run's end allocates a few thousand times in that frame; an encoder
+// writing into a kept buffer (floats still as the JSON library prints them, since the
+// checksum is taken over its output) would make that frame as cheap as the others.
 bool PlayerPrefs::Save() {
     DeliverFailure();
     Store& s = Loaded();
