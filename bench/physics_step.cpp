@@ -8,6 +8,7 @@
 #include "support/AllocationCounter.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -101,11 +102,15 @@ void PrintAllocationsPerStep() {
     Field field;
     for (int i = 0; i < 50; ++i) field.Step();
     long long before = zorvik::alloc::allocations.load();
+    const std::uint64_t refreshesBefore = field.physics->boundsRefreshCount();
     constexpr int kSteps = 1000;
     for (int i = 0; i < kSteps; ++i) field.Step();
     long long count = zorvik::alloc::allocations.load() - before;
+    const std::uint64_t refreshes = field.physics->boundsRefreshCount() - refreshesBefore;
     std::printf("heap allocations in %d warm steps: %lld (%.3f per step), contacts after: %zu\n", kSteps, count,
                 static_cast<double>(count) / kSteps, field.physics->contactCount());
+    // Every plane moves each step and carries its item: all 301 colliders, the player too.
+    std::printf("bounds taken again: %.1f per step\n", static_cast<double>(refreshes) / kSteps);
 }
 
 }  // namespace

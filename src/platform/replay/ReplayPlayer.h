@@ -1,11 +1,10 @@
 #pragma once
 // ReplayPlayer: plays a recording back, reading its frames as it reaches them.
-// Each frame gets the recorded time step,
-// input events, pauses and screen size, and runs exactly the service completions
-// the recording saw run; live input and window pauses are held back meanwhile,
-// so what the window does cannot steer the replay. Add it with
-// Engine::AddModuleFirst before the first frame; the game ends after the last
-// recorded frame.
+// Each frame gets the recorded time step, input events, pauses and screen size,
+// and runs exactly the service completions the recording saw run; live input and
+// window pauses are held back meanwhile, so what the window does cannot steer the
+// replay. Add it with Engine::AddModuleFirst before the first frame; the game ends
+// after the last recorded frame.
 
 #include <cstdint>
 #include <string>
