@@ -41,15 +41,6 @@ protected:
             if (e.path().filename().string().rfind("Zorvik.save.corrupt-", 0) == 0) out.push_back(e.path().string());
         return out;
     }
-    template <class F>
-    bool RunUntil(F done, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            SavedGameClient::Instance().WaitForIdle();
-            Frame();
-            if (done()) return true;
-        }
-        return false;
-    }
     bool Showing(std::string_view text) { return ui().messageShown() == text; }
 };
 

@@ -66,6 +66,17 @@ protected:
         for (int i = 0; i < n; ++i) Frame();
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+    // Runs frames, letting the cloud worker finish before each, until `done` holds;
+    // bounded, so a completion that never comes fails the test instead of hanging.
+    template <class F>
+    bool RunUntil(F done, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            SavedGameClient::Instance().WaitForIdle();
+            Frame();
+            if (done()) return true;
+        }
+        return false;
+    }
     // A tap in the middle of the field, clear of every in-run button.
     void Tap() { TapAt({270, 480}); }
     void TapAt(Vector2 p) {

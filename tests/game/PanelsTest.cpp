@@ -54,16 +54,6 @@ protected:
         Frame();
     }
     float LeadPlaneX() { return Planes(row(0)).front()->transform().position().x; }
-    // Runs frames (letting the cloud worker finish) until `done` holds.
-    template <class F>
-    bool RunUntil(F done, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            SavedGameClient::Instance().WaitForIdle();
-            Frame();
-            if (done()) return true;
-        }
-        return false;
-    }
 };
 
 }  // namespace

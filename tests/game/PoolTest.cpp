@@ -42,6 +42,13 @@ protected:
         }
         return bot.results().size() >= runs;
     }
+    // A retry, run until the scene it replaces is gone; false when it never goes.
+    bool RetryRebuildsTheScene() {
+        Ref<GameManager> old(game());
+        game().RestartGame(0);
+        for (int i = 0; i < 60 && old; ++i) Frame();
+        return !old;
+    }
     UIManager& ui() { return *game().uiManager; }
     std::FILE* sink = std::tmpfile();
 };
@@ -66,12 +73,9 @@ std::set<std::int64_t> PooledCopies() {
 TEST_F(PoolTest, ARetryRebuildsTheSceneButTakesBackEveryPooledCopyInsteadOfMakingOne) {
     // A long first run fills the pools; the retry's shorter run must find all it needs there.
     Bot* first = &engine.AddModuleFirst(std::make_unique<Bot>(1, sink, 60));
-    Ref<GameManager> firstScene(game());
     ASSERT_TRUE(PlayUntilRunsEnded(*first, 1));
     engine.RemoveModule(first);
-    game().RestartGame(0);
-    for (int i = 0; i < 60 && firstScene; ++i) Frame();
-    ASSERT_FALSE(firstScene) << "the retry did not rebuild the scene";
+    ASSERT_TRUE(RetryRebuildsTheScene()) << "the retry did not rebuild the scene";
 
     const std::set<std::int64_t> kept = PooledCopies();
     int keptPlanes = 0;
@@ -101,12 +105,9 @@ TEST_F(PoolTest, ALongerRunAfterARetryFindsTheLaterLevelsDecorationsAndItemsWait
     // A short first run sees the first level only; the retry's long run reaches levels with
     // other planes, decorations and items, which the pools made for as the first scene went.
     Bot* first = &engine.AddModuleFirst(std::make_unique<Bot>(1, sink, 6));
-    Ref<GameManager> firstScene(game());
     ASSERT_TRUE(PlayUntilRunsEnded(*first, 1));
     engine.RemoveModule(first);
-    game().RestartGame(0);
-    for (int i = 0; i < 60 && firstScene; ++i) Frame();
-    ASSERT_FALSE(firstScene) << "the retry did not rebuild the scene";
+    ASSERT_TRUE(RetryRebuildsTheScene()) << "the retry did not rebuild the scene";
 
     const std::set<std::int64_t> kept = PooledCopies();
     Bot& second = engine.AddModuleFirst(std::make_unique<Bot>(1, sink, 90));
@@ -206,10 +207,7 @@ TEST_F(PoolTest, BuffsTheirEffectsAndIconsComeBackFromThePoolInTheSameRunAndAfte
     EXPECT_EQ(icons()->childCount(), 2);
 
     // The retry rebuilds the scene while both still run: they end, and wait for the next one.
-    Ref<GameManager> firstScene(game());
-    game().RestartGame(0);
-    for (int i = 0; i < 60 && firstScene; ++i) Frame();
-    ASSERT_FALSE(firstScene) << "the retry did not rebuild the scene";
+    ASSERT_TRUE(RetryRebuildsTheScene()) << "the retry did not rebuild the scene";
     EXPECT_EQ(BuffCopies(nullptr).all, first.all) << "a buff, an effect or an icon went with the scene";
 
     StartRun();
@@ -266,10 +264,7 @@ TEST_F(PoolTest, AchievementCardsThatLeftComeBackForTheNextOnesAfterARetry) {
     stack->ScheduleAchievementDisplay(2);
     Frames(2);
     EXPECT_EQ(StackCards(), first);
-    Ref<GameManager> firstScene(game());
-    game().RestartGame(0);
-    for (int i = 0; i < 60 && firstScene; ++i) Frame();
-    ASSERT_FALSE(firstScene) << "the retry did not rebuild the scene";
+    ASSERT_TRUE(RetryRebuildsTheScene()) << "the retry did not rebuild the scene";
     WaitUntilReady();
     stack = AchievenmentStack::Current();
     ASSERT_NE(stack, nullptr);
@@ -313,10 +308,7 @@ TEST_F(PoolTest, ARetryKeepsBulletsForTwiceAsManyAsEverFlewAtOnce) {
     };
     fire(80);
     Frames(2);
-    Ref<GameManager> firstScene(game());
-    game().RestartGame(0);
-    for (int i = 0; i < 60 && firstScene; ++i) Frame();
-    ASSERT_FALSE(firstScene) << "the retry did not rebuild the scene";
+    ASSERT_TRUE(RetryRebuildsTheScene()) << "the retry did not rebuild the scene";
     WaitUntilReady();
     const std::set<std::int64_t> kept = Bullets();
     EXPECT_GE(kept.size(), 80u * 2);
@@ -324,10 +316,7 @@ TEST_F(PoolTest, ARetryKeepsBulletsForTwiceAsManyAsEverFlewAtOnce) {
     Frames(2);
     EXPECT_EQ(Bullets(), kept) << "a run that outdid the last one made bullets in play";
     // The next retry keeps as many, no more: the most in flight did not grow past the margin.
-    firstScene = game();
-    game().RestartGame(0);
-    for (int i = 0; i < 60 && firstScene; ++i) Frame();
-    ASSERT_FALSE(firstScene);
+    ASSERT_TRUE(RetryRebuildsTheScene()) << "the retry did not rebuild the scene";
     WaitUntilReady();
     EXPECT_LE(Bullets().size(), 150u * 2 + BulletManager::kSpareBullets);
 }

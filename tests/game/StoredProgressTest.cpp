@@ -41,15 +41,6 @@ protected:
         MainScene::TearDown();
         Reachability::SetOffline(false);
     }
-    template <class F>
-    bool RunUntil(F done) {
-        for (int i = 0; i < 600; ++i) {
-            if (done()) return true;
-            SavedGameClient::Instance().WaitForIdle();
-            Frame();
-        }
-        return done();
-    }
     // Whether the player's model has a part called `part`.
     bool OnTheField(std::string_view part) { return HasPart(player().transform(), part); }
     static bool HasPart(const Transform& t, std::string_view part) {
