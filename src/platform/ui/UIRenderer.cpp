@@ -43,6 +43,18 @@ void main() {
 }
 )";
 
+// What every fragment shader reads: the vertex shader's outputs and the one texture.
+const char* kFragmentHead = R"(
+precision mediump float;
+uniform sampler2D uTex;
+in vec2 vUV;
+in vec2 vLocal;
+in vec4 vColor;
+flat in vec4 vParams;
+flat in vec4 vBounds;
+out vec4 fragColor;
+)";
+
 // Solid, textured, alpha-masked and rounded quads in one formula, so no quad pays for
 // another kind's branch: a software rasteriser runs every side of a branch for each
 // block of pixels. vParams: x is 0 for a plain colour, 1 for texture times colour, 2
@@ -50,13 +62,6 @@ void main() {
 // the pixels vLocal counts from the centre (square corners have radius 0 and a unit
 // half size at a local 0, which leaves every pixel covered).
 const char* kPlainFragmentBody = R"(
-precision mediump float;
-uniform sampler2D uTex;
-in vec2 vUV;
-in vec2 vLocal;
-in vec4 vColor;
-flat in vec4 vParams;
-out vec4 fragColor;
 void main() {
     vec4 t = mix(vec4(1.0), texture(uTex, vUV), min(vParams.x, 1.0));
     t.rgb = mix(t.rgb, vec3(1.0), step(1.5, vParams.x));
@@ -74,13 +79,6 @@ void main() {
 // white) times colour. vLocal runs -1..1 across the quad; vParams: y the filled fraction,
 // z the origin (0 bottom, 1 right, 2 top, 3 left), w 1 for clockwise.
 const char* kRadialFragmentBody = R"(
-precision mediump float;
-uniform sampler2D uTex;
-in vec2 vUV;
-in vec2 vLocal;
-in vec4 vColor;
-flat in vec4 vParams;
-out vec4 fragColor;
 const float TAU = 6.2831853;
 void main() {
     float origin = vParams.z * (TAU / 4.0) - TAU / 4.0;
@@ -98,13 +96,6 @@ void main() {
 // would cover. vBounds is the picture's part of the texture (u0 v0 u1 v1), left and top
 // edges in as the rasteriser takes them; vParams.zw the copies' offset in texture units.
 const char* kOutlineFragmentBody = R"(
-precision mediump float;
-uniform sampler2D uTex;
-in vec2 vUV;
-in vec4 vColor;
-flat in vec4 vParams;
-flat in vec4 vBounds;
-out vec4 fragColor;
 float Copy(vec2 uv) {
     // A copy's edges fall on pixel centres for half-pixel offsets: the rasteriser takes a
     // centre on the left or bottom edge (v grows downwards), so these do too, by a hair
@@ -145,7 +136,7 @@ bool UIRenderer::Initialize() {
     for (auto [program, body] : {std::pair{&plain_, kPlainFragmentBody}, std::pair{&radial_, kRadialFragmentBody},
                                  std::pair{&outline_, kOutlineFragmentBody}}) {
         std::string why;
-        GLuint prog = gl::ProgramCache::Link({{version, kVertexBody}, {version, body}, attributes}, &why);
+        GLuint prog = gl::ProgramCache::Link({{version, kVertexBody}, {version, kFragmentHead, body}, attributes}, &why);
         if (!prog) {
             Debug::LogError("UI shader: " + why);
             for (Program* made : {&plain_, &radial_})

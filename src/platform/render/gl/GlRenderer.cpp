@@ -19,8 +19,11 @@ namespace {
 GLuint Link(const char* prelude, const char* vs, const char* fs, std::string* error) {
     return ProgramCache::Link(ProgramSource{{prelude, vs}, {prelude, fs}, {}}, error);
 }
+GLuint LinkFogged(const char* prelude, const char* vs, const char* fs, std::string* error) {
+    return ProgramCache::Link(ProgramSource{{prelude, vs}, {prelude, kFogFragment, fs}, {}}, error);
+}
 GLuint LinkMesh(const char* prelude, const char* vs, const char* fs, std::string* error) {
-    return ProgramCache::Link(ProgramSource{{prelude, kMeshInputs, vs}, {prelude, fs}, {}}, error);
+    return ProgramCache::Link(ProgramSource{{prelude, kMeshInputs, vs}, {prelude, kFogFragment, fs}, {}}, error);
 }
 
 void Set3(GLint loc, Vector3 v) { glUniform3f(loc, v.x, v.y, v.z); }
@@ -61,7 +64,7 @@ bool GlRenderer::Init(bool es, std::string* error) {
     const char* prelude = es ? kPreludeEs : kPreludeDesktop;
     mesh_.id = LinkMesh(prelude, kMeshVertex, kMeshFragment, error);
     sky_.id = Link(prelude, kSkyVertex, kSkyFragment, error);
-    particle_.id = Link(prelude, kParticleVertex, kParticleFragment, error);
+    particle_.id = LinkFogged(prelude, kParticleVertex, kParticleFragment, error);
     flat_.id = LinkMesh(prelude, kFlatMeshVertex, kFlatMeshFragment, error);
     if (!mesh_.id || !sky_.id || !particle_.id || !flat_.id) return false;
 

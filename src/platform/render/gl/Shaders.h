@@ -8,8 +8,10 @@ namespace zorvik::gl {
 extern const char* const kPreludeDesktop;   // "#version 330 core"
 extern const char* const kPreludeEs;        // "#version 300 es" + precision
 
-// The two mesh vertex shaders are compiled after kMeshInputs.
+// The two mesh vertex shaders are compiled after kMeshInputs; the mesh and particle
+// fragment shaders after kFogFragment, which gives them `Fogged(color, worldPosition)`.
 extern const char* const kMeshInputs;
+extern const char* const kFogFragment;
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // For meshes whose faces are flat, lit only by the ambient and the directional light: the
