@@ -9,10 +9,9 @@ namespace zorvik {
 
 namespace {
 
-constexpr int kChannels = 3;
 constexpr std::uint8_t kUp = 2, kPaeth = 4;
 
-std::size_t Stride(int width) { return static_cast<std::size_t>(width) * kChannels; }
+std::size_t Stride(int width, std::size_t channels) { return static_cast<std::size_t>(width) * channels; }
 
 // The distances of a + b - c to a, b and c, written out so the choice compiles to selects.
 inline int PaethPredictor(int a, int b, int c) {
@@ -25,36 +24,39 @@ inline int PaethPredictor(int a, int b, int c) {
 // from the one above ("Up"): on the game's pictures that packs within a twentieth of the
 // best filter (Paeth), at a small part of its cost, and a row is undone without waiting
 // on its own pixels, so both directions run at memory speed.
-void FilterRows(int width, int height, std::span<const std::uint8_t> rgba, std::vector<std::uint8_t>& lines) {
-    const std::size_t stride = Stride(width), source = static_cast<std::size_t>(width) * 4;
+void FilterRows(int width, int height, std::size_t channels, std::span<const std::uint8_t> rgba,
+                std::vector<std::uint8_t>& lines) {
+    const std::size_t stride = Stride(width, channels), source = static_cast<std::size_t>(width) * 4;
     lines.resize((stride + 1) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = rgba.data() + static_cast<std::size_t>(y) * source;
         std::uint8_t* out = lines.data() + static_cast<std::size_t>(y) * (stride + 1);
         *out++ = kUp;
         if (y == 0) {
-            for (std::size_t at = 0; at < source; at += 4, out += kChannels)
-                for (std::size_t ch = 0; ch < kChannels; ++ch) out[ch] = row[at + ch];
+            for (std::size_t at = 0; at < source; at += 4, out += channels)
+                for (std::size_t ch = 0; ch < channels; ++ch) out[ch] = row[at + ch];
             continue;
         }
         const std::uint8_t* up = row - source;
-        for (std::size_t at = 0; at < source; at += 4, out += kChannels)
-            for (std::size_t ch = 0; ch < kChannels; ++ch) out[ch] = static_cast<std::uint8_t>(row[at + ch] - up[at + ch]);
+        for (std::size_t at = 0; at < source; at += 4, out += channels)
+            for (std::size_t ch = 0; ch < channels; ++ch) out[ch] = static_cast<std::uint8_t>(row[at + ch] - up[at + ch]);
     }
 }
 
-// Undoes an "Up" row, the packer's own.
-void UnfilterUpRow(const std::uint8_t* in, std::uint8_t* row, const std::uint8_t* up, std::size_t target) {
-    for (std::size_t at = 0; at < target; at += 4, in += kChannels) {
-        for (std::size_t ch = 0; ch < kChannels; ++ch)
+// Undoes an "Up" row, the packer's own. Without an alpha channel the pixels are opaque.
+void UnfilterUpRow(const std::uint8_t* in, std::uint8_t* row, const std::uint8_t* up, std::size_t target,
+                   std::size_t channels) {
+    for (std::size_t at = 0; at < target; at += 4, in += channels) {
+        for (std::size_t ch = 0; ch < channels; ++ch)
             row[at + ch] = static_cast<std::uint8_t>(in[ch] + (up ? up[at + ch] : 0));
-        row[at + 3] = 255;
+        if (channels == 3) row[at + 3] = 255;
     }
 }
 
-// Undoes any of PNG's five filters, row by row, into opaque RGBA.
-bool UnfilterRows(int width, int height, const std::vector<std::uint8_t>& lines, std::span<std::uint8_t> rgba) {
-    const std::size_t stride = Stride(width), target = static_cast<std::size_t>(width) * 4;
+// Undoes any of PNG's five filters, row by row, into RGBA.
+bool UnfilterRows(int width, int height, std::size_t channels, const std::vector<std::uint8_t>& lines,
+                  std::span<std::uint8_t> rgba) {
+    const std::size_t stride = Stride(width, channels), target = static_cast<std::size_t>(width) * 4;
     // A neighbour outside the picture reads as 0.
     static constexpr std::uint8_t kNone[4] = {0, 0, 0, 0};
     for (int y = 0; y < height; ++y) {
@@ -64,21 +66,21 @@ bool UnfilterRows(int width, int height, const std::vector<std::uint8_t>& lines,
         std::uint8_t* row = rgba.data() + static_cast<std::size_t>(y) * target;
         const std::uint8_t* up = y > 0 ? row - target : nullptr;
         if (filter == kUp) {
-            UnfilterUpRow(in, row, up, target);
+            UnfilterUpRow(in, row, up, target, channels);
             continue;
         }
         for (std::size_t at = 0; at < target; at += 4) {
             const std::uint8_t* left = at > 0 ? row + at - 4 : kNone;
             const std::uint8_t* above = up ? up + at : kNone;
             const std::uint8_t* corner = up && at > 0 ? up + at - 4 : kNone;
-            for (std::size_t ch = 0; ch < kChannels; ++ch) {
+            for (std::size_t ch = 0; ch < channels; ++ch) {
                 int predicted = 0;
                 if (filter == 1) predicted = left[ch];
                 if (filter == 3) predicted = (left[ch] + above[ch]) / 2;
                 if (filter == kPaeth) predicted = PaethPredictor(left[ch], above[ch], corner[ch]);
                 row[at + ch] = static_cast<std::uint8_t>(*in++ + predicted);
             }
-            row[at + 3] = 255;
+            if (channels == 3) row[at + 3] = 255;
         }
     }
     return true;
@@ -99,12 +101,13 @@ RowPacker::~RowPacker() {
     if (stream_->ready) deflateEnd(&stream_->z);
 }
 
-bool RowPacker::Pack(int width, int height, std::span<const std::uint8_t> rgba, std::vector<std::uint8_t>& out) {
+bool RowPacker::Pack(int width, int height, std::span<const std::uint8_t> rgba, std::vector<std::uint8_t>& out,
+                     PackedPixels kept) {
     out.clear();
     if (!stream_->ready || width <= 0 || height <= 0 ||
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         return false;
-    FilterRows(width, height, rgba, lines_);
+    FilterRows(width, height, static_cast<std::size_t>(kept), rgba, lines_);
     z_stream& z = stream_->z;
     if (deflateReset(&z) != Z_OK) return false;
     z.next_in = lines_.data();
@@ -140,11 +143,13 @@ RowUnpacker::~RowUnpacker() {
     if (stream_->ready) inflateEnd(&stream_->z);
 }
 
-bool RowUnpacker::Unpack(int width, int height, std::span<const std::uint8_t> packed, std::span<std::uint8_t> rgba) {
+bool RowUnpacker::Unpack(int width, int height, std::span<const std::uint8_t> packed, std::span<std::uint8_t> rgba,
+                         PackedPixels kept) {
     if (!stream_->ready || width <= 0 || height <= 0 ||
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         return false;
-    lines_.resize((Stride(width) + 1) * static_cast<std::size_t>(height));
+    const std::size_t channels = static_cast<std::size_t>(kept);
+    lines_.resize((Stride(width, channels) + 1) * static_cast<std::size_t>(height));
     z_stream& z = stream_->z;
     if (inflateReset(&z) != Z_OK) return false;
     z.next_in = const_cast<Bytef*>(packed.data());
@@ -153,7 +158,7 @@ bool RowUnpacker::Unpack(int width, int height, std::span<const std::uint8_t> pa
     z.avail_out = static_cast<uInt>(lines_.size());
     // Exactly the picture's rows, and the stream ends with them.
     if (inflate(&z, Z_FINISH) != Z_STREAM_END || z.avail_out != 0) return false;
-    return UnfilterRows(width, height, lines_, rgba);
+    return UnfilterRows(width, height, channels, lines_, rgba);
 }
 
 }  // namespace zorvik

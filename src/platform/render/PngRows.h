@@ -1,8 +1,8 @@
 #pragma once
-// An opaque picture's rows as a PNG stores them: each row a filter byte ("Up":
-// the row above taken off) and its RGB bytes, deflated in the zlib format. These
-// are the bytes of a PNG's IDAT chunk (or an animated PNG's fdAT after its
-// sequence number), so a picture packed once is written out as it is.
+// A picture's rows as a PNG stores them: each row a filter byte ("Up": the row
+// above taken off) and its RGB (opaque) or RGBA bytes, deflated in the zlib
+// format. These are the bytes of a PNG's IDAT chunk (or an animated PNG's fdAT
+// after its sequence number), so a picture packed once is written out as it is.
 //
 // A packer and an unpacker keep their zlib state and scratch rows from one
 // picture to the next: once they have handled a picture of a size, another of
@@ -15,6 +15,9 @@
 
 namespace zorvik {
 
+// What a packed picture keeps of its RGBA8 pixels: the colour alone (it is opaque), or all four.
+enum class PackedPixels { Rgb = 3, Rgba = 4 };
+
 class RowPacker {
 public:
     // `level`: zlib's compression level, 1 (fastest) to 9 (smallest).
@@ -23,10 +26,11 @@ public:
     RowPacker(const RowPacker&) = delete;
     RowPacker& operator=(const RowPacker&) = delete;
 
-    // Packs `rgba` (width x height RGBA8, rows top first; the alpha is left out) into
-    // `out`, replacing what it held and keeping its capacity. False for a picture whose
-    // bytes do not match its size.
-    bool Pack(int width, int height, std::span<const std::uint8_t> rgba, std::vector<std::uint8_t>& out);
+    // Packs `rgba` (width x height RGBA8, rows top first; as Rgb its alpha is left out)
+    // into `out`, replacing what it held and keeping its capacity. False for a picture
+    // whose bytes do not match its size.
+    bool Pack(int width, int height, std::span<const std::uint8_t> rgba, std::vector<std::uint8_t>& out,
+              PackedPixels kept = PackedPixels::Rgb);
 
 private:
     struct Stream;
@@ -41,9 +45,11 @@ public:
     RowUnpacker(const RowUnpacker&) = delete;
     RowUnpacker& operator=(const RowUnpacker&) = delete;
 
-    // Unpacks what a RowPacker packed into `rgba` (width x height RGBA8, opaque). False,
-    // with `rgba` left in an unknown state, when the bytes are not such a picture.
-    bool Unpack(int width, int height, std::span<const std::uint8_t> packed, std::span<std::uint8_t> rgba);
+    // Unpacks what a RowPacker packed, keeping `kept`, into `rgba` (width x height RGBA8;
+    // opaque from Rgb). False, with `rgba` left in an unknown state, when the bytes are not
+    // such a picture.
+    bool Unpack(int width, int height, std::span<const std::uint8_t> packed, std::span<std::uint8_t> rgba,
+                PackedPixels kept = PackedPixels::Rgb);
 
 private:
     struct Stream;
