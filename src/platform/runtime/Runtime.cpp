@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <future>
 
@@ -33,6 +37,17 @@ public:
 private:
     GameWindow& window_;
 };
+
+// Once the start is over: the scratch of the content built on workers, of the pictures
+// packed once painted and of the driver's first compiles is free by then, but the allocator
+// keeps its pages resident, scattered between live blocks. Handing them back once takes
+// about a millisecond and leaves the game some megabytes smaller for as long as it runs.
+void ReleaseStartScratch() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 RunResult RunHeadless(Engine& engine, const RunOptions& options, const std::function<void()>& ready) {
@@ -145,6 +160,7 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
         if (!gamepadsStarted && !mixer.opening()) {
             window.gamepads().StartInBackground();
             gamepadsStarted = true;
+            ReleaseStartScratch();
         }
         if (lastFrame) break;
         // Without vsync, keep to the requested frame rate (60 by default) instead of spinning.
