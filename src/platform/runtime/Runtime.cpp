@@ -38,17 +38,13 @@ private:
     GameWindow& window_;
 };
 
-// Once the start is over: the scratch of the content built on workers, of the pictures
-// packed once painted and of the driver's first compiles is free by then, but the allocator
-// keeps its pages resident, scattered between live blocks. Handing them back once takes
-// about a millisecond and leaves the game some megabytes smaller for as long as it runs.
+}  // namespace
+
 void ReleaseStartScratch() {
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
 }
-
-}  // namespace
 
 RunResult RunHeadless(Engine& engine, const RunOptions& options, const std::function<void()>& ready) {
     RunResult result;
