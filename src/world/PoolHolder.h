@@ -42,10 +42,8 @@ public:
     // parent, SetParent is all it takes.
     static void Unpark(GameObject& object);
 
-    // The bullets the last scene's bullet manager kept, for the next one, and the most
-    // that any scene of the launch had in flight at once.
+    // The bullets the last scene's bullet manager kept, for the next one.
     std::vector<Ref<BulletController>> bullets;
-    int bulletsInFlightMost = 0;
     // The buffs between two lives (each keeps its effect), and the HUD icons not shown,
     // each beside the template it was made from.
     std::vector<Ref<Buff>> buffs;
