@@ -146,17 +146,32 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(
+// The sky's colour from the bottom one at the horizon (and below) to the top one overhead.
+const char* const kSkyFragmentHead = R"(
 in vec3 vDirection;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
 uniform float uSkyExponent;
 layout(location = 0) out vec4 fragColor;
 
+// How far up the sky the pixel looks: 0 at the horizon and below, 1 overhead.
+float Up() {
+    return clamp(vDirection.y * inversesqrt(dot(vDirection, vDirection)), 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
 void main() {
-    float up = vDirection.y * inversesqrt(dot(vDirection, vDirection));
-    float t = pow(clamp(up, 0.0, 1.0), max(uSkyExponent, 0.01));
+    float t = pow(Up(), max(uSkyExponent, 0.01));
     fragColor = vec4(mix(uSkyBottom, uSkyTop, t), 1.0);
+}
+)";
+
+// The same for an exponent of 1, the maps' own: a power costs a software rasteriser a
+// logarithm and an exponential at every pixel of the sky.
+const char* const kSkyLinearFragment = R"(
+void main() {
+    fragColor = vec4(mix(uSkyBottom, uSkyTop, Up()), 1.0);
 }
 )";
 

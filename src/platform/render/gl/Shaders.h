@@ -19,7 +19,11 @@ extern const char* const kMeshFragment;
 extern const char* const kFlatMeshVertex;
 extern const char* const kFlatMeshFragment;
 extern const char* const kSkyVertex;
+// The sky's fragment shaders are compiled after kSkyFragmentHead; the linear one serves
+// an exponent of 1.
+extern const char* const kSkyFragmentHead;
 extern const char* const kSkyFragment;
+extern const char* const kSkyLinearFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 
