@@ -1,22 +1,28 @@
 #pragma once
 // What the whole-game benchmarks share: the Main scene on one map in a scratch
 // folder, a frame timed with its heap allocations counted, and the figures drawn
-// from many frames. It brings in the allocation counter (which replaces operator
+// from many frames, the options of the programs that play it, and the bot's frame
+// timed as a Google Benchmark. It brings in the allocation counter (which replaces operator
 // new), so a benchmark program includes it from its one source file.
 
 #include "support/AllocationCounter.h"
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/GameContent.h"
 #include "content/MainScene.h"
+#include "flow/Bot.h"
 #include "flow/GameManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -57,6 +63,38 @@ struct AllocationTally {
     }
     double PerFrame() const { return frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0; }
 };
+
+// The options of a program that plays the Main scene: --seed N, --warm N (frames before
+// anything is measured), --frames N (frames measured), --runs N (where a program counts
+// runs) and --trace (allocations in settled play call alloc::AllocationTraced(), see
+// AllocationCounter.h). Google Benchmark's own options are taken out before.
+struct PlayOptions {
+    std::uint64_t seed = 7;
+    int warm = 3000;
+    int frames = 10000;
+    int runs = 25;
+    bool trace = false;
+};
+
+inline PlayOptions ReadPlayOptions(int argc, char** argv) {
+    PlayOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const char* option = argv[i];
+        if (!std::strcmp(option, "--trace")) {
+            o.trace = true;
+            continue;
+        }
+        if (i + 1 >= argc) break;
+        const char* value = argv[i + 1];
+        if (!std::strcmp(option, "--seed")) o.seed = std::strtoull(value, nullptr, 10);
+        else if (!std::strcmp(option, "--warm")) o.warm = std::atoi(value);
+        else if (!std::strcmp(option, "--frames")) o.frames = std::atoi(value);
+        else if (!std::strcmp(option, "--runs")) o.runs = std::atoi(value);
+        else continue;
+        ++i;
+    }
+    return o;
+}
 
 // What the options may change for every rig of a program.
 struct RigOptions {
@@ -155,6 +193,26 @@ public:
         alloc::traceAllocations = false;
         const long long mine = alloc::threadAllocations - own;
         return {Us(t0, t1), mine, alloc::allocations.load(std::memory_order_relaxed) - all - mine};
+    }
+
+    // Times one frame of the bot playing (`sink` takes its lines) as the Google Benchmark
+    // `name`, once `warm` frames have filled the pools, and runs it. With `tended`, each
+    // frame is tended first, outside the timing.
+    void TimeBotFrames(const char* name, int warm, std::FILE* sink, bool tended) {
+        engine_.AddModuleFirst(std::make_unique<Bot>(1000000, sink));
+        Warm(warm);
+        benchmark::RegisterBenchmark(name, [this, tended](benchmark::State& state) {
+            for (auto _ : state) {
+                if (tended) {
+                    state.PauseTiming();
+                    Tend();
+                    state.ResumeTiming();
+                }
+                Frame();
+            }
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::ClearRegisteredBenchmarks();  // it names this rig
     }
 
 private:

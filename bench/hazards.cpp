@@ -46,14 +46,6 @@ using namespace zorvik::bench;
 
 namespace {
 
-struct Settings {
-    std::uint64_t seed = 7;
-    int warm = 3000;
-    int frames = 10000;
-    int runs = 25;
-    bool trace = false;  // --trace: allocations in settled play call alloc::AllocationTraced()
-};
-
 // The Main scene on `map`, in a folder of its own.
 class HazardRig : public MainSceneRig {
 public:
@@ -69,7 +61,7 @@ std::size_t BulletsInPlay(GameManager* gm) {
 }
 
 // (a)
-void HardestVolcano(const Settings& s, std::FILE* sink, bool bullets) {
+void HardestVolcano(const PlayOptions& s, std::FILE* sink, bool bullets) {
     HazardRig rig(s.seed, MapType::Volcano, true, bullets);
     Bot& bot = rig.engine().AddModuleFirst(std::make_unique<Bot>(1000000, sink));
     rig.Warm(s.warm);
@@ -120,7 +112,7 @@ void HardestVolcano(const Settings& s, std::FILE* sink, bool bullets) {
 }
 
 // (b)
-void RowsPerMap(const Settings& s, std::FILE* sink) {
+void RowsPerMap(const PlayOptions& s, std::FILE* sink) {
     std::printf("(b) bot rows per run, %d runs per map, seed %llu:\n", s.runs, static_cast<unsigned long long>(s.seed));
     std::printf("  %-10s %5s %12s %9s %7s %5s %10s\n", "map", "runs", "median rows", "max rows", "Damage", "Fall",
                 "OutOfView");
@@ -161,30 +153,11 @@ void RowsPerMap(const Settings& s, std::FILE* sink) {
     }
 }
 
-HazardRig* gRig = nullptr;
-
-void BM_HardestVolcanoBotFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        gRig->Tend();
-        state.ResumeTiming();
-        gRig->Frame();
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Settings s;
-    for (int i = 1; i < argc; ++i)
-        if (!std::strcmp(argv[i], "--trace")) s.trace = true;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--seed")) s.seed = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--warm")) s.warm = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--frames")) s.frames = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--runs")) s.runs = std::atoi(argv[i + 1]);
-    }
+    const PlayOptions s = ReadPlayOptions(argc, argv);
     Debug::SetQuiet(true);
     std::FILE* sink = std::tmpfile();
     HardestVolcano(s, sink, true);
@@ -192,12 +165,7 @@ int main(int argc, char** argv) {
     RowsPerMap(s, sink);
     {
         HazardRig rig(s.seed, MapType::Volcano, true);
-        rig.engine().AddModuleFirst(std::make_unique<Bot>(1000000, sink));
-        rig.Warm(s.warm);
-        gRig = &rig;
-        benchmark::RegisterBenchmark("HardestVolcanoBotFrame", BM_HardestVolcanoBotFrame)->Unit(benchmark::kMicrosecond);
-        benchmark::RunSpecifiedBenchmarks();
-        gRig = nullptr;
+        rig.TimeBotFrames("HardestVolcanoBotFrame", s.warm, sink, true);
     }
     benchmark::Shutdown();
     std::fclose(sink);

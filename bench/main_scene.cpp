@@ -40,13 +40,6 @@ using namespace zorvik::bench;
 
 namespace {
 
-struct Settings {
-    std::uint64_t seed = 7;
-    int warm = 3000;
-    int frames = 10000;
-    bool trace = false;  // --trace: allocations during play pass through alloc::AllocationTraced()
-};
-
 // The Main scene on Glass, in a folder of its own.
 class GlassRig : public MainSceneRig {
 public:
@@ -56,7 +49,7 @@ public:
 
 // (a) and (b): the bot plays on Glass; first the pools warm, then frames are timed and
 // allocations counted frame by frame.
-void BotPlay(const Settings& s, std::FILE* sink) {
+void BotPlay(const PlayOptions& s, std::FILE* sink) {
     GlassRig rig(s.seed, "bot");
     Bot& bot = rig.engine().AddModuleFirst(std::make_unique<Bot>(1000000, sink));
     rig.Warm(s.warm);
@@ -110,7 +103,7 @@ void BotPlay(const Settings& s, std::FILE* sink) {
 
 // (c): no one plays; the rows keep feeding planes in and retiring them. Once the pool
 // is warm no object is made any more.
-void RowsFeeding(const Settings& s) {
+void RowsFeeding(const PlayOptions& s) {
     GlassRig rig(s.seed, "rows");
     rig.Warm(s.warm);
     GameManager* gm = rig.game();
@@ -130,36 +123,18 @@ void RowsFeeding(const Settings& s) {
                 static_cast<double>(allocs) / static_cast<double>(s.frames));
 }
 
-GlassRig* gRig = nullptr;
-
-void BM_MainSceneBotFrame(benchmark::State& state) {
-    for (auto _ : state) gRig->Frame();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Settings s;
-    for (int i = 1; i < argc; ++i)
-        if (!std::strcmp(argv[i], "--trace")) s.trace = true;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--seed")) s.seed = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--warm")) s.warm = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--frames")) s.frames = std::atoi(argv[i + 1]);
-    }
+    const PlayOptions s = ReadPlayOptions(argc, argv);
     Debug::SetQuiet(true);
     std::FILE* sink = std::tmpfile();
     BotPlay(s, sink);
     RowsFeeding(s);
     {
         GlassRig rig(s.seed, "gbench");
-        rig.engine().AddModuleFirst(std::make_unique<Bot>(1000000, sink));
-        rig.Warm(s.warm);
-        gRig = &rig;
-        benchmark::RegisterBenchmark("MainSceneBotFrame", BM_MainSceneBotFrame)->Unit(benchmark::kMicrosecond);
-        benchmark::RunSpecifiedBenchmarks();
-        gRig = nullptr;
+        rig.TimeBotFrames("MainSceneBotFrame", s.warm, sink, false);
     }
     benchmark::Shutdown();
     std::fclose(sink);

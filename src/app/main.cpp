@@ -144,16 +144,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvik: %s\n", contentError.c_str());
         return 1;
     }
-    // FIXME: a cold start to the first interactive frame still takes more than 200 ms. What
-    // is left: the GL driver's own start (a bare SDL GL window's first swap, which the
-    // frame-cost bench measures beside it, is half of it on software GL); the first frame,
-    // where the driver compiles each shader variant at its first draw; the Main scene's
-    // build (about 30 ms of processor time: every screen, the developer panel's pictures
-    // included); and on a first start the kit's eight saves of the new player's defaults
-    // during that build, each flushed to the disk (two fsyncs) before the frame goes on.
-    // The sounds are made on workers while the rest starts and the window opens: the
-    // effects on one, the music (most of the work) on another; a question answered by the
-    // command line alone (--version, --help) makes none.
+    // What a cold start still waits for, each the driver's or the game's own: the GL
+    // driver's start (a bare SDL GL window's first swap, which the frame-cost bench
+    // measures beside it, is more than half of it on software GL); the first frame, where
+    // the driver compiles each shader variant at its first draw; the Main scene's build
+    // (every screen, the developer panel's pictures included); and on a first start the
+    // saves of the new player's defaults during that build, each flushed to the disk, as
+    // the game saves at once. The sounds are made on workers while the rest starts and the
+    // window opens: the effects on one, the music (most of the work) on another; a question
+    // answered by the command line alone (--version, --help) makes none.
     std::future<std::vector<AudioClipRef>> sounds = std::async(std::launch::async, [] {
         std::vector<AudioClipRef> clips;
         for (const std::string& name : SynthesizedSoundNames())

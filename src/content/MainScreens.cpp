@@ -21,8 +21,6 @@
 #include "content/screens/StorePanelContent.h"
 #include "content/screens/VersionPopupContent.h"
 #include "flow/GameManager.h"
-#include "platform/kit/RewardPopup.h"
-#include "ui/screens/RewardButtons.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIFactory.h"
@@ -33,6 +31,12 @@
 
 namespace zorvik {
 namespace {
+
+// The announcements of what was earned (a gift's coins, a newly opened map, an
+// achievement's coins and character) draw over the achievement cards that come with
+// them: a card is a note that leaves by itself, an announcement waits for OK. The cloud
+// save's message and wait (15) still come over both, as over every other dialog.
+constexpr int kRewardSortingOrder = kAchievementCardSortingOrder + 1;
 
 // The loading cover sits over everything and takes every tap.
 void BuildLoadingScreen(UIManager& ui) {
@@ -70,28 +74,27 @@ UIManager& BuildMainScreens(GameManager& game) {
 
     // Later builders draw over earlier ones: the HUD first, the dialogs last.
     Transform* root = &UIFactory::CreateCanvas("ScreensCanvas", 10).transform();
+    Transform* rewardRoot = &UIFactory::CreateCanvas("RewardCanvas", kRewardSortingOrder).transform();
     BuildHudScreen(root, ui);
     BuildStartScreen(root, ui);
     BuildGameOverScreen(root, ui);
-    RewardButtons& rewards = BuildRewards(root, ui);
+    BuildRewards(root, rewardRoot, ui);
     BuildSettingsPanel(root, ui);
     BuildServicesPanel(root, ui);
     BuildSharePanel(root, ui);
     BuildLeaderboardPanel(root, ui);
     BuildServicesAchievementsPanel(root, ui);
-    BuildMapOpenedDialog(root, ui);
+    BuildMapOpenedDialog(rewardRoot, ui);
     BuildDeveloperPanel(root, ui);
     BuildVersionPopup(root, ui);
     BuildCloudSaveDialogs(root, ui);
     // The store and the coupon dialog cover the cloud-save status lines of the start screen.
     BuildStorePanel(root, ui);
     BuildCouponDialog(root, ui);
-    // The reward popup shows over the store that pays it.
-    if (RewardPopup* popup = rewards.rewardUI.Get()) popup->transform().SetAsLastSibling();
     BuildHouseAds(ui);
     BuildPurchaseDialog(ui);
     BuildAchievementList(root, ui);
-    BuildAchievementReward(root, ui);
+    BuildAchievementReward(rewardRoot, ui);
     BuildAchievementStack(ui);
     BuildPausePanel(ui);
     BuildSaveFailedNotice();

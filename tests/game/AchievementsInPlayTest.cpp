@@ -4,9 +4,14 @@
 
 #include "MainSceneFixture.h"
 #include "flow/Bot.h"
+#include "platform/kit/RewardPopup.h"
+#include "platform/ui/CanvasRenderList.h"
+#include "platform/ui/Graphic.h"
 #include "progression/AchievementKeys.h"
 #include "progression/AchievementManager.h"
 #include "platform/ui/Text.h"
+#include "ui/UIManager.h"
+#include "ui/screens/RewardButtons.h"
 
 using namespace zorvik;
 using namespace zorvik::test;
@@ -48,7 +53,41 @@ TEST_F(AchievementsInPlay, ThreeBotGamesAdvanceTheGamePlayAndDeathAchievementsBy
 }
 
 namespace {
-class AchievementScreens : public MainScene {};
+
+class AchievementScreens : public MainScene {
+protected:
+    // The first and the last place in the drawing order of the graphics under an active
+    // object called `name`; {-1, -1} when nothing under one is drawn.
+    static std::pair<int, int> DrawnAt(const CanvasRenderList& list, std::string_view name) {
+        std::pair<int, int> at{-1, -1};
+        for (int i = 0; i < static_cast<int>(list.entries().size()); ++i)
+            for (Transform* t = &list.entries()[i].graphic->transform(); t; t = t->parent())
+                if (t->gameObject().name() == name) {
+                    if (at.first < 0) at.first = i;
+                    at.second = i;
+                    break;
+                }
+        return at;
+    }
+};
+
+// What announces a reward, opened as the game does.
+struct Announcement {
+    const char* name;
+    const char* closeButton;
+    void (*open)();
+};
+
+const Announcement kAnnouncements[] = {
+    {"AchieveCompleteUI", "OkButton", [] { AchievementManager::Instance()->Unlock("Purist", true, true); }},
+    {"RewardUI", "CollectButton",
+     [] {
+         auto* ui = GameObject::Find("UIManager")->GetComponent<UIManager>();
+         ui->rewards->rewardUI->Reward(50);
+     }},
+    {"OpenMapUI", "OkButton", [] { LevelManager::OnOpenMap.Invoke(GameContent::catalogue().at(1)); }},
+};
+
 }  // namespace
 
 TEST_F(AchievementScreens, TheMedalOnTheStartScreenOpensTheListAndCloseShutsIt) {
@@ -77,4 +116,29 @@ TEST_F(AchievementScreens, ACompletionInARunShowsACardAndItsRewardWaitsForTheGam
     ASSERT_NE(GameObject::Find("AchieveCompleteUI"), nullptr);
     Seconds(4);
     EXPECT_EQ(GameObject::Find("AchievementCard"), nullptr) << "the card has left";
+}
+
+// A card comes with the reward it announces, and with the gifts and maps that complete
+// achievements; the announcement, which waits for OK, is drawn over it.
+TEST_F(AchievementScreens, TheRewardAnnouncementsDrawOverTheAchievementCards) {
+    WaitUntilReady();
+    for (const Announcement& a : kAnnouncements) {
+        SCOPED_TRACE(a.name);
+        a.open();
+        AchievementManager::Instance()->Unlock("ShotDown", true, false);  // a card alone
+        Frames(2);
+        ASSERT_TRUE(Shown(a.name));
+        CanvasRenderList list;
+        list.Build();
+        const auto card = DrawnAt(list, "AchievementCard");
+        const auto announcement = DrawnAt(list, a.name);
+        ASSERT_GE(card.first, 0) << "no card drawn";
+        ASSERT_GE(announcement.first, 0) << "no announcement drawn";
+        EXPECT_LT(card.second, announcement.first);
+        TapWidget(std::string("RewardCanvas/") + a.name + "/Panel/" + a.closeButton);
+        Frames(2);
+        EXPECT_FALSE(Shown(a.name));
+        AchievementManager::Instance()->ResetAchievementState();
+        Seconds(4);  // the cards have left
+    }
 }

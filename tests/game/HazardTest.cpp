@@ -51,6 +51,18 @@ protected:
         return Instantiate(*t, player().transform().position(), Quaternion::identity());
     }
     int Score() { return ScoreManager::Instance()->Score(); }
+    // With the magnet on, a trap laid at the player's feet neither kills nor scores, and
+    // is not taken away either.
+    void ExpectATrapUnderTheMagnetHarmless() {
+        player().AddBuff(ItemType::Magnet, 30);
+        Frame();
+        const int before = Score();
+        Ref<GameObject> trap(DropOnPlayer(GameContent::kItemTrap));
+        Frames(3);
+        EXPECT_FALSE(player().IsDead);
+        EXPECT_TRUE(trap);
+        EXPECT_EQ(Score(), before);
+    }
 };
 
 // ---- Volleys ---------------------------------------------------------------------
@@ -337,14 +349,7 @@ protected:
 
 TEST_F(TrapEscape, WithTheMagnetAndASafePlaneInReachATrapDoesNoHarm) {
     StandOnASafePlane();
-    player().AddBuff(ItemType::Magnet, 30);
-    Frames(1);
-    int before = Score();
-    Ref<GameObject> trap(DropOnPlayer(GameContent::kItemTrap));
-    Frames(3);
-    EXPECT_FALSE(player().IsDead);
-    EXPECT_TRUE(trap);
-    EXPECT_EQ(Score(), before);
+    ExpectATrapUnderTheMagnetHarmless();
 }
 
 TEST_F(TrapEscape, WithoutTheMagnetTheSameTrapKills) {
@@ -358,14 +363,7 @@ TEST_F(TrapEscape, WithoutTheMagnetTheSameTrapKills) {
 TEST_F(Hazards, WithTheMagnetButNoPlaneInReachATrapIsIgnored) {
     StartRun();
     // On the start platform: no row overlaps the magnet's boxes.
-    player().AddBuff(ItemType::Magnet, 30);
-    Frames(1);
-    int before = Score();
-    Ref<GameObject> trap(DropOnPlayer(GameContent::kItemTrap));
-    Frames(3);
-    EXPECT_FALSE(player().IsDead);
-    EXPECT_TRUE(trap);
-    EXPECT_EQ(Score(), before);
+    ExpectATrapUnderTheMagnetHarmless();
 }
 
 // ---- Wind --------------------------------------------------------------------------

@@ -152,7 +152,7 @@ TEST_F(RunEndings, AContinuedRunTellsItsOwnEnd) {
     Seconds(0.5f);  // the menu has come up
     // A first game over completes achievements; their popups are read and closed.
     for (int i = 0; i < 10 && Shown("AchieveCompleteUI"); ++i) {
-        TapWidget("ScreensCanvas/AchieveCompleteUI/Panel/OkButton");
+        TapWidget("RewardCanvas/AchieveCompleteUI/Panel/OkButton");
         Seconds(0.3f);
     }
     TapWidget("ContinueButton");
@@ -165,7 +165,7 @@ TEST_F(RunEndings, AContinuedRunTellsItsOwnEnd) {
     EXPECT_EQ(TextOf(kCauseLine), "Carried out of view");
 }
 
-constexpr std::string_view kOpenMapOk = "ScreensCanvas/OpenMapUI/Panel/OkButton";
+constexpr std::string_view kOpenMapOk = "RewardCanvas/OpenMapUI/Panel/OkButton";
 
 // The bot plays a first run on the first map past the next map's score, then
 // stops and is carried away: the game over opens the next map.

@@ -39,3 +39,14 @@ TEST(SoundSynth, UnknownNamesGiveNothingAndAllNamesReachTheLibrary) {
         EXPECT_TRUE(SoundLibrary::Has(n)) << n;
     SoundLibrary::Clear();
 }
+
+// The content makes the wind for its templates before the start's own copy of every
+// sound arrives; the library then keeps the content's, so the long clip is held once.
+TEST(SoundSynth, TheLibraryKeepsTheFirstClipOfAName) {
+    SoundLibrary::Clear();
+    AudioClipRef first = SynthesizeSound("wind");
+    SoundLibrary::Add(first);
+    SoundLibrary::Add(SynthesizeSound("wind"));
+    EXPECT_EQ(SoundLibrary::Get("wind"), first);
+    SoundLibrary::Clear();
+}

@@ -269,7 +269,7 @@ AchieveCompleteUI& BuildAchievementReward(Transform* root, UIManager& ui) {
 
 AchievenmentStack& BuildAchievementStack(UIManager& ui) {
     AchievenmentStack& stack = ScreenHolder(ui, "AchievementStack").AddComponent<AchievenmentStack>();
-    Transform* canvas = &UIFactory::CreateCanvas("AchievementCanvas", 25).transform();
+    Transform* canvas = &UIFactory::CreateCanvas("AchievementCanvas", kAchievementCardSortingOrder).transform();
     // Clear of the coins, the score and the next map's target at the top, and of the
     // item buttons at the bottom; the top-left column moves below the buff icons under
     // the pause button while they show.

@@ -55,7 +55,7 @@ Transform& Gift(Transform* parent) {
 
 }  // namespace
 
-RewardButtons& BuildRewards(Transform* root, UIManager& ui) {
+RewardButtons& BuildRewards(Transform* root, Transform* popupRoot, UIManager& ui) {
     RewardButtons& rewards = ScreenHolder(ui, "RewardButtons").AddComponent<RewardButtons>();
 
     // Over the menus, clear of the start and game-over buttons; it stays for the game-over screen.
@@ -81,7 +81,7 @@ RewardButtons& BuildRewards(Transform* root, UIManager& ui) {
 
     // The popup: a gift that bursts open and the coins it paid.
     Transform* p = nullptr;
-    GameObject& dialog = Dialog(root, "RewardUI", {820, 900}, p);
+    GameObject& dialog = Dialog(popupRoot, "RewardUI", {820, 900}, p);
     Label(p, "Caption", "A GIFT FOR YOU", 64, kTop, {0, -80}, {780, 100}, kGold);
     Transform& gift = Gift(p);
     Text& amount = Label(p, "RewardAmount", "+ 0", 96, kCentre, {0, -150}, {700, 130}, kGold);

@@ -8,7 +8,7 @@ std::map<std::string, AudioClipRef, std::less<>>& SoundLibrary::Clips() {
 }
 
 void SoundLibrary::Add(AudioClipRef clip) {
-    if (clip) Clips()[clip->name()] = std::move(clip);
+    if (clip) Clips().try_emplace(clip->name(), std::move(clip));
 }
 
 AudioClipRef SoundLibrary::Get(std::string_view name) {

@@ -12,6 +12,8 @@ namespace zorvik {
 
 class SoundLibrary {
 public:
+    // A name already held keeps its clip: a sound the content made before the start's own
+    // copy arrived (the wind) is then held once, not twice.
     static void Add(AudioClipRef clip);
     // The clip called `name`, or null.
     static AudioClipRef Get(std::string_view name);
