@@ -1,125 +1,114 @@
-// Feeds arbitrary bytes to the game's services client as the whole answer of the
-// server (status line, headers and body), for sign-in, a score, the scores around
-// a rank, profiles and a saved game. The first byte picks the request. Each must
-// complete, with a result or the offline error, and never crash or hang.
+// Feeds arbitrary bytes to the services client's readers of what the server
+// answered, the ones RemoteGameServices uses on every answer: the first byte picks
+// the request (sign-in, a submitted score, the player's score, the scores around a
+// rank, profiles, achievements, a saved game's version or its record, or a declared
+// answer length), the next two are the HTTP status, the rest is the body. Each
+// answer reads as a value or as an error, never both, never a crash.
+//
+// The bytes are read in this process, not over a socket: a connection and two
+// threads per input held the target to a few hundred inputs a second. The HTTP
+// framing around the body (status line, headers, lengths, floods, endless headers)
+// is the transport's, and tests/services/ServicesClientTest.cpp and
+// tools/campaign-hostile put it against real sockets.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 #include <string>
-#include <thread>
+#include <string_view>
 
-#include "platform/runtime/MainThreadQueue.h"
+#include "platform/services/Avatar.h"
 #include "platform/services/RemoteGameServices.h"
+#include "platform/services/ServicesAnswer.h"
+#include "progression/SavedGameData.h"
 
 using namespace zorvik;
 
 namespace {
 
-// Answers every request on 127.0.0.1 with the current bytes, then closes the connection.
-class RawServer {
-public:
-    RawServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 16) != 0) std::abort();
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-        thread_.detach();
-    }
-    void SetAnswer(std::string bytes) {
-        std::lock_guard lock(mutex_);
-        answer_ = std::move(bytes);
-    }
-    int port() const { return port_; }
+const std::string kUnreachable = GameServices::kUnreachable;
 
-private:
-    void Serve() {
-        for (;;) {
-            const int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) continue;
-            std::string head;
-            char buf[4096];
-            while (head.find("\r\n\r\n") == std::string::npos) {
-                pollfd p{c, POLLIN, 0};
-                if (::poll(&p, 1, 1000) <= 0) break;
-                const ssize_t n = ::recv(c, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                head.append(buf, static_cast<std::size_t>(n));
-            }
-            std::string answer;
-            {
-                std::lock_guard lock(mutex_);
-                answer = answer_;
-            }
-            for (std::size_t sent = 0; sent < answer.size();) {
-                const ssize_t n = ::send(c, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0) break;
-                sent += static_cast<std::size_t>(n);
-            }
-            ::shutdown(c, SHUT_WR);
-            ::close(c);
-        }
-    }
-    int fd_ = -1;
-    int port_ = 0;
-    std::mutex mutex_;
-    std::string answer_;
-    std::thread thread_;
-};
+// The record check the game installs (SavedGameManager::Awake).
+bool GameRecordCheck(std::string_view bytes, std::string& why) { return SavedGameData::FromJson(bytes, &why).has_value(); }
 
-// Runs the main-thread queue until `done`; a request that never completes is a finding.
-void PumpUntil(const std::atomic<bool>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done) {
-        MainThreadQueue::RunPending();
-        if (std::chrono::steady_clock::now() > until) std::abort();
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
+// What the length check must say: digits only, at most 19 of them, and no more than the limit.
+bool LengthWithinByHand(const std::string& value, std::size_t limit) {
+    if (value.empty() || value.size() > 19) return false;
+    unsigned long long n = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + static_cast<unsigned long long>(c - '0');
     }
+    return n <= limit;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static RawServer& server = *new RawServer;  // its thread runs until the process ends
-    if (size == 0) return 0;
-    server.SetAnswer(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
-    // A fresh client each time, so every request signs in and reads a sign-in answer first.
-    RemoteGameServices services("http://127.0.0.1:" + std::to_string(server.port()), "Fuzz", "fuzz-secret-0123456789",
-                                ServicesTimeouts{1000, 2000});
-    std::atomic<bool> done = false;
-    switch (data[0] % 5) {
-        case 0: services.SignIn([&](const std::string&, const SignedInPlayer&) { done = true; }); break;
-        case 1: services.LoadPlayerScore("ranking", [&](const std::string&, auto) { done = true; }); break;
-        case 2: services.LoadScoresAround("ranking", 3, 2, 2, [&](const std::string&, auto) { done = true; }); break;
-        case 3: services.LoadProfiles({"1", "2"}, [&](const std::string&, auto) { done = true; }); break;
-        case 4:
-            services.SavedGames().OpenWithAutomaticConflictResolution("Zorvik", [&](const std::string& error, SavedGameHandle game) {
-                if (!error.empty() || !game) {
-                    done = true;
-                    return;
-                }
-                services.SavedGames().ReadBinaryData(game, [&](const std::string&, auto) { done = true; });
-            });
+    if (size < 3) return 0;
+    const int status = ((data[1] << 8) | data[2]) % 600;
+    const std::string body(reinterpret_cast<const char*>(data) + 3, size - 3);
+    const ServicesAnswer answer = ServicesAnswer::FromBody(status, body);
+    if (answer.status != 0 && (answer.status != status || !answer.body.is_object())) std::abort();
+    if (answer.ok() != answer.error().empty()) std::abort();
+
+    switch (data[0] % 9) {
+        case 0: {
+            auto session = ReadSignIn(answer, "Fuzz");
+            if (session && !answer.ok()) std::abort();
             break;
+        }
+        case 1: {
+            auto best = ReadSubmittedScore(answer);
+            if (best.value.has_value() == !best.error.empty()) std::abort();
+            break;
+        }
+        case 2: {
+            auto mine = ReadPlayerScore(answer);
+            if (mine.value && !mine.error.empty()) std::abort();
+            if (!mine.value && mine.error.empty() && answer.status != 404) std::abort();  // none only when the server says so
+            break;
+        }
+        case 3: {
+            auto scores = ReadScoresAround(answer);
+            if (!scores.error.empty() && !scores.value.empty()) std::abort();
+            break;
+        }
+        case 4: {
+            auto profiles = ReadProfiles(answer);
+            if (!profiles.error.empty() && (profiles.error != kUnreachable || !profiles.value.empty())) std::abort();
+            for (const ProfileAnswer& p : profiles.value)
+                if (!p.rgba.empty() && p.rgba.size() != AvatarPixels::kBytes) std::abort();
+            break;
+        }
+        case 5: {
+            auto achievements = ReadAchievements(answer);
+            if (!achievements.error.empty() && !achievements.value.empty()) std::abort();
+            break;
+        }
+        case 6: {
+            auto version = ReadSavedGameVersion(answer);
+            auto conflict = ReadConflictVersion(answer);
+            if ((version && (*version < 0 || !answer.ok())) || (conflict && (*conflict < 0 || answer.status != 409)))
+                std::abort();
+            break;
+        }
+        case 7: {
+            auto record = ReadSavedGameData(answer, &GameRecordCheck);
+            if (record.bytes && (!record.error.empty() || record.refused)) std::abort();
+            if (record.bytes) {
+                std::string why;
+                if (!GameRecordCheck(*record.bytes, why) || record.bytes->size() > SavedGameClient::kMaxBytes) std::abort();
+            }
+            if (record.damaged && (!record.refused || record.error.empty())) std::abort();
+            if (record.refused && record.error.empty()) std::abort();
+            break;
+        }
+        case 8: {
+            const std::size_t limit = (data[1] & 1) ? kMaxSavedGameAnswerBytes : kMaxAnswerBytes;
+            if (DeclaredLengthWithin(body, limit) != LengthWithinByHand(body, limit)) std::abort();
+            break;
+        }
     }
-    PumpUntil(done);
-    services.WaitForIdle();
-    MainThreadQueue::RunPending();
     return 0;
 }

@@ -25,11 +25,13 @@ std::string Hex(const unsigned char* bytes, std::size_t n) {
 
 bool Secrets::Init() { return sodium_init() >= 0; }
 
-std::string Secrets::HashSecret(std::string_view secret) {
+std::string Secrets::HashSecret(std::string_view secret, SecretCost cost) {
+    const bool least = cost == SecretCost::Least;
     char out[crypto_pwhash_STRBYTES];
     HashSlots().acquire();
-    const int rc = crypto_pwhash_str(out, secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                     crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    const int rc = crypto_pwhash_str(out, secret.data(), secret.size(),
+                                     least ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                     least ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE);
     HashSlots().release();
     return rc == 0 ? std::string(out) : std::string();
 }

@@ -8,13 +8,18 @@
 
 namespace zorvik::server {
 
+// The work and memory a secret's hash takes. The server hashes at Interactive;
+// Least is for tests and fuzzing, where one hash per sign-in would hold a run to a
+// few sign-ins a second. A hash carries its own cost, so either one verifies.
+enum class SecretCost { Interactive, Least };
+
 class Secrets {
 public:
     // Initialises libsodium; false when it cannot (the server does not start).
     [[nodiscard]] static bool Init();
 
     // An encoded hash with its own salt and cost; empty when out of memory.
-    static std::string HashSecret(std::string_view secret);
+    static std::string HashSecret(std::string_view secret, SecretCost cost = SecretCost::Interactive);
     static bool VerifySecret(std::string_view secret, const std::string& hash);
 
     // 64 hex characters from the system's random source.

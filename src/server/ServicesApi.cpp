@@ -167,7 +167,7 @@ struct ServicesApi::Handlers {
         std::optional<Account> account;
         auto known = api.store_.FindAccount(*name);
         if (!known) {
-            const std::string hash = Secrets::HashSecret(*secret);
+            const std::string hash = Secrets::HashSecret(*secret, api.options_.secretCost);
             if (hash.empty()) return Refuse(res, 503, "the server is busy; try again");
             account = api.store_.CreateAccount(*name, hash);
             // Another sign-in made the name meanwhile (the same player on two
@@ -329,11 +329,30 @@ ServicesApi::ServicesApi(ServicesStore& store, ApiOptions options)
       accountRate_(options_.requestsPerSecond, options_.requestBurst),
       signInRate_(options_.signInsPerSecond, options_.signInBurst) {}
 
-void ServicesApi::Register(httplib::Server& server) {
+std::vector<ServicesRoute> ServicesApi::Routes() {
     using H = Handlers;
-    auto route = [this](void (*handler)(ServicesApi&, const httplib::Request&, httplib::Response&)) {
-        return [this, handler](const httplib::Request& req, httplib::Response& res) { handler(*this, req, res); };
+    auto route = [this](std::string method, std::string path,
+                        void (*handler)(ServicesApi&, const httplib::Request&, httplib::Response&)) {
+        return ServicesRoute{std::move(method), std::move(path),
+                             [this, handler](const httplib::Request& req, httplib::Response& res) { handler(*this, req, res); }};
     };
+    const std::string board = R"(/v1/leaderboards/([A-Za-z0-9_-]{1,32}))";
+    const std::string saved = R"(/v1/savedgames/([^/]{1,100}))";
+    return {
+        route("POST", "/v1/signin", &H::SignIn),
+        route("POST", board + "/scores", &H::SubmitScore),
+        route("GET", board + "/me", &H::MyScore),
+        route("GET", board + "/around", &H::Around),
+        route("GET", "/v1/profiles", &H::Profiles),
+        route("GET", "/v1/achievements", &H::LoadAchievements),
+        route("PUT", "/v1/achievements", &H::ReportAchievements),
+        route("GET", saved, &H::ReadSavedGame),
+        route("PUT", saved, &H::WriteSavedGame),
+        route("DELETE", saved, &H::DeleteSavedGame),
+    };
+}
+
+void ServicesApi::Register(httplib::Server& server) {
     // Answers are small: sent at once, not held back waiting for more to send.
     server.set_tcp_nodelay(true);
     // A kept-alive connection holds its thread between requests: enough threads
@@ -345,18 +364,12 @@ void ServicesApi::Register(httplib::Server& server) {
     server.set_keep_alive_timeout(5);
     server.set_keep_alive_max_count(1000);
 
-    server.Post("/v1/signin", route(&H::SignIn));
-    const std::string board = R"(/v1/leaderboards/([A-Za-z0-9_-]{1,32}))";
-    server.Post(board + "/scores", route(&H::SubmitScore));
-    server.Get(board + "/me", route(&H::MyScore));
-    server.Get(board + "/around", route(&H::Around));
-    server.Get("/v1/profiles", route(&H::Profiles));
-    server.Get("/v1/achievements", route(&H::LoadAchievements));
-    server.Put("/v1/achievements", route(&H::ReportAchievements));
-    const std::string saved = R"(/v1/savedgames/([^/]{1,100}))";
-    server.Get(saved, route(&H::ReadSavedGame));
-    server.Put(saved, route(&H::WriteSavedGame));
-    server.Delete(saved, route(&H::DeleteSavedGame));
+    for (ServicesRoute& r : Routes()) {
+        if (r.method == "GET") server.Get(r.path, std::move(r.handle));
+        else if (r.method == "POST") server.Post(r.path, std::move(r.handle));
+        else if (r.method == "PUT") server.Put(r.path, std::move(r.handle));
+        else server.Delete(r.path, std::move(r.handle));
+    }
 
     // A fault inside a handler answers 500 and leaves the server running.
     server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {

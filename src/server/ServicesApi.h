@@ -17,14 +17,18 @@
 // Everything but sign-in needs "Authorization: Bearer TOKEN"; a token reaches
 // only its own account's saved games. Every refusal is a 4xx with {"error": why}.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "server/RateLimiter.h"
+#include "server/Secrets.h"
 #include "server/ServicesStore.h"
 
 namespace httplib {
 class Server;
+struct Request;
+struct Response;
 }
 
 namespace zorvik::server {
@@ -36,6 +40,15 @@ struct ApiOptions {
     double requestBurst = 40;
     double signInsPerSecond = 0.5;  // per name, so secrets cannot be guessed quickly
     double signInBurst = 5;
+    SecretCost secretCost = SecretCost::Interactive;  // of the hash a new player's secret is kept as
+};
+
+// One request the API answers: its method, its path as a regular expression over the
+// decoded path (groups go to the request's matches), and what answers it.
+struct ServicesRoute {
+    std::string method;  // GET, POST, PUT or DELETE
+    std::string path;
+    std::function<void(const httplib::Request&, httplib::Response&)> handle;
 };
 
 class ServicesApi {
@@ -43,6 +56,8 @@ public:
     ServicesApi(ServicesStore& store, ApiOptions options = {});
     // Adds the routes, the size and time limits and the error answers to `server`.
     void Register(httplib::Server& server);
+    // The routes Register adds, in the order they are matched.
+    std::vector<ServicesRoute> Routes();
 
 private:
     struct Handlers;

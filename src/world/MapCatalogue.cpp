@@ -91,9 +91,13 @@ std::optional<std::vector<MapInfo>> MapCatalogue::FromText(std::string_view text
         Fail(error, "level catalogue is not valid JSON: " + parseError.message);
         return std::nullopt;
     }
+    return FromJson(*root, error);
+}
+
+std::optional<std::vector<MapInfo>> MapCatalogue::FromJson(const OrderedJson& root, CatalogueError* error) {
     JsonReadContext ctx;
     std::vector<MapInfo> maps;
-    if (!JsonReadMember(*root, "items", maps, ctx)) {
+    if (!JsonReadMember(root, "items", maps, ctx)) {
         Fail(error, "level catalogue: " + ctx.error);
         return std::nullopt;
     }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "world/JsonFields.h"
 #include "world/MapInfo.h"
 
 namespace zorvik {
@@ -26,6 +27,9 @@ public:
     static constexpr std::size_t kMaxFileBytes = 4u << 20;
 
     [[nodiscard]] static std::optional<std::vector<MapInfo>> FromText(std::string_view text,
+                                                                      CatalogueError* error = nullptr);
+    // The same checks on text already parsed (with ParseOrderedJson, as FromText does).
+    [[nodiscard]] static std::optional<std::vector<MapInfo>> FromJson(const OrderedJson& root,
                                                                       CatalogueError* error = nullptr);
     [[nodiscard]] static std::optional<std::vector<MapInfo>> Load(const std::string& path,
                                                                   CatalogueError* error = nullptr);

@@ -99,9 +99,17 @@ std::optional<std::vector<MapLook>> MapLookCatalogue::FromText(std::string_view 
     JsonError parseError;
     auto root = ParseOrderedJson(text, &parseError);
     if (!root) return fail("not valid JSON: " + parseError.message);
+    return FromJson(*root, error);
+}
+
+std::optional<std::vector<MapLook>> MapLookCatalogue::FromJson(const OrderedJson& root, LookError* error) {
+    auto fail = [&](std::string message) -> std::optional<std::vector<MapLook>> {
+        if (error) error->message = "map looks: " + std::move(message);
+        return std::nullopt;
+    };
     JsonReadContext ctx;
     std::vector<MapLook> looks;
-    if (!JsonReadMember(*root, "items", looks, ctx)) return fail(ctx.error);
+    if (!JsonReadMember(root, "items", looks, ctx)) return fail(ctx.error);
 
     std::array<int, 10> seen{};
     for (std::size_t i = 0; i < looks.size(); ++i) {

@@ -70,6 +70,9 @@ public:
     // Accepted only with exactly one look for each of the nine map cards.
     [[nodiscard]] static std::optional<std::vector<MapLook>> FromText(std::string_view text,
                                                                       LookError* error = nullptr);
+    // The same checks on text already parsed (with ParseOrderedJson, as FromText does).
+    [[nodiscard]] static std::optional<std::vector<MapLook>> FromJson(const OrderedJson& root,
+                                                                      LookError* error = nullptr);
     [[nodiscard]] static std::optional<std::vector<MapLook>> Load(const std::string& path,
                                                                   LookError* error = nullptr);
     static std::string ToText(const std::vector<MapLook>& looks);

@@ -355,6 +355,28 @@ TEST_F(ServicesClientTest, AnswerMembersOfTheWrongKindOrRangeReadAsMissingAndNev
     }
 }
 
+// A refusal whose reason is empty (or not text) once read as success: the scores
+// around a rank and a submitted score came back with no error and nothing in them.
+TEST_F(ServicesClientTest, ARefusalWithoutAReasonReadsAsUnreachableNotAsSuccess) {
+    for (const char* refusal : {R"({"error":""})", R"({"error":7})", R"({})"}) {
+        test::LocalHttpServer server;
+        server.ServePost("/v1/signin", R"({"token":"t","player_id":"1","name":"Ann"})");
+        server.Serve("/v1/leaderboards/ranking/around", refusal, 400);
+        server.ServePost("/v1/leaderboards/ranking/scores", refusal, 400);
+        server.Start();
+        RemoteGameServices services("http://127.0.0.1:" + std::to_string(server.port()), "Ann", "ann-secret-0123456789");
+        std::optional<std::string> aroundError, submitError;
+        services.LoadScoresAround("ranking", 1, 1, 1,
+                                  [&](const std::string& error, std::vector<LeaderboardScore>) { aroundError = error; });
+        services.SubmitScore("ranking", 5,
+                             [&](const std::string& error, std::optional<LeaderboardScore>) { submitError = error; });
+        PumpUntil([&] { return aroundError && submitError; });
+        EXPECT_EQ(aroundError.value_or(""), GameServices::kUnreachable) << refusal;
+        EXPECT_EQ(submitError.value_or(""), GameServices::kUnreachable) << refusal;
+        services.WaitForIdle();
+    }
+}
+
 // A server whose sign-in answer is a flood: one that declares a terabyte and
 // trickles it, one that streams without a length and never ends, and one whose
 // answer is just too long. Counts what it managed to send.

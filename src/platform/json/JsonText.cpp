@@ -38,21 +38,21 @@ std::optional<J> Parse(std::string_view text, JsonError* error, int maxDepth) {
         if (error) error->message = "JSON nested deeper than " + std::to_string(maxDepth) + " levels";
         return std::nullopt;
     }
-    J value = J::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) {
-        if (error) {
-            try {
-                J probe = J::parse(text.begin(), text.end());
-                (void)probe;
-                error->message = "invalid JSON";
-            } catch (const std::exception& e) {
-                // The library quotes the bytes it stopped at, which may be anything.
-                error->message = LogText(e.what(), 200);
-            }
-        }
+    if (!error) {
+        J value = J::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+        if (value.is_discarded()) return std::nullopt;
+        return value;
+    }
+    // One pass whether or not the text parses: the library's exception is the only
+    // place its reason is given, and parsing once without it and again with it
+    // doubled the cost of every refused text.
+    try {
+        return J::parse(text.begin(), text.end());
+    } catch (const typename J::exception& e) {
+        // The library quotes the bytes it stopped at, which may be anything.
+        error->message = LogText(e.what(), 200);
         return std::nullopt;
     }
-    return value;
 }
 }  // namespace
 

@@ -10,8 +10,6 @@
 
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
-#include "platform/json/JsonText.h"
-#include "platform/json/NumberCast.h"
 #include "platform/net/SocketBytes.h"
 #include "platform/runtime/MainThreadQueue.h"
 #include "platform/services/Avatar.h"
@@ -22,19 +20,6 @@
 namespace zorvik {
 using json = nlohmann::json;
 
-struct RemoteGameServices::Answer {
-    int status = 0;  // 0: down, cut off, or not a JSON object
-    json body;
-    bool ok() const { return status >= 200 && status < 300; }
-    // What a caller is told: the offline text for anything but a refusal the server explained.
-    std::string error() const {
-        if (ok()) return {};
-        if (status >= 400 && status < 500 && status != 429 && body.contains("error") && body["error"].is_string())
-            return body["error"].get<std::string>();
-        return kUnreachable;
-    }
-};
-
 namespace {
 
 std::string Base64(const std::string& bytes) {
@@ -42,20 +27,6 @@ std::string Base64(const std::string& bytes) {
     const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                                   reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(n));
-    return out;
-}
-
-std::optional<std::string> FromBase64(const std::string& text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    std::string out(text.size() / 4 * 3, '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (n < 0) return std::nullopt;
-    // DecodeBlock counts padding as zero bytes.
-    std::size_t size = static_cast<std::size_t>(n);
-    if (!text.empty() && text.back() == '=') --size;
-    if (text.size() > 1 && text[text.size() - 2] == '=') --size;
-    out.resize(size);
     return out;
 }
 
@@ -75,30 +46,6 @@ std::string PathPart(const std::string& text) {
     return out;
 }
 
-std::optional<LeaderboardScore> ScoreFrom(const json& j) {
-    if (!j.is_object()) return std::nullopt;
-    auto rank = j.find("rank");
-    auto score = j.find("score");
-    if (rank == j.end() || score == j.end()) return std::nullopt;
-    const std::optional<long long> rankValue = JsonInteger<long long>(*rank), scoreValue = JsonInteger<long long>(*score);
-    if (!rankValue || !scoreValue) return std::nullopt;
-    LeaderboardScore s;
-    s.rank = *rankValue;
-    s.score = *scoreValue;
-    if (auto id = j.find("player_id"); id != j.end() && id->is_string()) s.playerId = id->get<std::string>();
-    if (auto name = j.find("name"); name != j.end() && name->is_string()) s.playerName = name->get<std::string>();
-    return s;
-}
-
-// A saved game's version as the server numbers them, from 0 up.
-std::optional<long long> VersionOf(const json& body) {
-    auto it = body.find("version");
-    return it != body.end() ? JsonInteger<long long>(*it, 0) : std::nullopt;
-}
-
-// The most base64 text a saved game within the size limit can take.
-constexpr std::size_t kMaxSavedGameText = 4 * ((SavedGameClient::kMaxBytes + 2) / 3);
-
 // The server's copy of a record that fails the game's check is kept beside the
 // cloud folder's own files before anything can be written over it; the answer
 // says where, for the log, and the player is told once it is kept.
@@ -112,46 +59,16 @@ std::string KeepDamagedCopy(const std::string& folder, const std::string& name, 
     return "; kept as " + path;
 }
 
-// Whether the record the server holds may be used: within the size limit, decoded,
-// and passing the game's check. Otherwise `error` says why (and where a damaged one
-// was kept) and `bytes` is empty.
-std::optional<std::string> CheckedRecord(const std::string& text, const SavedGameClient::RecordCheck& check,
-                                         const std::string& folder, const std::string& name, std::string& error) {
-    const std::string tooLarge =
-        "The cloud saved game is larger than " + std::to_string(SavedGameClient::kMaxBytes) + " bytes";
-    // Far too long a text is refused before it is decoded.
-    if (text.size() > kMaxSavedGameText) {
-        error = tooLarge;
-        return std::nullopt;
-    }
-    std::optional<std::string> bytes = FromBase64(text);
-    if (!bytes) {
-        error = GameServices::kUnreachable;
-        return std::nullopt;
-    }
-    if (bytes->size() > SavedGameClient::kMaxBytes) {
-        error = tooLarge;
-        return std::nullopt;
-    }
-    std::string why;
-    if (check && !check(*bytes, why)) {
-        error = "The cloud saved game is damaged (" + why + ")" + KeepDamagedCopy(folder, name, *bytes);
-        return std::nullopt;
-    }
-    return bytes;
+// A record read from the server, with a damaged one kept first (its error then says where).
+SavedGameRecordRead KeepingDamaged(SavedGameRecordRead read, const std::string& folder, const std::string& name) {
+    if (read.damaged) read.error += KeepDamagedCopy(folder, name, *read.damaged);
+    return read;
 }
 
 // How often the watchdog looks at what a request's connection has brought in.
 constexpr auto kFloodCheck = std::chrono::milliseconds(5);
 // Room for an answer's status line and header lines beyond its body.
 constexpr std::uint64_t kMaxHeaderBytes = 64 * 1024;
-
-// Whether a Content-Length value is a plain decimal number no larger than `limit`
-// (a value that is not one is refused like one too large).
-bool DeclaredLengthWithin(const std::string& value, std::size_t limit) {
-    if (value.empty() || value.size() > 19 || value.find_first_not_of("0123456789") != std::string::npos) return false;
-    return std::stoull(value) <= limit;
-}
 
 template <typename Done, typename... Args>
 void Complete(const Done& done, Args... args) {
@@ -256,26 +173,18 @@ RemoteGameServices::Answer RemoteGameServices::Send(const std::string& method, c
         deadline_.reset();
     }
     deadlineWake_.notify_all();
-    Answer answer;
-    if (!completed) return answer;
-    std::optional<json> parsed = ParseJson(received);
-    if (!parsed || !parsed->is_object()) return answer;  // garbage counts as no answer
-    answer.status = response.status;
-    answer.body = std::move(*parsed);
-    return answer;
+    if (!completed) return {};
+    return Answer::FromBody(response.status, received);
 }
 
 bool RemoteGameServices::SignInNow(SignedInPlayer* player) {
     token_.clear();
     if (!Reachability::isOnline()) return false;
     const std::string body = json{{"name", player_}, {"secret", secret_}}.dump();
-    Answer a = Send("POST", "/v1/signin", &body);
-    if (!a.ok() || !a.body.value("token", json()).is_string()) return false;
-    token_ = a.body["token"].get<std::string>();
-    if (player) {
-        player->id = TextOr(a.body, "player_id", {});
-        player->name = TextOr(a.body, "name", player_);
-    }
+    std::optional<ServicesSession> session = ReadSignIn(Send("POST", "/v1/signin", &body), player_);
+    if (!session) return false;
+    token_ = std::move(session->token);
+    if (player) *player = std::move(session->player);
     return true;
 }
 
@@ -299,18 +208,15 @@ void RemoteGameServices::SignIn(SignInCallback done) {
 void RemoteGameServices::SubmitScore(const std::string& board, long long score, SubmitCallback done) {
     Enqueue([this, done, board, score] {
         const std::string body = json{{"score", score}}.dump();
-        Answer a = Call("POST", "/v1/leaderboards/" + PathPart(board) + "/scores", &body, true);
-        auto best = a.ok() ? ScoreFrom(a.body) : std::nullopt;
-        Complete(done, best || !a.ok() ? a.error() : std::string(kUnreachable), best);
+        auto best = ReadSubmittedScore(Call("POST", "/v1/leaderboards/" + PathPart(board) + "/scores", &body, true));
+        Complete(done, std::move(best.error), std::move(best.value));
     });
 }
 
 void RemoteGameServices::LoadPlayerScore(const std::string& board, ScoreCallback done) {
     Enqueue([this, done, board] {
-        Answer a = Call("GET", "/v1/leaderboards/" + PathPart(board) + "/me", nullptr, true);
-        if (a.status == 404) return Complete(done, std::string(), std::optional<LeaderboardScore>());
-        auto mine = a.ok() ? ScoreFrom(a.body) : std::nullopt;
-        Complete(done, mine ? std::string() : std::string(kUnreachable), mine);
+        auto mine = ReadPlayerScore(Call("GET", "/v1/leaderboards/" + PathPart(board) + "/me", nullptr, true));
+        Complete(done, std::move(mine.error), std::move(mine.value));
     });
 }
 
@@ -319,20 +225,8 @@ void RemoteGameServices::LoadScoresAround(const std::string& board, long long ra
     Enqueue([this, done, board, rank, before, after] {
         const std::string path = "/v1/leaderboards/" + PathPart(board) + "/around?rank=" + std::to_string(rank) +
                                  "&before=" + std::to_string(before) + "&after=" + std::to_string(after);
-        Answer a = Call("GET", path, nullptr, true);
-        std::vector<LeaderboardScore> scores;
-        bool good = a.ok() && a.body.value("scores", json()).is_array();
-        if (good)
-            for (const json& e : a.body["scores"]) {
-                auto s = ScoreFrom(e);
-                if (!s) {
-                    good = false;
-                    break;
-                }
-                scores.push_back(std::move(*s));
-            }
-        if (!good) scores.clear();
-        Complete(done, good ? std::string() : a.ok() ? std::string(kUnreachable) : a.error(), std::move(scores));
+        auto scores = ReadScoresAround(Call("GET", path, nullptr, true));
+        Complete(done, std::move(scores.error), std::move(scores.value));
     });
 }
 
@@ -344,27 +238,11 @@ void RemoteGameServices::LoadProfiles(const std::vector<std::string>& ids, Profi
             if (!list.empty()) list += ',';
             list += id;
         }
-        struct Found {
-            std::string id, name, rgba;
-        };
-        std::vector<Found> found;
-        bool good = true;
-        if (!list.empty()) {
-            Answer a = Call("GET", "/v1/profiles?ids=" + list, nullptr, true);
-            good = a.ok() && a.body.value("profiles", json()).is_array();
-            if (good)
-                for (const json& p : a.body["profiles"]) {
-                    if (!p.is_object() || !p.value("player_id", json()).is_string()) continue;
-                    Found f{p["player_id"].get<std::string>(), TextOr(p, "name", {}), {}};
-                    if (auto pixels = FromBase64(TextOr(p, "avatar", {}));
-                        pixels && pixels->size() == AvatarPixels::kBytes)
-                        f.rgba = std::move(*pixels);
-                    found.push_back(std::move(f));
-                }
-        }
-        MainThreadQueue::Post([done, good, found = std::move(found)] {
+        ServicesRead<std::vector<ProfileAnswer>> found;
+        if (!list.empty()) found = ReadProfiles(Call("GET", "/v1/profiles?ids=" + list, nullptr, true));
+        MainThreadQueue::Post([done, found = std::move(found)] {
             std::vector<PlayerProfile> profiles;
-            for (const Found& f : found) {
+            for (const ProfileAnswer& f : found.value) {
                 Texture2DRef avatar;
                 if (!f.rgba.empty()) {
                     avatar = std::make_shared<Texture2D>(AvatarPixels::kSize, AvatarPixels::kSize);
@@ -375,7 +253,7 @@ void RemoteGameServices::LoadProfiles(const std::vector<std::string>& ids, Profi
                 }
                 profiles.push_back({f.id, f.name, std::move(avatar)});
             }
-            if (done) done(good ? std::string() : std::string(kUnreachable), std::move(profiles));
+            if (done) done(found.error, std::move(profiles));
         });
     });
 }
@@ -385,20 +263,8 @@ void RemoteGameServices::ReportAchievements(std::vector<ServicesAchievement> sta
         json list = json::array();
         for (const auto& a : states) list.push_back({{"key", a.key}, {"progress", a.progress}, {"achieved", a.achieved}});
         const std::string body = json{{"achievements", std::move(list)}}.dump();
-        Answer a = Call("PUT", "/v1/achievements", &body, true);
-        std::vector<ServicesAchievement> merged;
-        bool good = a.ok() && a.body.value("achievements", json()).is_array();
-        if (good)
-            for (const json& e : a.body["achievements"]) {
-                if (!e.is_object() || !e.value("key", json()).is_string() || !e.value("progress", json()).is_number() ||
-                    !e.value("achieved", json()).is_boolean()) {
-                    good = false;
-                    break;
-                }
-                merged.push_back({e["key"].get<std::string>(), e["progress"].get<double>(), e["achieved"].get<bool>()});
-            }
-        if (!good) merged.clear();
-        Complete(done, good ? std::string() : a.ok() ? std::string(kUnreachable) : a.error(), std::move(merged));
+        auto merged = ReadAchievements(Call("PUT", "/v1/achievements", &body, true));
+        Complete(done, std::move(merged.error), std::move(merged.value));
     });
 }
 
@@ -425,7 +291,7 @@ void RemoteSavedGames::Open(std::string name, ConflictResolver, OpenCallback don
     }
     services_.Enqueue([this, name, done] {
         auto a = services_.Call("GET", "/v1/savedgames/" + PathPart(name), nullptr, true, kMaxSavedGameAnswerBytes);
-        const std::optional<long long> stored = a.ok() ? VersionOf(a.body) : std::nullopt;
+        const std::optional<long long> stored = ReadSavedGameVersion(a);
         const bool good = stored.has_value();
         const long long version = stored.value_or(0);
         MainThreadQueue::Post([done, name, good, version, error = a.error()] {
@@ -449,21 +315,10 @@ void RemoteSavedGames::ReadBinaryData(const SavedGameHandle& game, ReadCallback 
     services_.Enqueue([this, name = game->name(), done, check = SavedGameClient::recordCheck(),
                        folder = SavedGameClient::cloudFolder()] {
         auto a = services_.Call("GET", "/v1/savedgames/" + PathPart(name), nullptr, true, kMaxSavedGameAnswerBytes);
-        std::string error = a.error();
-        std::optional<std::string> bytes;
-        bool damaged = false;
-        if (error.empty()) {
-            const json data = a.body.value("data", json());
-            if (data.is_string()) {
-                bytes = CheckedRecord(data.get_ref<const std::string&>(), check, folder, name, error);
-                damaged = !bytes && error != GameServices::kUnreachable;
-            } else if (!data.is_null()) {
-                error = GameServices::kUnreachable;
-            }
-        }
-        MainThreadQueue::Post([done, error, damaged, bytes = std::move(bytes)] {
-            if (damaged) Debug::LogError(error);
-            if (done) done(error, bytes);
+        SavedGameRecordRead read = KeepingDamaged(ReadSavedGameData(a, check), folder, name);
+        MainThreadQueue::Post([done, read = std::move(read)] {
+            if (read.refused) Debug::LogError(read.error);
+            if (done) done(read.error, read.bytes);
         });
     });
 }
@@ -485,16 +340,17 @@ void RemoteSavedGames::Write(SavedGameHandle game, SavedGameBytes data, long lon
         const std::string path = "/v1/savedgames/" + PathPart(game->name());
         const std::string body = json{{"base_version", baseVersion}, {"data", Base64(data)}}.dump();
         auto a = services_.Call("PUT", path, &body, true);
-        if (a.status == 409 && !settled && VersionOf(a.body)) {
-            const long long theirs = *VersionOf(a.body);
+        if (const std::optional<long long> conflict = ReadConflictVersion(a); conflict && !settled) {
+            const long long theirs = *conflict;
             auto remote = services_.Call("GET", path, nullptr, true, kMaxSavedGameAnswerBytes);
             std::string remoteBytes, damage;
             if (remote.ok() && remote.body.value("data", json()).is_string()) {
                 // A damaged version is kept here before this commit can replace it; the
                 // resolver sees it empty, as a version that does not parse.
-                remoteBytes = CheckedRecord(remote.body["data"].get_ref<const std::string&>(), check, folder,
-                                            game->name(), damage)
-                                  .value_or("");
+                SavedGameRecordRead read = KeepingDamaged(
+                    CheckSavedGameText(remote.body["data"].get_ref<const std::string&>(), check), folder, game->name());
+                remoteBytes = read.bytes.value_or("");
+                damage = std::move(read.error);
             }
             MainThreadQueue::Post([this, game, data, theirs, remoteBytes, damage, done] {
                 if (!damage.empty() && damage != GameServices::kUnreachable) Debug::LogError(damage);
@@ -514,7 +370,7 @@ void RemoteSavedGames::Write(SavedGameHandle game, SavedGameBytes data, long lon
             });
             return;
         }
-        const std::optional<long long> stored = a.ok() ? VersionOf(a.body) : std::nullopt;
+        const std::optional<long long> stored = ReadSavedGameVersion(a);
         const bool good = stored.has_value();
         const long long version = stored.value_or(0);
         std::string error = good ? std::string() : a.error().empty() ? GameServices::kUnreachable : a.error();

@@ -13,6 +13,7 @@
 
 #include "platform/runtime/BackgroundWorker.h"
 #include "platform/services/GameServices.h"
+#include "platform/services/ServicesAnswer.h"
 
 namespace httplib {
 class Client;
@@ -78,7 +79,7 @@ public:
     void WaitForIdle() override { worker_.Drain(); }
 
     // What a request gave: status 0 when nothing usable came back.
-    struct Answer;
+    using Answer = ServicesAnswer;
 
 private:
     friend class RemoteSavedGames;
