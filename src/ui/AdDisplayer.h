@@ -17,6 +17,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Event.h"
+#include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/services/Advertising.h"
@@ -108,6 +109,10 @@ private:
     static void AddWatchAdsProgress();
 
     ShowRewardedPlayStartCallback playStartCallback_ = nullptr;
+    // The draws of the network choice. Which network shows an ad changes nothing in play,
+    // so it never takes numbers from the game's source: a seeded run plays the same
+    // whether ads showed before it or not.
+    RandomStream choice_{0};
     static inline SingleInstance<AdDisplayer> instance_;
 };
 
