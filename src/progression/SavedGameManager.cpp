@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "platform/core/GameObject.h"
@@ -14,10 +15,27 @@
 #include "platform/services/GameServices.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/Reachability.h"
+#include "progression/ProgressMerge.h"
 #include "progression/StoredProgress.h"
 
 namespace zorvik {
 namespace {
+// The device's own value of one mirrored type and key, none when it holds none of that type.
+std::optional<SavedPlayerPrefsData> DeviceValue(PlayerPrefsType type, const std::string& key) {
+    switch (type) {
+        case PlayerPrefsType::INT:
+            if (!PlayerPrefs::HasKeyOfType(key, PlayerPrefs::Entry::Type::Int)) return std::nullopt;
+            return SavedPlayerPrefsData::Int(key, PlayerPrefs::GetInt(key));
+        case PlayerPrefsType::STRING:
+            if (!PlayerPrefs::HasKeyOfType(key, PlayerPrefs::Entry::Type::String)) return std::nullopt;
+            return SavedPlayerPrefsData::String(key, PlayerPrefs::GetString(key));
+        case PlayerPrefsType::FLOAT:
+            if (!PlayerPrefs::HasKeyOfType(key, PlayerPrefs::Entry::Type::Float)) return std::nullopt;
+            return SavedPlayerPrefsData::Float(key, PlayerPrefs::GetFloat(key));
+    }
+    return std::nullopt;
+}
+
 constexpr const char* kSaveSucceeded = "Game was Updated Successfully";
 constexpr const char* kSaveFailed = "Save game data failed with error:";
 constexpr const char* kReadFailed = "Saved game reading failed with error: ";
@@ -243,6 +261,10 @@ void SavedGameManager::WriteSavedGame() {
 
     gameSave.RestoreByPlayerPrefs();
     std::string bytes = gameSave.ToJson();  // captured now, before any re-opening
+    // The store now holds all this record carries; whatever it gains later is newer. Taken
+    // at the capture, not at the commit: a save that lands between the two already
+    // holds more than the record.
+    RecordSynced(gameSave.version);
 
     if (selectedSavedGame->isOpen()) {
         CommitBytes(std::move(bytes));
@@ -336,10 +358,34 @@ void SavedGameManager::OnSavedGameRead(const std::string& error, const std::opti
         gameLoadedResultEndCallback.Invoke(kNoData, false);
         return;
     }
+    // A record this device wrote, or one as old, is the store's own past: the store
+    // holds all of it and what came after, such as the run a kill caught between its
+    // save and its cloud write.
+    const bool recordIsNewer = decoded->version > SyncedVersion();
     gameSave.Clear();  // the mirror keeps its own version
-    for (const SavedPlayerPrefsData& d : decoded->saved_gamedatas) gameSave.Add(d);
+    for (const SavedPlayerPrefsData& d : decoded->saved_gamedatas)
+        gameSave.Add(MergeEntry(MergeRuleFor(d.key), d, DeviceValue(d.type, d.key), recordIsNewer));
     gameSave.Sync();
+    RecordSynced(decoded->version);
     gameLoadedResultEndCallback.Invoke(kReadSucceeded, true);
+}
+
+// ---- Synced version --------------------------------------------------------------------
+
+double SavedGameManager::SyncedVersion() {
+    const std::string text = PlayerPrefs::GetString(kSyncedVersionKey, "");
+    double version = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), version);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || std::isnan(version))
+        return -std::numeric_limits<double>::infinity();
+    return version;
+}
+
+void SavedGameManager::RecordSynced(double version) {
+    if (!std::isfinite(version) || version <= SyncedVersion()) return;
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, version);  // shortest text that reads back exactly
+    if (ec == std::errc()) PlayerPrefs::SetString(kSyncedVersionKey, std::string_view(text, end - text));
 }
 
 // ---- Deleting ----------------------------------------------------------------------------

@@ -82,8 +82,18 @@ public:
     // The record's time stamp: seconds since 1970-01-01 08:00:00 UTC.
     static double CurrentTimestamp();
 
-    // The end of a cloud read: an error text, or the bytes (nullopt: none stored).
+    // The end of a cloud read: an error text, or the bytes (nullopt: none stored). The
+    // record is merged into the store value by value (ProgressMerge.h), never lowering
+    // what the player completed; where age decides, the record counts as newer only
+    // when its version is later than SyncedVersion.
     void OnSavedGameRead(const std::string& error, const std::optional<SavedGameBytes>& data);
+
+    // The latest version of a record this device's store holds everything of: one it
+    // wrote (every later save only adds to what it carried) or one it loaded. Kept in
+    // the stored preferences under kSyncedVersionKey, outside the mirror: it describes
+    // this device and never travels. -infinity when none was written or loaded yet.
+    static constexpr const char* kSyncedVersionKey = "SAVED_GAME_SYNCED_VERSION";
+    static double SyncedVersion();
 
 protected:
     void Awake() override;
@@ -95,6 +105,7 @@ private:
     void DoOpenSavedGame(const std::string& name, OpenDone done);
     void CommitBytes(std::string bytes);
     void ReadBytes();
+    static void RecordSynced(double version);  // not flushed: the next save carries it
 
     static inline SingleInstance<SavedGameManager> instance_;
 };

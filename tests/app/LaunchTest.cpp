@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <regex>
 
 #include "Launch.h"
 #include "content/CharacterCatalogue.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "progression/SavedGameData.h"
 #include "support/TempFolder.h"
 #include "world/MapCatalogue.h"
 #include "world/MapChoice.h"
@@ -45,6 +47,19 @@ int StoredBest(const std::filesystem::path& dataDir) {
     return best;
 }
 
+// Best score and coins stored in the data folder, and whether its cloud copy was loaded once.
+struct Progress {
+    int best = -1, coins = -1;
+    bool loaded = false;
+};
+Progress StoredProgress(const std::filesystem::path& dataDir) {
+    PlayerPrefs::SetFolder(dataDir.string());
+    Progress p{PlayerPrefs::GetInt("HIGHSCORE", -1), PlayerPrefs::GetInt("VELTA_COINS", -1),
+               PlayerPrefs::HasKey("NEED_UPDATE_LOAD_SAVED_GAME_KEY")};
+    PlayerPrefs::ResetForTests();
+    return p;
+}
+
 std::vector<std::string> BotArgs(const TempFolder& dir, int runs, int seed) {
     return {"--headless", "--bot", "--runs", std::to_string(runs), "--seed", std::to_string(seed), "--data-dir",
             dir.str()};
@@ -66,6 +81,29 @@ TEST(Launch, TheLastRunOfEveryBotLaunchIsSaved) {
         EXPECT_EQ(StoredBest(dir.path()), *std::max_element(all.begin(), all.end())) << f.output;
     }
     ASSERT_GT(*std::max_element(all.begin(), all.end()), 0) << "the seeds must score something";
+}
+
+// A bot launch ends with its last run, before the game-over screen that writes the cloud
+// copy: the copy is a run behind the store, as after a kill in that window. The next start
+// loads the copy once after installation, and must keep the run the copy lacks.
+TEST(Launch, TheCloudLoadAtTheNextStartKeepsARunTheCloudCopyLacks) {
+    TempFolder dir;
+    Finished bot = RunGame(BotArgs(dir, 2, 2));
+    ASSERT_EQ(bot.exitCode, 0) << bot.output;
+    const Progress saved = StoredProgress(dir.path());
+    ASSERT_FALSE(saved.loaded) << "no cloud copy existed at the bot's sign-in";
+    std::optional<SavedGameData> record = SavedGameData::FromJson(ReadText(dir.path() / "cloud" / "Zorvik.save"));
+    ASSERT_TRUE(record) << bot.output;
+    const SavedPlayerPrefsData* recordCoins = record->Get(PlayerPrefsType::INT, "VELTA_COINS");
+    ASSERT_TRUE(recordCoins);
+    ASSERT_NE(recordCoins->value01, saved.coins) << "the cloud copy must lack the last run for this to show anything";
+
+    Finished start = RunGame({"--headless", "--frames", "600", "--data-dir", dir.str()});
+    ASSERT_EQ(start.exitCode, 0) << start.output;
+    const Progress after = StoredProgress(dir.path());
+    EXPECT_TRUE(after.loaded) << "the start did not load the cloud copy: " << start.output;
+    EXPECT_EQ(after.best, saved.best);
+    EXPECT_EQ(after.coins, saved.coins);
 }
 
 TEST(Launch, SigtermEndsTheGameThroughTheQuitPathWhichSaves) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "platform/services/SavedGames.h"
 #include "platform/ui/NativeAlert.h"
 #include "platform/ui/Text.h"
+#include "progression/SavedGameData.h"
+#include "progression/SavedGameManager.h"
+#include "support/TempFolder.h"
 #include "ui/Pause.h"
 #include "ui/UIManager.h"
 #include "ui/screens/GameOverScreen.h"
@@ -216,9 +221,15 @@ TEST_F(Panels, ACloudLoadRestoresTheItemStock) {
     ASSERT_TRUE(RunUntil([&] { return ui().messageShown() == "Game was Updated Successfully."; }));
     ui().OnHideSavedGameResultMsbbox();
 
-    // The device's copy moves on; the cloud keeps 4 shields and 2 magnets.
+    // The device's copy moves on; the cloud keeps 4 shields and 2 magnets, and that copy
+    // is then written again by another device, later: newer than anything this one holds.
     items.AddItem(ItemType::Shield, -4);
     items.AddItem(ItemType::Magnet, 5);
+    const std::filesystem::path cloudFile = dataDir / "cloud" / "Zorvik.save";
+    std::optional<SavedGameData> record = SavedGameData::FromJson(ReadText(cloudFile));
+    ASSERT_TRUE(record);
+    record->version = SavedGameManager::Instance()->gameSave.version + 60;
+    WriteText(cloudFile, record->ToJson());
     toldShields = -1;
     ItemManager::ItemUpdated.Add(&RecordStock);
     ui().OnLoadedGame();

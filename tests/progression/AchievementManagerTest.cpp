@@ -182,13 +182,17 @@ TEST_F(AchievementTest, StatesTravelThroughTheCloudCopyAndComeBackOnRestore) {
     m.SaveAchievementState(false);
     manager->WriteSavedGame();
     Settle();
-    m.AddAchievementProgress("P", 5, false, false);
-    m.SaveAchievementState(true);
+    std::optional<SavedGameData> record = SavedGameData::FromJson(ReadText(cloudFile()));
+    ASSERT_TRUE(record && record->Has(PlayerPrefsType::STRING, "AchievementState_0"));
+    // Another device loaded that copy, got further, and wrote its own later.
+    record->SetString("AchievementState_0", AchievementState{7, 0, false}.ToJson());
+    record->version = manager->gameSave.version + 60;
+    WriteText(cloudFile(), record->ToJson());
     manager->ReadSavedGame();
     Settle();
-    EXPECT_FLOAT_EQ(m.States[0].Progress, 9) << "the store does not reload the manager itself";
+    EXPECT_FLOAT_EQ(m.States[0].Progress, 4) << "the store does not reload the manager itself";
     m.Restore();
-    EXPECT_FLOAT_EQ(m.States[0].Progress, 4);
+    EXPECT_FLOAT_EQ(m.States[0].Progress, 7);
 }
 
 TEST_F(AchievementTest, AStoredStateThatDoesNotParseStartsFreshWithOneWarning) {

@@ -282,6 +282,11 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 
 bool PlayerPrefs::HasKey(std::string_view key) { return Find(key) != nullptr; }
 
+bool PlayerPrefs::HasKeyOfType(std::string_view key, Entry::Type type) {
+    const Entry* e = Find(key);
+    return e && e->type == type;
+}
+
 void PlayerPrefs::DeleteKey(std::string_view key) {
     Store& s = Loaded();
     if (auto it = s.values.find(key); it != s.values.end()) {

@@ -64,6 +64,9 @@ public:
         float floatValue = 0;
         std::string stringValue;
     };
+    // Whether the key holds a value of this type (HasKey answers for any type).
+    static bool HasKeyOfType(std::string_view key, Entry::Type type);
+
     static std::string Encode(const std::vector<Entry>& entries);
     // False, with `error` filled, when the text is not a whole prefs file.
     [[nodiscard]] static bool Decode(std::string_view text, std::vector<Entry>& out, std::string& error);
