@@ -46,7 +46,7 @@ void AdDisplayer::Awake() {
     if (!instance_.Claim(*this)) return;  // a duplicate on its way out
     // The count lives for the app's life, which starts with its live instance.
     gameCount = 0;
-    choice_ = Random::Stream(kNetworkChoiceSalt);
+    networkDraws = Random::Stream(kNetworkChoiceSalt);
     Advertising::Configure(adSettings);
 }
 
@@ -195,9 +195,9 @@ AdNetwork AdDisplayer::ChooseNetwork(bool rewarded) {
             if (n != AdNetwork::AdMob) others.push_back(n);
         if (!others.empty()) {
             const int count = static_cast<int>(others.size());
-            int drawn = choice_.Range(0, count);
+            int drawn = networkDraws.Range(0, count);
             // Compares a list position with a network id, as it always has: one extra draw.
-            if (drawn == static_cast<int>(previous)) drawn = choice_.Range(0, count);
+            if (drawn == static_cast<int>(previous)) drawn = networkDraws.Range(0, count);
             AdNetwork n = others[static_cast<std::size_t>(drawn)];
             if (n == AdNetwork::OvadoAds && !underCap) n = AdNetwork::TapJoy;
             choice = IsReady(rewarded, n) ? n : AdNetwork::None;

@@ -48,6 +48,11 @@ public:
     RewardedAdNetwork PrevRewarededType = RewardedAdNetwork::None;
     // The ad services' networks (fill rates, load times) and show lengths.
     AdSettings adSettings;
+    // The draws of the network choice, a stream of their own from the launch's seed when
+    // the displayer wakes. Which network shows an ad changes nothing in play, so the
+    // choice never takes numbers from the game's source: a seeded run plays the same
+    // whether ads showed before it or not.
+    RandomStream networkDraws{0};
 
     ShowRewardedPlayStartCallback showRewardedPlayStartCallback() const { return playStartCallback_; }
     void setShowRewardedPlayStartCallback(ShowRewardedPlayStartCallback callback) { playStartCallback_ = callback; }
@@ -109,10 +114,6 @@ private:
     static void AddWatchAdsProgress();
 
     ShowRewardedPlayStartCallback playStartCallback_ = nullptr;
-    // The draws of the network choice. Which network shows an ad changes nothing in play,
-    // so it never takes numbers from the game's source: a seeded run plays the same
-    // whether ads showed before it or not.
-    RandomStream choice_{0};
     static inline SingleInstance<AdDisplayer> instance_;
 };
 
