@@ -77,33 +77,39 @@ std::shared_ptr<const AnimatorController> PlayerAnimator() {
     return controller;
 }
 
-// The timed rewards, coupons, ads and purchases, configured from content/. Each
-// takes its fields before it wakes, as a scene's values would be.
+// An object whose components take their fields before they wake, as a scene's values
+// would be: `configure` adds and fills them on the object while it is inactive.
+template <class Configure>
+void CreateConfigured(const char* name, Configure configure) {
+    GameObject& object = GameObject::Create(name);
+    object.SetActive(false);
+    configure(object);
+    object.SetActive(true);
+}
+
+// The timed rewards, coupons, ads and purchases, configured from content/.
 void BuildEconomyObjects() {
     GameObject::Create("PremiumFeatures").AddComponent<PremiumFeatures>();
     GameObject::Create("GameRewardController").AddComponent<GameRewardController>();
     GameObject::Create("DailyRewardTimer").AddComponent<DailyRewardTimer>();
     GameObject::Create("CouponManager").AddComponent<CouponManager>().coupons = EconomyContent::coupons();
 
-    const AdSchedule& schedule = EconomyContent::ads();
-    GameObject& adsObj = GameObject::Create("AdDisplayer");
-    adsObj.SetActive(false);
-    auto& ads = adsObj.AddComponent<AdDisplayer>();
-    ads.adSettings = schedule.settings;
-    ads.interstitialMediations = schedule.interstitialMediations;
-    ads.rewardMediations = schedule.rewardMediations;
-    ads.ForceInterstitialType = schedule.forceInterstitial;
-    ads.ForceRewarededType = schedule.forceRewarded;
-    adsObj.SetActive(true);
-
-    const StoreProducts& products = EconomyContent::store();
-    GameObject& purchaserObj = GameObject::Create("InAppPurchaser");
-    purchaserObj.SetActive(false);
-    auto& purchaser = purchaserObj.AddComponent<InAppPurchaser>();
-    purchaser.coinPacks = products.coinPacks;
-    purchaser.removeAdsProductName = products.removeAdsProductName;
-    purchaser.removeAdsPriceString = products.removeAdsPriceString;
-    purchaserObj.SetActive(true);
+    CreateConfigured("AdDisplayer", [](GameObject& object) {
+        const AdSchedule& schedule = EconomyContent::ads();
+        auto& ads = object.AddComponent<AdDisplayer>();
+        ads.adSettings = schedule.settings;
+        ads.interstitialMediations = schedule.interstitialMediations;
+        ads.rewardMediations = schedule.rewardMediations;
+        ads.ForceInterstitialType = schedule.forceInterstitial;
+        ads.ForceRewarededType = schedule.forceRewarded;
+    });
+    CreateConfigured("InAppPurchaser", [](GameObject& object) {
+        const StoreProducts& products = EconomyContent::store();
+        auto& purchaser = object.AddComponent<InAppPurchaser>();
+        purchaser.coinPacks = products.coinPacks;
+        purchaser.removeAdsProductName = products.removeAdsProductName;
+        purchaser.removeAdsPriceString = products.removeAdsPriceString;
+    });
 }
 
 }  // namespace
@@ -124,30 +130,27 @@ void BuildAppObjects() {
     GameObject::Create("ScoreReporter").AddComponent<ScoreReporter>();
     GameObject::Create("UserProfileManager").AddComponent<UserProfileManager>();
     // The characters wake before the achievements, which count their unlocks.
-    GameObject& charactersObj = GameObject::Create("CharacterManager");
-    charactersObj.SetActive(false);
-    charactersObj.AddComponent<CharacterManager>().chars = GameContent::Characters();
-    charactersObj.SetActive(true);
+    CreateConfigured("CharacterManager", [](GameObject& object) {
+        object.AddComponent<CharacterManager>().chars = GameContent::Characters();
+    });
     // The achievement manager wakes with its definitions: it reads their states then.
-    GameObject& achievementObj = GameObject::Create("AchievementManager");
-    achievementObj.SetActive(false);
-    achievementObj.AddComponent<AudioSource>();
-    auto& achievements = achievementObj.AddComponent<AchievementManager>();
-    achievements.ApplySettings(GameContent::achievements().settings);
-    achievements.AchievementList = GameContent::achievements().items;
-    achievementObj.AddComponent<AchievementTracker>();
-    achievementObj.SetActive(true);
+    CreateConfigured("AchievementManager", [](GameObject& object) {
+        object.AddComponent<AudioSource>();
+        auto& achievements = object.AddComponent<AchievementManager>();
+        achievements.ApplySettings(GameContent::achievements().settings);
+        achievements.AchievementList = GameContent::achievements().items;
+        object.AddComponent<AchievementTracker>();
+    });
     BuildEconomyObjects();
     // The item manager wakes with its templates: it sorts the decorations by kind then.
-    GameObject& itemObj = GameObject::Create("ItemManager");
-    itemObj.SetActive(false);
-    auto& items = itemObj.AddComponent<ItemManager>();
-    for (const std::string& name : GameContent::ItemTemplateNames())
-        if (GameObject* t = World::Current().FindTemplate(name)) items.items.emplace_back(*t);
-    for (const std::string& name : GameContent::DecoTemplateNames())
-        if (GameObject* t = World::Current().FindTemplate(name)) items.decos.emplace_back(*t);
-    BuildDecoMarkers(items);
-    itemObj.SetActive(true);
+    CreateConfigured("ItemManager", [](GameObject& object) {
+        auto& items = object.AddComponent<ItemManager>();
+        for (const std::string& name : GameContent::ItemTemplateNames())
+            if (GameObject* t = World::Current().FindTemplate(name)) items.items.emplace_back(*t);
+        for (const std::string& name : GameContent::DecoTemplateNames())
+            if (GameObject* t = World::Current().FindTemplate(name)) items.decos.emplace_back(*t);
+        BuildDecoMarkers(items);
+    });
 }
 
 namespace {

@@ -316,6 +316,11 @@ void GameManager::OnSceneUnloading() {
         if (auto* pc = o->GetComponent<PlaneController>()) planes.push_back(pc);
         if (auto* sc = o->GetComponent<SpawnerController>()) rows.push_back(sc);
     }
+    // The pools are filled in the order the planes and rows were made: the scene's own
+    // order changes with every object made or destroyed in it (a house ad's model, a
+    // popup's), and the next runs draw from the pools by position.
+    std::sort(planes.begin(), planes.end(), MadeEarlier{});
+    std::sort(rows.begin(), rows.end(), MadeEarlier{});
     PoolHolder& holder = PoolHolder::Get();
     pooledPlanesMap_ = levelManager ? levelManager->currentMapType : MapType::Max;
     // Every plane the field showed is kept, beyond the pool's size: the next run's field

@@ -10,6 +10,8 @@ namespace zorvik {
 void LightingFlicker::Start() {
     _light = GetComponent<Light>();
     _source = GetComponent<AudioSource>();
+    // Each light its own stream, so two storms in one scene do not flash together.
+    pauses_ = Random::Stream(0x464C4153ull ^ static_cast<std::uint64_t>(GetInstanceID()));  // "FLAS"
     StartCoroutine(CRStrike(), "CRStrike");
 }
 
@@ -19,7 +21,7 @@ void LightingFlicker::SetIntensity(float intensity) {
 
 Routine LightingFlicker::CRStrike() {
     for (;;) {
-        co_await WaitForSeconds(Random::Range(0, kMaxFirstPause));
+        co_await WaitForSeconds(pauses_.Range(0, kMaxFirstPause));
         if (AudioSource* s = _source.Get()) s->Play();
         if (Light* l = _light.Get()) l->SetEnabled(true);
         SetIntensity(kFlashIntensity);
@@ -29,7 +31,7 @@ Routine LightingFlicker::CRStrike() {
         SetIntensity(kAfterglowIntensity);
         co_await WaitForSeconds(0.2);
         SetIntensity(0);
-        co_await WaitForSeconds(Random::Range(StartRandom, EndRandom));
+        co_await WaitForSeconds(pauses_.Range(StartRandom, EndRandom));
         if (Light* l = _light.Get()) l->SetEnabled(false);
     }
 }

@@ -5,6 +5,7 @@
 // [StartRandom, EndRandom], switches off and starts over.
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 
 namespace zorvik {
@@ -30,6 +31,9 @@ protected:
 private:
     Routine CRStrike();
     void SetIntensity(float intensity);
+
+    // Its own draws: a flash changes nothing in play, so it never moves the game's source.
+    RandomStream pauses_{0};
 };
 
 }  // namespace zorvik

@@ -37,6 +37,10 @@
 
 namespace zorvik {
 
+namespace {
+constexpr std::uint64_t kVoicesSalt = 0x564F4943;  // "VOIC"
+}  // namespace
+
 PlayerController::PlayerController() { Expose("OnAnimationEnd", &PlayerController::OnAnimationEnd); }
 
 GameState PlayerController::State() const { return gameManager ? gameManager->gameState() : GameState::Prepare; }
@@ -53,6 +57,7 @@ void PlayerController::OnDisable() {
 }
 
 void PlayerController::Start() {
+    voices_ = Random::Stream(kVoicesSalt + static_cast<std::uint64_t>(GameManager::GameCount()));  // each run its own
     rigidBody = GetComponent<Rigidbody>();
     animator = GetComponent<Animator>();
     if (rigidBody) rigidBody->SetIsKinematic(true);
@@ -116,8 +121,7 @@ void PlayerController::PlayJumpSound(std::vector<SoundManager::Sound>& sounds, S
         sound->PlaySound(fallback, true, 1);
         return;
     }
-    // One entry needs no draw, which keeps a seeded run's random sequence as it was.
-    std::size_t pick = sounds.size() > 1 ? static_cast<std::size_t>(Random::Range(0, static_cast<int>(sounds.size()))) : 0;
+    std::size_t pick = sounds.size() > 1 ? static_cast<std::size_t>(voices_.Range(0, static_cast<int>(sounds.size()))) : 0;
     SoundManager::Sound& s = sounds[pick];
     sound->PlaySound(s, false, s.volume);
 }

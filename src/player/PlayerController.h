@@ -10,6 +10,7 @@
 #include "flow/GameState.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
+#include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/kit/SoundManager.h"
 #include "platform/math/Vector.h"
@@ -163,6 +164,9 @@ private:
     bool TapAccepted() const;
     // A random entry of `sounds` at its own volume, or `fallback` auto-scaled when there is none.
     void PlayJumpSound(std::vector<SoundManager::Sound>& sounds, SoundManager::Sound& fallback);
+    // The draws of the jump voices: a sound changes nothing in play, so the character
+    // chosen (and how many voices it has) never moves the game's own random source.
+    RandomStream voices_{0};
     void ForwardJump();
     void CheckFall();
     void AfterDeathFall();

@@ -50,6 +50,9 @@ public:
     std::vector<TransitionValue> additional_transitions;
     std::string displayName;  // as the character screen shows it; the name when empty
 
+    // The name the screens show: the display name, or the name when it has none.
+    const std::string& shownName() const { return displayName.empty() ? characterName : displayName; }
+
     // The stored key of a character name: the name in upper case.
     static std::string UnlockKey(std::string_view name);
     static bool IsUnlocked(std::string_view name);

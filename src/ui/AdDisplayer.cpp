@@ -21,6 +21,8 @@
 namespace zorvik {
 namespace {
 
+constexpr std::uint64_t kNetworkChoiceSalt = 0x4144534E;  // "ADSN"
+
 // A day's count of shows; a damaged or edited file's negative count would let
 // more ads through, a huge one is only a cap reached.
 int LoadCount(const char* key) {
@@ -44,6 +46,7 @@ void AdDisplayer::Awake() {
     if (!instance_.Claim(*this)) return;  // a duplicate on its way out
     // The count lives for the app's life, which starts with its live instance.
     gameCount = 0;
+    networkDraws = Random::Stream(kNetworkChoiceSalt);
     Advertising::Configure(adSettings);
 }
 
@@ -192,9 +195,9 @@ AdNetwork AdDisplayer::ChooseNetwork(bool rewarded) {
             if (n != AdNetwork::AdMob) others.push_back(n);
         if (!others.empty()) {
             const int count = static_cast<int>(others.size());
-            int drawn = Random::Range(0, count);
+            int drawn = networkDraws.Range(0, count);
             // Compares a list position with a network id, as it always has: one extra draw.
-            if (drawn == static_cast<int>(previous)) drawn = Random::Range(0, count);
+            if (drawn == static_cast<int>(previous)) drawn = networkDraws.Range(0, count);
             AdNetwork n = others[static_cast<std::size_t>(drawn)];
             if (n == AdNetwork::OvadoAds && !underCap) n = AdNetwork::TapJoy;
             choice = IsReady(rewarded, n) ? n : AdNetwork::None;

@@ -17,6 +17,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Event.h"
+#include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SingleInstance.h"
 #include "platform/services/Advertising.h"
@@ -47,6 +48,11 @@ public:
     RewardedAdNetwork PrevRewarededType = RewardedAdNetwork::None;
     // The ad services' networks (fill rates, load times) and show lengths.
     AdSettings adSettings;
+    // The draws of the network choice, a stream of their own from the launch's seed when
+    // the displayer wakes. Which network shows an ad changes nothing in play, so the
+    // choice never takes numbers from the game's source: a seeded run plays the same
+    // whether ads showed before it or not.
+    RandomStream networkDraws{0};
 
     ShowRewardedPlayStartCallback showRewardedPlayStartCallback() const { return playStartCallback_; }
     void setShowRewardedPlayStartCallback(ShowRewardedPlayStartCallback callback) { playStartCallback_ = callback; }

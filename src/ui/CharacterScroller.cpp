@@ -211,7 +211,7 @@ void CharacterScroller::RefreshCentred(bool force) {
             Show(*o, false);
         return;
     }
-    if (Text* t = nameText.Get()) t->SetText(c->displayName.empty() ? c->characterName : c->displayName);
+    if (Text* t = nameText.Get()) t->SetText(c->shownName());
     bool free = unlocked || c->isFree;
     Show(readyLabel, free);
     Show(achievementMarker, !free && c->OnlyInAchievement);

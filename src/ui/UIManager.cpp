@@ -460,20 +460,12 @@ void UIManager::OnWaitContinue() {
 
 // ---- Cloud saved game and sign-in -------------------------------------------------
 
-void UIManager::OnGooglePlayLoginSuccess() {
-    if (cloudSave) cloudSave->OnGooglePlayLoginSuccess();
-}
-
 void UIManager::OnGooglePlayLogin() {
     if (cloudSave) cloudSave->OnGooglePlayLogin();
 }
 
 void UIManager::RequestSavedGameOpen(SavedGameRequestType type, bool with_popup, GameSavedCompleteCallback callback) {
     if (cloudSave) cloudSave->RequestSavedGameOpen(type, with_popup, callback);
-}
-
-void UIManager::RequestSavedGameRead(bool with_popup, GameSavedCompleteCallback callback) {
-    if (cloudSave) cloudSave->RequestSavedGameRead(with_popup, callback);
 }
 
 void UIManager::RequestSavedGameSave(bool with_popup, GameSavedCompleteCallback callback) {
@@ -488,27 +480,6 @@ void UIManager::OnSavedGame() {
     if (cloudSave) cloudSave->OnSavedGame();
 }
 
-void UIManager::SavedGameLoadedSuccess() {
-    if (cloudSave) cloudSave->SavedGameLoadedSuccess();
-}
-
-void UIManager::SavedGameSavedSuccess() {
-    if (cloudSave) cloudSave->SavedGameSavedSuccess();
-}
-
-void UIManager::WaitSavedGameUIShow() {
-    if (cloudSave) cloudSave->WaitSavedGameUIShow();
-}
-
-void UIManager::WaitSavedGameUIHide() {
-    if (cloudSave) cloudSave->WaitSavedGameUIHide();
-}
-
-void UIManager::OnHideSavedGameResultMsbbox() {
-    if (messageBox) messageBox->OnHideSavedGameResultMsbbox();
-}
-
-bool UIManager::startWaitSavedGame() const { return cloudSave && cloudSave->startWaitSavedGame(); }
 
 std::string_view UIManager::messageShown() const { return messageBox ? messageBox->messageShown() : std::string_view{}; }
 

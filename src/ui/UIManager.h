@@ -197,19 +197,13 @@ public:
     void OnWaitContinue();
 
     // ---- Cloud saved game and sign-in ----
-    void OnGooglePlayLoginSuccess();
+    // What the settings panel's buttons and the coupon dialog ask for; the rest of the
+    // cloud saved game's flow (sign-in, results, the waiting cover) is cloudSave's own.
     void OnGooglePlayLogin();
     void RequestSavedGameOpen(SavedGameRequestType type, bool with_popup, GameSavedCompleteCallback callback);
-    void RequestSavedGameRead(bool with_popup, GameSavedCompleteCallback callback);
     void RequestSavedGameSave(bool with_popup, GameSavedCompleteCallback callback);
     void OnLoadedGame();
     void OnSavedGame();
-    void SavedGameLoadedSuccess();
-    void SavedGameSavedSuccess();
-    void WaitSavedGameUIShow();
-    void WaitSavedGameUIHide();
-    void OnHideSavedGameResultMsbbox();
-    bool startWaitSavedGame() const;
 
     // The message box's text when it is shown, else empty.
     std::string_view messageShown() const;

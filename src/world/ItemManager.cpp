@@ -127,6 +127,7 @@ void ItemManager::OnSceneUnloading() {
     std::vector<GameObject*> bursts;
     for (const auto& o : World::Current().activeScene().objects())
         if (!o->isBeingDestroyed() && o->GetComponent<BurstLife>()) bursts.push_back(o.get());
+    std::sort(bursts.begin(), bursts.end(), MadeEarlier{});  // not the scene's order, which any object shuffles
     PoolHolder& holder = PoolHolder::Get();
     for (GameObject* burst : bursts) {
         Ref<GameObject> ref(*burst);

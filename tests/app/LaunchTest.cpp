@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "Launch.h"
+#include "content/CharacterCatalogue.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "progression/SavedGameData.h"
 #include "support/TempFolder.h"
@@ -27,6 +28,15 @@ std::vector<int> Scores(const std::string& output) {
     for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
         scores.push_back(std::stoi((*it)[1]));
     return scores;
+}
+
+// The "run N: ..." lines.
+std::vector<std::string> RunLines(const std::string& output) {
+    std::vector<std::string> lines;
+    static const std::regex line(R"(run \d+: [^\n]*)");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+        lines.push_back(it->str());
+    return lines;
 }
 
 // The best score stored in the data folder, as the next launch will read it.
@@ -199,4 +209,32 @@ TEST(Launch, ABotLaunchOnTheFolderThatOnceLockedPlaysAllItsRuns) {
     Finished f = RunGame(args);
     EXPECT_EQ(f.exitCode, 0) << f.output;
     EXPECT_EQ(Scores(f.output).size(), 20u) << f.output;
+}
+
+// Between runs the house ad takes turns among the maps not opened yet and the
+// characters not bought yet, showing a character's model; with every character coins can buy bought
+// beforehand it shows maps alone. What an ad shows changes nothing in play, so the
+// seeded runs are the same.
+TEST(Launch, ASeededBotLaunchPlaysTheSameRunsWhateverTheHouseAdShows) {
+    auto catalogue = CharacterCatalogue::Load(std::string(ZORVIK_CONTENT_DIR) + "/characters.json");
+    ASSERT_TRUE(catalogue);
+    std::vector<std::string> lines[2];
+    for (int bought = 0; bought < 2; ++bought) {
+        TempFolder dir;
+        if (bought) {
+            PlayerPrefs::SetFolder(dir.str());
+            for (const CharacterCategorySpec& category : *catalogue)
+                for (const CharacterSpec& c : category.characters)
+                    if (!c.isFree && !c.OnlyInAchievement && c.price > 0) PlayerPrefs::SetInt(c.name, 1);  // its unlock key
+            ASSERT_TRUE(PlayerPrefs::Save());
+            PlayerPrefs::ResetForTests();
+        }
+        std::vector<std::string> args = BotArgs(dir, 10, 7);
+        args.insert(args.end(), {"--map", "GlassWind"});
+        Finished f = RunGame(args);
+        ASSERT_EQ(f.exitCode, 0) << f.output;
+        lines[bought] = RunLines(f.output);
+    }
+    ASSERT_EQ(lines[0].size(), 10u);
+    EXPECT_EQ(lines[0], lines[1]);
 }

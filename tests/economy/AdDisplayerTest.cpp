@@ -126,17 +126,21 @@ TEST_F(AdScheduling, ADrawEqualToThePreviousValueIsDrawnOnceMore) {
     const N others[] = {N::OvadoAds, N::TapJoy};
     int redraws = 0;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-        Random::InitState(seed);
-        int expected = Random::Range(0, 2);
+        RandomStream draws(seed);
+        int expected = draws.Range(0, 2);
         if (expected == 0) {  // None, the previous value, is 0
-            expected = Random::Range(0, 2);
+            expected = draws.Range(0, 2);
             ++redraws;
         }
-        const std::uint32_t after = Random::NextUInt();
+        const std::uint32_t after = draws.NextUInt();
+        ads->networkDraws = RandomStream(seed);
+        Random::InitState(seed);
+        const std::uint32_t gameFirst = Random::NextUInt();
         Random::InitState(seed);
         ads->PrevInterstitialType = N::None;
         EXPECT_EQ(ads->GetInterstitialMediation(), others[expected]) << seed;
-        EXPECT_EQ(Random::NextUInt(), after) << "exactly the draws expected, seed " << seed;
+        EXPECT_EQ(ads->networkDraws.NextUInt(), after) << "exactly the draws expected, seed " << seed;
+        EXPECT_EQ(Random::NextUInt(), gameFirst) << "the game's own source is left alone, seed " << seed;
     }
     EXPECT_GT(redraws, 5);
 }

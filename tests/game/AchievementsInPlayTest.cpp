@@ -4,7 +4,14 @@
 
 #include "MainSceneFixture.h"
 #include "flow/Bot.h"
+#include <algorithm>
+#include <set>
+
 #include "platform/kit/RewardPopup.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Model3DImage.h"
+#include "progression/Character.h"
+#include "ui/screens/AchieveCompleteUI.h"
 #include "platform/ui/CanvasRenderList.h"
 #include "platform/ui/Graphic.h"
 #include "progression/AchievementKeys.h"
@@ -140,5 +147,50 @@ TEST_F(AchievementScreens, TheRewardAnnouncementsDrawOverTheAchievementCards) {
         EXPECT_FALSE(Shown(a.name));
         AchievementManager::Instance()->ResetAchievementState();
         Seconds(4);  // the cards have left
+    }
+}
+
+// Every character an achievement pays stands whole in the reward popup's plate, in
+// front of its camera, and fills most of the picture's height or width.
+TEST_F(AchievementScreens, EveryCharacterAnAchievementPaysStandsWholeAndLargeInTheRewardPopup) {
+    WaitUntilReady();
+    AchieveCompleteUI* popup = AchieveCompleteUI::Current();
+    ASSERT_NE(popup, nullptr);
+    Model3DImage* image = nullptr;
+    for (const Ref<AchieveSubCompleteUI>& sub : popup->subUI)
+        if (sub && sub->subtype == AchieveRewardSubType::CharacterAndCoin) image = sub->characterImage.Get();
+    ASSERT_NE(image, nullptr);
+    std::set<std::string> paid;
+    for (const AchievementInfromation& a : AchievementManager::Instance()->AchievementList)
+        if (!a.CharacterReward.empty()) paid.insert(Character::UnlockKey(a.CharacterReward));
+    ASSERT_FALSE(paid.empty());
+    for (const std::string& character : paid) {
+        SCOPED_TRACE(character);
+        popup->SetInfo(AchieveRewardSubType::CharacterAndCoin, "Key", 10, character);
+        Frames(4);  // the model comes two frames after the popup
+        ASSERT_NE(image->model(), nullptr);
+        Camera& camera = *image->stageCamera();
+        Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+        std::vector<MeshRenderer*> parts;
+        image->model()->GetComponentsInChildren(parts);
+        ASSERT_FALSE(parts.empty());
+        for (const MeshRenderer* part : parts) {
+            const Bounds b = part->bounds();
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 world{(corner & 1 ? b.max() : b.min()).x, (corner & 2 ? b.max() : b.min()).y,
+                                    (corner & 4 ? b.max() : b.min()).z};
+                const Vector3 v = camera.WorldToViewportPoint(world);
+                lo = Vector3::Min(lo, v);
+                hi = Vector3::Max(hi, v);
+            }
+        }
+        EXPECT_GT(lo.z, 0) << "the model stands in front of the camera";
+        EXPECT_GE(lo.x, 0);
+        EXPECT_LE(hi.x, 1);
+        EXPECT_GE(lo.y, 0);
+        EXPECT_LE(hi.y, 1);
+        EXPECT_GE(std::max(hi.y - lo.y, hi.x - lo.x), 0.5f) << "the figure fills its plate";
+        popup->OnOk();
+        Frame();
     }
 }

@@ -21,6 +21,7 @@
 #include "ui/screens/GameOverScreen.h"
 #include "ui/WaitContinueText.h"
 #include "world/ItemManager.h"
+#include "ui/screens/MessageBox.h"
 
 using namespace zorvik;
 using namespace zorvik::test;
@@ -219,7 +220,7 @@ TEST_F(Panels, ACloudLoadRestoresTheItemStock) {
     items.AddItem(ItemType::Magnet, 2 - items.MagnetCount());
     ui().OnSavedGame();
     ASSERT_TRUE(RunUntil([&] { return ui().messageShown() == "Game was Updated Successfully."; }));
-    ui().OnHideSavedGameResultMsbbox();
+    ui().messageBox->OnHideSavedGameResultMsbbox();
 
     // The device's copy moves on; the cloud keeps 4 shields and 2 magnets, and that copy
     // is then written again by another device, later: newer than anything this one holds.

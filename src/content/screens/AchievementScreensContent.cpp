@@ -177,6 +177,7 @@ void CharacterPlate(Transform* parent, AchieveSubCompleteUI& sub, float y) {
     Model3DImage& model = figure.AddComponent<Model3DImage>();
     model.textureWidth = model.textureHeight = 256;
     model.turnSpeed = 40;
+    model.fill = 0.85f;  // the plate is small: the figure stands tall in it, whatever its size
     sub.characterImage = model;
     sub.character_name = Label(&plate.transform(), "CharacterName", "", 44, kBottom, {0, 28}, {500, 60});
 }

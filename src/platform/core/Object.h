@@ -61,4 +61,11 @@ private:
     static std::int64_t nextInstanceId_;
 };
 
+// Orders objects by when they were made. A list gathered from a scene takes the scene's
+// order, which changes with every object made or destroyed anywhere in it; sorted so,
+// it stays the same whatever else came and went.
+struct MadeEarlier {
+    bool operator()(const Object* a, const Object* b) const { return a->GetInstanceID() < b->GetInstanceID(); }
+};
+
 }  // namespace zorvik

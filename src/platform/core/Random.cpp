@@ -46,6 +46,9 @@ int IntIn(int minInclusive, int maxExclusive, Next next) {
 RandomStream::RandomStream(std::uint64_t seed) { Seed(state_, increment_, seed); }
 std::uint32_t RandomStream::NextUInt() { return Step(state_, increment_); }
 float RandomStream::value() { return Unit(NextUInt()); }
+float RandomStream::Range(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * value();
+}
 int RandomStream::Range(int minInclusive, int maxExclusive) {
     return IntIn(minInclusive, maxExclusive, [this] { return NextUInt(); });
 }

@@ -3,9 +3,11 @@
 // Range(int, int) excludes the upper end.
 //
 // RandomStream is a source of its own, seeded from the launch's seed and a salt:
-// a part that draws only now and then (the map selector's deal) takes its numbers
-// there, so its draws leave the main sequence, and every seeded run that follows
-// it, exactly as they were; a seeded launch still deals the same.
+// a part that draws only now and then (the map selector's deal), or whose draws
+// change nothing in play (which ad network shows, which jump voice sounds, when a
+// light flickers), takes its numbers there, so its draws leave the main sequence,
+// and every seeded run that follows it, exactly as they were; a seeded launch still
+// deals the same.
 
 #include <cstdint>
 
@@ -15,6 +17,7 @@ class RandomStream {
 public:
     explicit RandomStream(std::uint64_t seed);
     float value();  // in [0, 1]
+    float Range(float minInclusive, float maxInclusive);
     int Range(int minInclusive, int maxExclusive);
     std::uint32_t NextUInt();
 

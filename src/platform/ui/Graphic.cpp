@@ -19,6 +19,15 @@ RectTransform* Graphic::rectTransform() const {
     return rt;
 }
 
+bool Graphic::RectQuad(UIQuad& q, const GraphicContext& ctx) const {
+    const RectTransform* rt = rectTransform();
+    if (!rt) return false;
+    q.rect = rt->worldRect();
+    q.color = drawColor(ctx);
+    ApplyClip(q, ctx);
+    return true;
+}
+
 void Graphic::OnAttached() {
     if (!RectTransform::Of(gameObject())) gameObject().AddComponent<RectTransform>();
 }

@@ -43,6 +43,13 @@ protected:
         q.clip = ctx.clip;
         q.clipped = ctx.clipped;
     }
+    // Sets `q` to cover the rectangle in the draw colour, clipped as `ctx` says; false
+    // when the graphic has no rectangle.
+    bool RectQuad(UIQuad& q, const GraphicContext& ctx) const;
+    // Adds `q` unless it is wholly transparent.
+    static void AddShown(UIMesh& mesh, const UIQuad& q) {
+        if (q.color.a > 0) mesh.Add(q);
+    }
 
     Color color_ = Color::white();
     Color tint_ = Color::white();

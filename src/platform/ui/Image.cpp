@@ -24,12 +24,8 @@ void Image::SetNativeSize() {
 }
 
 void Image::Populate(UIMesh& mesh, const GraphicContext& ctx) {
-    RectTransform* rt = rectTransform();
-    if (!rt) return;
     UIQuad q;
-    q.rect = rt->worldRect();
-    q.color = drawColor(ctx);
-    ApplyClip(q, ctx);
+    if (!RectQuad(q, ctx)) return;
     if (sprite_) {
         const Texture2D& t = *sprite_.texture;
         float tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
@@ -65,8 +61,7 @@ void Image::Populate(UIMesh& mesh, const GraphicContext& ctx) {
             q.clockwise = fillClockwise_;
         }
     }
-    if (q.color.a <= 0) return;
-    mesh.Add(q);
+    AddShown(mesh, q);
 }
 
 void RawImage::SetNativeSize() {
@@ -76,12 +71,8 @@ void RawImage::SetNativeSize() {
 }
 
 void RawImage::Populate(UIMesh& mesh, const GraphicContext& ctx) {
-    RectTransform* rt = rectTransform();
-    if (!rt) return;
     UIQuad q;
-    q.rect = rt->worldRect();
-    q.color = drawColor(ctx);
-    ApplyClip(q, ctx);
+    if (!RectQuad(q, ctx)) return;
     if (texture_) {
         q.texture = texture_.get();
         q.mode = QuadMode::Textured;
@@ -89,8 +80,7 @@ void RawImage::Populate(UIMesh& mesh, const GraphicContext& ctx) {
         // A render target's rows lie bottom first.
         if (texture_->isRenderTarget()) q.uv = {uvRect_.x, uvRect_.y + uvRect_.height, uvRect_.width, -uvRect_.height};
     }
-    if (q.color.a <= 0) return;
-    mesh.Add(q);
+    AddShown(mesh, q);
 }
 
 }  // namespace zorvik

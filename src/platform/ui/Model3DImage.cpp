@@ -50,7 +50,8 @@ Model3DImage::Model3DImage(const Model3DImage& other)
       textureWidth(other.textureWidth),
       textureHeight(other.textureHeight),
       background(other.background),
-      turnSpeed(other.turnSpeed) {}
+      turnSpeed(other.turnSpeed),
+      fill(other.fill) {}
 
 void Model3DImage::EnsureStage() {
     if (stage_) return;
@@ -83,16 +84,28 @@ void Model3DImage::LoadModel(const GameObject& original, Vector3 targetRotation,
     SetLayerRecursively(model, kStageLayer);
     model_ = model;
 
-    // Aim at the middle of what the model shows.
-    float top = -1e9f, bottom = 1e9f;
+    // Aim at the middle of what the model shows; `reach` is how far it stands out from
+    // its up axis, whichever way it turns.
+    float top = -1e9f, bottom = 1e9f, reach = 0;
     std::vector<MeshRenderer*> renderers;
     model.GetComponentsInChildren(renderers);
+    const Vector3 axis = model.transform().position();
     for (const MeshRenderer* r : renderers) {
         Bounds b = r->bounds();
         top = std::max(top, b.max().y);
         bottom = std::min(bottom, b.min().y);
+        for (float x : {b.min().x, b.max().x})
+            for (float z : {b.min().z, b.max().z}) reach = std::max(reach, std::hypot(x - axis.x, z - axis.z));
     }
     float middle = renderers.empty() ? 0.5f : (top + bottom) / 2 - stage.position().y;
+    if (fill > 0 && !renderers.empty()) {
+        // The nearest the camera may stand: the model's half height, and its reach across,
+        // each inside `fill` of the view, measured at the model's near side.
+        const float tanHalf = std::tan(fieldOfView * 0.5f * 3.14159265f / 180.0f);
+        const float aspect = static_cast<float>(std::max(textureWidth, 1)) / static_cast<float>(std::max(textureHeight, 1));
+        const float along = std::max((top - bottom) / 2 / (tanHalf * fill), reach / (tanHalf * aspect * fill));
+        distance = std::copysign(along + reach, distance == 0 ? -1.0f : distance);
+    }
     if (Camera* camera = camera_.Get()) {
         camera->fieldOfView = fieldOfView;
         camera->transform().SetLocalPosition({targetOffset.x, middle + targetOffset.y, distance});

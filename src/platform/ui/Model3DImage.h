@@ -8,6 +8,8 @@
 //
 // The camera stands `distance` along z from the model (negative: in front of a
 // model that faces -z), lifted to the model's middle and moved by `targetOffset`.
+// With `fill` set, the distance's sign keeps the side and the camera comes as near
+// as lets the model, turning about its up axis, fill that share of the picture.
 //
 // The target is drawn at about the size the picture shows on screen, in the
 // texture's proportions and at most `textureWidth` x `textureHeight`: a target
@@ -35,6 +37,11 @@ public:
     int textureHeight = 512;
     Color background{0, 0, 0, 0};  // clear: the UI behind shows
     float turnSpeed = 0;           // degrees a second about the model's up axis
+    // 0: the camera stands at the distance given. Otherwise the share of the picture's
+    // height or width (0 to 1) the model fills, whichever it reaches first, framed
+    // wherever it turns: for a small picture, where the distance set for a large
+    // stage would leave the model a speck in the middle.
+    float fill = 0;
 
     Model3DImage() = default;
     Model3DImage(const Model3DImage& other);

@@ -22,10 +22,10 @@ void AchieveSubCompleteUI::UpdateInfo(std::string_view unlock_key, int reward, s
     // The key, not the display name: the popup's line reads "UnLock <key>".
     if (Text* t = achieve_name.Get()) t->SetText("UnLock <color=yellow>" + std::string(unlock_key) + "</color>");
     if (Text* t = character_name.Get()) {
-        // The catalogue's own spelling reads better than the upper-case unlock key.
+        // As the character screen names it ("GOLDEN CUBE"), not by the upper-case unlock key.
         const CharacterManager* catalogue = CharacterManager::Instance();
         const Character* c = catalogue ? CharacterOf(catalogue->GetCharacterPrefabByCharacterName(character)) : nullptr;
-        t->SetText(c ? std::string_view(c->characterName) : character);
+        t->SetText(c ? std::string_view(c->shownName()) : character);
     }
     if (Model3DImage* image = characterImage.Get()) {
         if (RawImage* raw = image->GetComponent<RawImage>()) raw->SetColor({1, 1, 1, 0});

@@ -34,9 +34,6 @@ struct Showcase {
 
 const Character* CharacterIn(const Showcase& s) { return s.character ? s.character->GetComponent<Character>() : nullptr; }
 
-// As the character screen names it ("GIFT BOX").
-const std::string& CharacterTitle(const Character& c) { return c.displayName.empty() ? c.characterName : c.displayName; }
-
 constexpr float kFigureCloser = 0.55f;
 
 // The maps not opened yet, in catalogue order, taking turns with the characters that
@@ -108,7 +105,7 @@ void HouseAdScreen::ShowShowcase(std::uint32_t show) {
     if (const Character* c = CharacterIn(shown)) {
         showsCharacter_ = true;
         Write(kicker, kCharacterKicker);
-        Write(headline, CharacterTitle(*c));
+        Write(headline, c->shownName());
         Write(tagline, fmt::format("Buy it for {} coins", GameUtils::CommaText(c->price)));
         if (Image* b = backdrop.Get()) b->SetColor(kShopBackdrop);
         if (Image* cardImage = card.Get()) cardImage->SetColor(kShopCard);
@@ -158,7 +155,7 @@ void HouseAdScreen::UpdateBanner() {
     if (showcases.empty()) return;
     const Showcase& pick = showcases[(bannerShows_++) % showcases.size()];
     const Character* c = CharacterIn(pick);
-    const std::string line = c ? fmt::format("ZORVIK  \u2022  In the character shop: {}", CharacterTitle(*c))
+    const std::string line = c ? fmt::format("ZORVIK  \u2022  In the character shop: {}", c->shownName())
                                : fmt::format("ZORVIK  \u2022  Next up: {}", pick.map->title);
     Write(bannerTopText, line);
     Write(bannerBottomText, line);
