@@ -34,7 +34,11 @@ void RenderModule::Render() {
     // FIXME: draws are not merged per mesh across cameras (each camera, the render targets of
     // the UI's 3D pictures included, draws its own list), and a render target is drawn again
     // every frame even when nothing on its stage moved (the pictures the game shows turn, so
-    // today that would save nothing).
+    // today that would save nothing). Under a software rasteriser most of a frame is still
+    // pixel work: the UI's blended quads (on the start screen about 40% of the instructions,
+    // outlined texts sampling their picture four times a pixel a quarter of that), the meshes
+    // with their fog worked out a pixel (a vertex's would differ over long faces), and the sky
+    // wherever no opaque mesh or UI covers it.
     backend_->BeginFrame(Screen::width(), Screen::height());
     if (overlay_) {
         overlay_->PrepareOverlay();
