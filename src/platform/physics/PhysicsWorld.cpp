@@ -241,6 +241,7 @@ void PhysicsWorld::IntegrateBodies(float dt) {
 }
 
 void PhysicsWorld::RefreshProxies() {
+    solid_.clear();
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
         Proxy& p = proxies_[i];
@@ -276,6 +277,7 @@ void PhysicsWorld::RefreshProxies() {
         p.bodyKey = body ? Key(body->Handle()) : 0;
         p.dynamic = body && !body->isKinematic_;
         p.passive = !p.trigger && !p.dynamic;
+        if (!p.trigger) solid_.push_back(static_cast<int>(i));
         if (!p.sorted) {
             p.sorted = true;
             arrivals_.push_back(static_cast<int>(i));
@@ -291,17 +293,15 @@ void PhysicsWorld::MoveBody(Rigidbody& body, Vector3 delta) {
 }
 
 void PhysicsWorld::MoveDynamicBodies(float dt) {
-    const std::size_t n = proxies_.size();
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody& body = *bodies_[i];
         if (body.isKinematic_ || !body.gameObject().activeInHierarchy()) continue;
         // A body never moves more than half its smallest solid size at a time,
         // so a fast fall still meets a thin floor.
         float smallest = Mathf::Infinity;
-        for (std::size_t j = 0; j < n; ++j) {
-            const Proxy& p = proxies_[j];
-            if (p.live && p.body == &body && !p.trigger)
-                smallest = std::min({smallest, p.box.extents.x, p.box.extents.y, p.box.extents.z});
+        for (int j : solid_) {
+            const Proxy& p = proxies_[static_cast<std::size_t>(j)];
+            if (p.body == &body) smallest = std::min({smallest, p.box.extents.x, p.box.extents.y, p.box.extents.z});
         }
         float travel = body.velocity_.Magnitude() * dt;
         if (travel <= 0) {
@@ -321,16 +321,16 @@ void PhysicsWorld::MoveDynamicBodies(float dt) {
 }
 
 void PhysicsWorld::ResolveBody(Rigidbody& body) {
-    const std::size_t n = proxies_.size();
-    // A few passes settle a body pressed between several boxes.
+    // A few passes settle a body pressed between several boxes. Only solid boxes push,
+    // met in the order of their slots.
     for (int pass = 0; pass < 4; ++pass) {
         bool moved = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!proxies_[i].live || proxies_[i].body != &body || proxies_[i].trigger) continue;
-            for (std::size_t j = 0; j < n; ++j) {
-                const Proxy& p = proxies_[i];
-                const Proxy& q = proxies_[j];
-                if (!q.live || q.trigger || q.bodyKey == p.bodyKey) continue;
+        for (int i : solid_) {
+            if (proxies_[static_cast<std::size_t>(i)].body != &body) continue;
+            for (int j : solid_) {
+                const Proxy& p = proxies_[static_cast<std::size_t>(i)];
+                const Proxy& q = proxies_[static_cast<std::size_t>(j)];
+                if (q.bodyKey == p.bodyKey) continue;
                 Vector3 d = p.box.center - q.box.center, e = p.box.extents + q.box.extents;
                 if (std::abs(d.x) >= e.x || std::abs(d.y) >= e.y || std::abs(d.z) >= e.z) continue;
                 Vector3 depth = OverlapDepth(p.box, q.box);

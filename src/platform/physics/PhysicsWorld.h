@@ -130,6 +130,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Proxy> proxies_;       // parallel to colliders_
     std::vector<Vector3> preVelocity_;  // parallel to bodies_, velocities before resolution
+    std::vector<int> solid_;           // the live solid proxies of this step, in slot order
     std::vector<int> order_;           // the proxies of the last sweep: the active ones in order, then the passive
     std::vector<int> arrivals_;        // proxies live since the last sweep
     std::vector<SweepEntry> activeSweep_;   // live boxes that may report with anything, in sweep order
