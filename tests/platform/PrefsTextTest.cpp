@@ -95,8 +95,11 @@ Entry Text(std::string key, std::string v) {
 }  // namespace
 
 TEST(PrefsText, IsTheTextTheJsonLibraryPrintsForEveryKindOfValue) {
-    const std::string controls = std::string("nul\0 soh\x01 us\x1f del\x7f", 20);
-    const std::string notUtf8 = std::string("raw \xFF\xFE bytes \xC0\x80", 15);
+    // Sized from the literals, as they hold bytes a C string would stop at.
+    static constexpr char kControls[] = "nul\0 soh\x01 us\x1f del\x7f";
+    static constexpr char kNotUtf8[] = "raw \xFF\xFE bytes \xC0\x80";
+    const std::string controls(kControls, sizeof kControls - 1);
+    const std::string notUtf8(kNotUtf8, sizeof kNotUtf8 - 1);
     struct Case {
         const char* what;
         std::vector<Entry> entries;
