@@ -34,12 +34,18 @@ protected:
         if (sink) std::fclose(sink);
         MainScene::TearDown();
     }
+    // One frame of a bot's play, with coins enough for its continues. The cloud and
+    // services workers finish first, so their answers land on the same frame however
+    // busy the machine is, and a seeded run plays the same every time.
+    void PlayFrame() {
+        if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() < 20) wallet->AddCoins(100);
+        SavedGameClient::Instance().WaitForIdle();
+        GameServices::Current().WaitForIdle();
+        Frame();
+    }
     // Plays until the bot has ended `runs` runs; false when that takes too long.
     bool PlayUntilRunsEnded(const Bot& bot, std::size_t runs) {
-        for (int i = 0; i < 60 * 60 * 10 && bot.results().size() < runs; ++i) {
-            if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() < 20) wallet->AddCoins(100);
-            Frame();
-        }
+        for (int i = 0; i < 60 * 60 * 10 && bot.results().size() < runs; ++i) PlayFrame();
         return bot.results().size() >= runs;
     }
     // A retry, run until the scene it replaces is gone; false when it never goes.
@@ -86,8 +92,7 @@ TEST_F(PoolTest, ARetryRebuildsTheSceneButTakesBackEveryPooledCopyInsteadOfMakin
     int reusedInPlay = 0;
     for (int frame = 1; second.results().empty(); ++frame) {
         ASSERT_LT(frame, 60 * 60 * 10) << "the second run did not end";
-        if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() < 20) wallet->AddCoins(100);
-        Frame();
+        PlayFrame();
         if (frame % 30 != 0) continue;
         std::string made;
         World::Current().ForEachObject([&](const GameObject& o) {
@@ -114,8 +119,7 @@ TEST_F(PoolTest, ALongerRunAfterARetryFindsTheLaterLevelsDecorationsAndItemsWait
     std::set<std::string> made;
     for (int frame = 1; second.results().empty(); ++frame) {
         ASSERT_LT(frame, 60 * 60 * 10) << "the second run did not end";
-        if (CoinManager* wallet = CoinManager::Instance(); wallet && wallet->Coins() < 20) wallet->AddCoins(100);
-        Frame();
+        PlayFrame();
         if (frame % 30 != 0) continue;
         World::Current().ForEachObject([&](const GameObject& o) {
             if ((o.GetComponent<Deco>() || o.GetComponent<ItemController>()) && !kept.contains(o.GetInstanceID()))
