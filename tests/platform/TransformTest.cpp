@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+#include <string>
+
 #include "Probe.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
@@ -111,6 +115,119 @@ TEST_F(EngineTest, ColliderBoundsFollowAMovedAncestorOrAResizeButNotAnIdleStep) 
     engine.Frame(0.02f);
     EXPECT_EQ(PhysicsWorld::Current()->contactCount(), 1u);
 }
+
+// The world matrix as a walk down from the root makes it, with nothing cached.
+Matrix4x4 FromScratch(const Transform& t) {
+    const Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    return t.parent() ? Matrix4x4::MultiplyAffine(FromScratch(*t.parent()), local) : local;
+}
+
+Quaternion RotationFromScratch(const Transform& t) {
+    return t.parent() ? RotationFromScratch(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
+struct KeptWorldCase {
+    const char* name;
+    std::function<void(Chain&, Transform& other, Engine&)> change;  // may step the engine in between
+    bool linearChanges;   // the leaf's rotation and scale part may have changed
+    bool lineageChanges;  // the leaf's chain of ancestors changed
+};
+void PrintTo(const KeptWorldCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptWorld : public EngineTest, public ::testing::WithParamInterface<KeptWorldCase> {};
+
+// A move above only shifts the world matrices below, and they are then made by one sum
+// instead of a product: the result, and the collider boxes taken from it, must be what
+// a walk from the root gives, to the bit, whatever changed and however often before a read.
+TEST_P(KeptWorld, IsTheMatrixMadeFromScratchToTheBit) {
+    const KeptWorldCase& c = GetParam();
+    Chain ch = MakeChain();
+    Transform& other = GameObject::Create("other").transform();
+    other.SetLocalPosition({-3, 1, 0.125f});
+    other.SetLocalRotation(Quaternion::Euler(5, 0, 40));
+    ch.root->gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+    BoxCollider& box = ch.leaf->gameObject().AddComponent<BoxCollider>();
+    box.SetIsTrigger(true);
+    box.SetCenter({0.3f, -0.7f, 1.1f});
+    box.SetSize({0.9f, 1.7f, 0.4f});
+    engine.Frame(0.02f);
+    (void)ch.leaf->localToWorldMatrix();
+    (void)ch.leaf->rotation();  // everything clean
+    const std::uint64_t linear = ch.leaf->linearVersion(), lineage = ch.leaf->lineageVersion();
+
+    c.change(ch, other, engine);
+    engine.Frame(0.02f);
+    const Matrix4x4& kept = ch.leaf->localToWorldMatrix();
+    const Matrix4x4 scratch = FromScratch(*ch.leaf);
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row) EXPECT_EQ(kept.m[col][row], scratch.m[col][row]) << col << "," << row;
+    EXPECT_TRUE(ch.leaf->rotation() == RotationFromScratch(*ch.leaf));
+    EXPECT_EQ(ch.leaf->linearVersion() != linear, c.linearChanges);
+    EXPECT_EQ(ch.leaf->lineageVersion() != lineage, c.lineageChanges);
+
+    const Bounds* stepped = PhysicsWorld::Current()->SteppedBounds(box);
+    ASSERT_NE(stepped, nullptr);
+    const Bounds fresh = box.bounds();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(stepped->center[k], fresh.center[k]) << "centre " << k;
+        EXPECT_EQ(stepped->extents[k], fresh.extents[k]) << "extents " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptWorld,
+    ::testing::Values(
+        KeptWorldCase{"Untouched", [](Chain&, Transform&, Engine&) {}, false, false},
+        KeptWorldCase{"RootMoved", [](Chain& ch, Transform&, Engine&) { ch.root->SetLocalPosition({1e3f, 0.1f, -7}); },
+                      false, false},
+        KeptWorldCase{"RootMovedStepByStep",
+                      [](Chain& ch, Transform&, Engine& e) {
+                          for (int i = 0; i < 20; ++i) {
+                              ch.root->Translate({0.37f, 0, -0.011f}, Space::Self);
+                              e.Frame(0.02f);
+                          }
+                      },
+                      false, false},
+        KeptWorldCase{"MidAndRootMovedBeforeARead",
+                      [](Chain& ch, Transform&, Engine&) {
+                          ch.mid->SetLocalPosition({3, -2, 0.5f});
+                          ch.root->Translate({0, 10, 0}, Space::World);
+                          ch.leaf->SetLocalPosition({0.75f, 0, 1e-3f});
+                      },
+                      false, false},
+        KeptWorldCase{"MidTurned", [](Chain& ch, Transform&, Engine&) { ch.mid->SetLocalRotation(Quaternion::Euler(0, 0, 33)); },
+                      true, false},
+        KeptWorldCase{"RootMovedThenScaled",
+                      [](Chain& ch, Transform&, Engine&) {
+                          ch.root->SetLocalPosition({4, 4, 4});
+                          ch.root->SetLocalScale({1, -2, 0.5f});
+                      },
+                      true, false},
+        KeptWorldCase{"RootTurnedRotationReadThenMovedAndTurnedAgain",
+                      [](Chain& ch, Transform&, Engine&) {
+                          ch.root->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+                          (void)ch.leaf->rotation();
+                          ch.root->SetLocalPosition({-5, 0, 2});
+                          ch.root->SetLocalRotation(Quaternion::Euler(45, 0, 0));
+                      },
+                      true, false},
+        KeptWorldCase{"LeafTurnedThenRootMovedAfterAStep",
+                      [](Chain& ch, Transform&, Engine& e) {
+                          ch.leaf->SetLocalRotation(Quaternion::Euler(0, 20, 0));
+                          e.Frame(0.02f);
+                          ch.root->SetLocalPosition({0, 0, 50});
+                      },
+                      true, false},
+        KeptWorldCase{"LeafReparentedKeepingItsPlace",
+                      [](Chain& ch, Transform& other, Engine&) { ch.leaf->SetParent(&other, true); }, true, true},
+        KeptWorldCase{"MidReparentedThenItsNewParentMoved",
+                      [](Chain& ch, Transform& other, Engine& e) {
+                          ch.mid->SetParent(&other, false);
+                          e.Frame(0.02f);
+                          other.SetLocalPosition({9, 9, 9});
+                      },
+                      true, true}),
+    [](const ::testing::TestParamInfo<KeptWorldCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

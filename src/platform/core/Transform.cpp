@@ -13,20 +13,41 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
-void Transform::MarkDirty() {
+void Transform::MarkDirty(Change change) {
     localDirty_ = true;
     ++version_;
     NotifySubtreeChanged();
-    if (worldDirty_ && rotationDirty_) return;
-    worldDirty_ = rotationDirty_ = true;
-    for (Transform* c : children_) c->MarkWorldStale();
+    const bool shape = change == Change::Shape;
+    // The children already have what this change would give them when this transform
+    // had it too (see MarkWorldStale).
+    const bool childrenHaveIt = worldDirty_ && (!shape || (linearDirty_ && rotationDirty_));
+    worldDirty_ = true;
+    if (shape) {
+        localLinearDirty_ = true;
+        if (!linearDirty_) ++linearVersion_;
+        linearDirty_ = rotationDirty_ = true;
+    }
+    if (childrenHaveIt) return;
+    for (Transform* c : children_) c->MarkWorldStale(change);
 }
 
-void Transform::MarkWorldStale() {
-    if (worldDirty_ && rotationDirty_) return;
-    worldDirty_ = rotationDirty_ = true;
-    ++version_;
-    for (Transform* c : children_) c->MarkWorldStale();
+void Transform::MarkWorldStale(Change change) {
+    const bool shape = change == Change::Shape;
+    if (worldDirty_ && (!shape || (linearDirty_ && rotationDirty_))) return;
+    if (!worldDirty_) {
+        worldDirty_ = true;
+        ++version_;
+    }
+    if (shape) {
+        if (!linearDirty_) ++linearVersion_;
+        linearDirty_ = rotationDirty_ = true;
+    }
+    for (Transform* c : children_) c->MarkWorldStale(change);
+}
+
+void Transform::BumpLineage() {
+    ++lineageVersion_;
+    for (Transform* c : children_) c->BumpLineage();
 }
 
 namespace {
@@ -41,27 +62,53 @@ bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z =
 void Transform::SetLocalPosition(Vector3 p) {
     if (Same(p, localPosition_)) return;
     localPosition_ = p;
-    MarkDirty();
+    MarkDirty(Change::Move);
 }
 void Transform::SetLocalRotation(Quaternion q) {
     q = q.Normalized();
     if (Same(q, localRotation_)) return;
     localRotation_ = q;
-    MarkDirty();
+    MarkDirty(Change::Shape);
 }
 void Transform::SetLocalScale(Vector3 s) {
     if (Same(s, localScale_)) return;
     localScale_ = s;
-    MarkDirty();
+    MarkDirty(Change::Shape);
 }
 
 void Transform::RefreshWorld() const {
+    // Moves are the common change (planes slide, the player hops), and a move leaves
+    // every linear part as it was. The local matrix then takes the new position as its
+    // translation, as TRS writes it; the world matrix redoes only its translation, with
+    // the sums MultiplyAffine does, and only the last of them when this transform did
+    // not move itself.
+    bool moved = false;
     if (localDirty_) {
-        local_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        if (localLinearDirty_) {
+            local_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+            localLinearDirty_ = false;
+            linearDirty_ = true;
+        } else {
+            local_.m[3][0] = localPosition_.x;
+            local_.m[3][1] = localPosition_.y;
+            local_.m[3][2] = localPosition_.z;
+            moved = true;
+        }
         localDirty_ = false;
     }
-    world_ = parent_ ? Matrix4x4::MultiplyAffine(parent_->localToWorldMatrix(), local_) : local_;
-    worldDirty_ = false;
+    if (!parent_) {
+        world_ = local_;
+    } else if (linearDirty_) {
+        world_ = Matrix4x4::MultiplyAffine(parent_->localToWorldMatrix(), local_, offset_);
+    } else {
+        const Matrix4x4& p = parent_->localToWorldMatrix();
+        if (moved)
+            offset_ = LoadFloat4(p.m[0]) * local_.m[3][0] + LoadFloat4(p.m[1]) * local_.m[3][1] +
+                      LoadFloat4(p.m[2]) * local_.m[3][2];
+        StoreFloat4(world_.m[3], offset_ + LoadFloat4(p.m[3]));
+        world_.m[3][3] = 1.0f;
+    }
+    worldDirty_ = linearDirty_ = false;
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
@@ -161,7 +208,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         localScale_ = {ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0};
     }
-    MarkDirty();
+    MarkDirty(Change::Shape);
+    BumpLineage();
     if (parent_)
         if (Scene* into = parent_->gameObject().scene(); into && into != gameObject().scene())
             World::Current().MoveToScene(gameObject(), *into);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/math/Float4.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
@@ -92,6 +93,14 @@ public:
     // ancestor makes its cached world matrix stale: a reader that saw a version after
     // reading the world matrix knows the matrix is the same while the version is.
     std::uint64_t version() const { return version_; }
+    // Bumped when the rotation and scale part of the world matrix may have changed
+    // (a turn or a scale here or above, a new parent). While it stands, a move of this
+    // transform or of an ancestor only shifted the world matrix: its first three
+    // columns are the same to the bit.
+    std::uint64_t linearVersion() const { return linearVersion_; }
+    // Bumped when the chain of ancestors changed (this transform or one above it took
+    // a new parent): what is found on an ancestor may have changed with it.
+    std::uint64_t lineageVersion() const { return lineageVersion_; }
 
     // `watcher` hears of changes of this subtree: local values, parents, sibling order,
     // activation and components of any object below; null stops it. Copies do not keep it.
@@ -106,12 +115,17 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // What a change of local values does to the world matrices below: a move only
+    // shifts them; a turn, a scale or a new parent changes their linear part as well.
+    enum class Change : std::uint8_t { Move, Shape };
     // The local values changed: the local matrix and every world matrix below are stale.
-    void MarkDirty();
-    // An ancestor moved. A transform whose matrix and rotation are both stale has a
-    // stale subtree (each is only ever computed after its parent's), so the walk stops there.
-    void MarkWorldStale();
+    void MarkDirty(Change change);
+    // An ancestor changed. Each flag that is set here is set on the whole subtree too
+    // (a world matrix, its linear part and a world rotation are only ever computed after
+    // the parent's), so the walk stops at a transform that already has them all.
+    void MarkWorldStale(Change change);
     void RefreshWorld() const;
+    void BumpLineage();
 
     Vector3 localPosition_;
     Quaternion localRotation_;
@@ -121,11 +135,18 @@ private:
     SubtreeWatcher* watcher_ = nullptr;
     mutable Matrix4x4 local_;
     mutable Matrix4x4 world_;
+    // The parent's linear part applied to the local position: the world position less
+    // the parent's, kept so that a move above redoes only the last sum.
+    mutable Float4 offset_{};
     mutable Quaternion worldRotation_;
-    mutable bool localDirty_ = true;
+    mutable bool localDirty_ = true;        // the local matrix is stale
+    mutable bool localLinearDirty_ = true;  // ... and not only its translation
     mutable bool worldDirty_ = true;
+    mutable bool linearDirty_ = true;       // the world matrix is stale beyond its translation
     mutable bool rotationDirty_ = true;
     std::uint64_t version_ = 0;
+    std::uint64_t linearVersion_ = 0;
+    std::uint64_t lineageVersion_ = 0;
 };
 
 }  // namespace zorvik

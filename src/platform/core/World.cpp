@@ -149,7 +149,7 @@ GameObject& World::CloneTree(const GameObject& src, Scene& into, Transform* pare
         parent->children_.push_back(&go.transform());
     }
     go.activeInHierarchy_ = go.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
-    go.transform().MarkDirty();
+    go.transform().MarkDirty(Transform::Change::Shape);
     if (st.children_.capacity() > st.children_.size()) go.transform().children_.reserve(st.children_.capacity());
     for (std::size_t i = 1; i < src.components_.size(); ++i) go.Attach(src.components_[i]->Clone());
     for (Transform* child : st.children()) CloneTree(child->gameObject(), into, &go.transform());

@@ -156,13 +156,21 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
 }
 
 Matrix4x4 Matrix4x4::MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b) {
+    Float4 offset;
+    return MultiplyAffine(a, b, offset);
+}
+
+Matrix4x4 Matrix4x4::MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b, Float4& offset) {
     // One column at a time, four rows side by side: every world matrix of the scene
     // is made here, the physics step asks for hundreds a frame.
     const Float4 a0 = LoadFloat4(a.m[0]), a1 = LoadFloat4(a.m[1]), a2 = LoadFloat4(a.m[2]), a3 = LoadFloat4(a.m[3]);
     Matrix4x4 out;
     for (int c = 0; c < 4; ++c) {
         Float4 r = a0 * b.m[c][0] + a1 * b.m[c][1] + a2 * b.m[c][2];
-        if (c == 3) r += a3;
+        if (c == 3) {
+            offset = r;
+            r += a3;
+        }
         StoreFloat4(out.m[c], r);
         out.m[c][3] = c == 3 ? 1.0f : 0.0f;  // the last row is 0 0 0 1 whatever a's holds
     }

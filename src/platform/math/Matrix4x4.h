@@ -1,6 +1,7 @@
 #pragma once
 // Column-major 4x4 matrix (m[column][row]), as GL expects it.
 
+#include "platform/math/Float4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector.h"
 
@@ -24,6 +25,11 @@ struct Matrix4x4 {
     // The product of two affine matrices (last row 0 0 0 1), skipping the terms that
     // are known zeros; the same sums in the same order as operator*.
     static Matrix4x4 MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b);
+    // The same, also giving the product's translation before its last sum (a's linear
+    // part applied to b's translation): while neither changes, the product of b with any
+    // a' that differs from a only in translation is this offset plus a's translation,
+    // to the bit.
+    static Matrix4x4 MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b, Float4& offset);
     Vector4 operator*(Vector4 v) const;
     Vector3 MultiplyPoint(Vector3 p) const;       // with perspective divide
     Vector3 MultiplyPoint3x4(Vector3 p) const;    // affine only

@@ -23,7 +23,8 @@ public:
         ShapeChanged();
     }
 
-    Bounds bounds() const override;
+protected:
+    Bounds BoundsAndOffset(Float4& centreOffset) const override;
 
 private:
     Vector3 center_;

@@ -5,6 +5,7 @@
 // object or an ancestor; with none it is static.
 
 #include "platform/core/Component.h"
+#include "platform/math/Float4.h"
 #include "platform/math/Geometry.h"
 
 namespace zorvik {
@@ -24,15 +25,23 @@ public:
     void SetIsTrigger(bool value) { isTrigger_ = value; }
 
     // The world-space axis-aligned box that encloses the shape.
-    virtual Bounds bounds() const = 0;
+    Bounds bounds() const {
+        Float4 offset;
+        return BoundsAndOffset(offset);
+    }
     // The body this collider moves with: a Rigidbody on its object or the nearest ancestor.
     Rigidbody* attachedRigidbody() const;
 
 protected:
+    // The world box, and its centre less the world position of the transform (the part
+    // that the world matrix's linear part gives). While that linear part and the shape
+    // stand, a move of the transform only shifts the box: its centre is this offset plus
+    // the new world position, to the bit.
+    virtual Bounds BoundsAndOffset(Float4& centreOffset) const = 0;
     void OnAttached() override;
     void OnDetached() override;
     // For shapes whose settings change: the physics world takes the bounds again.
-    void ShapeChanged() { boundsVersion_ = kNoBounds; }
+    void ShapeChanged() { boundsVersion_ = linearVersion_ = kNoBounds; }
 
 private:
     friend class PhysicsWorld;
@@ -43,13 +52,16 @@ private:
     // Bookkeeping of the physics world.
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;
-    std::uint64_t chainKey_ = 0;      // identity of the ancestor chain when the body was looked up
-    std::uint64_t bodyVersion_ = 0;   // the world's body-set version at that time
+    static constexpr std::uint64_t kNoBounds = ~0ull;
+    std::uint64_t lineageVersion_ = kNoBounds;  // the transform's lineage when the body was looked up
+    std::uint64_t bodyVersion_ = 0;             // the world's body-set version at that time
     Rigidbody* cachedBody_ = nullptr;
     // The transform's version when the world last took the bounds: a collider that
     // has not moved keeps them.
-    static constexpr std::uint64_t kNoBounds = ~0ull;
     std::uint64_t boundsVersion_ = kNoBounds;
+    // The transform's linear version when the world last computed the bounds whole: a
+    // collider that only moved since shifts them.
+    std::uint64_t linearVersion_ = kNoBounds;
 };
 
 }  // namespace zorvik

@@ -110,9 +110,9 @@ void PhysicsWorld::Register(Collider& c) {
     c.world_ = this;
     c.slot_ = static_cast<int>(colliders_.size());
     c.cachedBody_ = nullptr;
-    c.chainKey_ = 0;
+    c.lineageVersion_ = Collider::kNoBounds;
     c.bodyVersion_ = 0;
-    c.boundsVersion_ = Collider::kNoBounds;
+    c.boundsVersion_ = c.linearVersion_ = Collider::kNoBounds;
     colliders_.push_back(&c);
     proxies_.emplace_back();  // not sorted yet: the next step's sort takes it in
 }
@@ -244,19 +244,24 @@ void PhysicsWorld::RefreshProxies() {
         if (!c.enabled_ || !c.gameObject().activeInHierarchy()) continue;
         const Transform& t = c.transform();
         if (t.version() != c.boundsVersion_ || c.bodyVersion_ != bodyVersion_) {
-            // The transform moved, or was re-parented (which bumps the version of every
-            // transform under it), or a body came or went: is the chain of ancestors
-            // still the one the body was found on?
-            std::uint64_t chain = 1469598103934665603ull;
-            for (const Transform* a = &t; a; a = a->parent()) chain = (chain ^ Key(a->gameObject().Handle())) * 1099511628211ull;
-            if (chain != c.chainKey_ || c.bodyVersion_ != bodyVersion_) {
+            // The transform changed, or a body came or went: the body is looked up again
+            // only when its ancestors or the set of bodies changed.
+            if (t.lineageVersion() != c.lineageVersion_ || c.bodyVersion_ != bodyVersion_) {
                 c.cachedBody_ = c.attachedRigidbody();
-                c.chainKey_ = chain;
+                c.lineageVersion_ = t.lineageVersion();
                 c.bodyVersion_ = bodyVersion_;
             }
             if (t.version() != c.boundsVersion_) {
-                p.box = c.bounds();
-                c.boundsVersion_ = t.version();  // read after bounds(), which brought the matrix up to date
+                // Most colliders ride on a sliding plane: moved, never turned or scaled.
+                const Matrix4x4& m = t.localToWorldMatrix();
+                if (t.linearVersion() == c.linearVersion_) {
+                    const Float4 centre = p.centreOffset + LoadFloat4(m.m[3]);
+                    p.box.center = {centre[0], centre[1], centre[2]};
+                } else {
+                    p.box = c.BoundsAndOffset(p.centreOffset);
+                    c.linearVersion_ = t.linearVersion();
+                }
+                c.boundsVersion_ = t.version();  // read after the world matrix was brought up to date
                 ++boundsRefreshes_;
             }
         }
@@ -570,6 +575,12 @@ void PhysicsWorld::DeliverTo(ObjectHandle receiver, const Event& e, bool sideA, 
 }
 
 // ---- Queries --------------------------------------------------------------------
+
+const Bounds* PhysicsWorld::SteppedBounds(const Collider& c) const {
+    if (c.world_ != this) return nullptr;
+    const Proxy& p = proxies_[static_cast<std::size_t>(c.slot_)];
+    return p.live ? &p.box : nullptr;
+}
 
 void PhysicsWorld::OverlapBox(const Bounds& box, std::vector<Collider*>& results, bool includeTriggers) const {
     for (Collider* c : colliders_) {

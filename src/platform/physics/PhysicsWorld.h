@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/math/Float4.h"
 #include "platform/math/Geometry.h"
 #include "platform/runtime/EngineModule.h"
 
@@ -58,6 +59,8 @@ public:
     // How many times a collider's bounds were taken again from its transform: only a
     // collider whose transform, shape or activation changed pays for it.
     std::uint64_t boundsRefreshCount() const { return boundsRefreshes_; }
+    // The box the last step used for a collider, or null when it took no part.
+    const Bounds* SteppedBounds(const Collider& c) const;
     void OverlapBox(const Bounds& box, std::vector<Collider*>& results, bool includeTriggers) const;
 
 private:
@@ -68,6 +71,7 @@ private:
 
     struct Proxy {
         Bounds box;
+        Float4 centreOffset{};  // the box's centre less its transform's world position
         Rigidbody* body = nullptr;
         std::uint64_t bodyKey = 0;   // 0 for a static collider
         bool live = false;
