@@ -73,12 +73,12 @@ int main() {
     auto measure = [&](int frames, std::vector<double>& captureFrames, std::vector<double>& otherFrames) {
         for (int i = 0; i < frames; ++i) {
             const int before = recorder.frames().count();
-            const std::uint8_t* newest = before ? recorder.frames().Frame(before - 1).data() : nullptr;
+            const std::uint8_t* newest = before ? recorder.frames().Packed(before - 1).data() : nullptr;
             const auto a = Clock::now();
             frame();
             const double ms = Ms(a, Clock::now());
             const int after = recorder.frames().count();
-            const bool captured = after != before || (after && recorder.frames().Frame(after - 1).data() != newest);
+            const bool captured = after != before || (after && recorder.frames().Packed(after - 1).data() != newest);
             (captured ? captureFrames : otherFrames).push_back(ms);
         }
     };
@@ -133,19 +133,42 @@ int main() {
                 size.width, size.height, Summarise(start).median, Summarise(finish).median, Summarise(fullRead).median);
 
     const FrameRing& clip = recorder.frames();
-    std::vector<std::span<const std::uint8_t>> frames;
-    for (int f = 0; f < clip.count(); ++f) frames.push_back(clip.Frame(f));
+    std::vector<std::span<const std::uint8_t>> packed;
+    std::size_t packedBytes = 0;
+    for (int f = 0; f < clip.count(); ++f) {
+        packed.push_back(clip.Packed(f));
+        packedBytes += packed.back().size();
+    }
+    // One frame packed as the ring packs each capture, and unpacked as the preview shows it.
+    std::vector<std::uint8_t> picture(clip.frameBytes());
+    FrameRing scratch;
+    scratch.Shape(clip.width(), clip.height(), 1);
+    std::vector<double> pack, unpack;
+    for (int k = 0; k < 20 && clip.count() > 0; ++k) {
+        clip.Unpack(k % clip.count(), picture);
+        auto a = Clock::now();
+        scratch.Push(picture);
+        pack.push_back(Ms(a, Clock::now()));
+        a = Clock::now();
+        scratch.Unpack(0, picture);
+        unpack.push_back(Ms(a, Clock::now()));
+    }
     std::vector<double> encode;
     std::size_t bytes = 0;
     for (int k = 0; k < 5; ++k) {
         const auto a = Clock::now();
-        bytes = EncodeAnimatedPng(clip.width(), clip.height(), frames, ClipRecorder::kFramesPerSecond).size();
+        bytes = EncodePackedAnimatedPng(clip.width(), clip.height(), packed, ClipRecorder::kFramesPerSecond).size();
         encode.push_back(Ms(a, Clock::now()));
     }
-    std::printf("clip of %d frames at %dx%d: ring memory %.1f MiB; animated PNG encoded in %.1f ms (median of 5), %.1f KiB\n",
-                clip.count(), clip.width(), clip.height(),
-                static_cast<double>(clip.frameBytes() * static_cast<std::size_t>(clip.capacity())) / (1024.0 * 1024.0),
-                Summarise(encode).median, static_cast<double>(bytes) / 1024.0);
+    const double mib = 1024.0 * 1024.0;
+    std::printf("clip of %d frames at %dx%d: ring memory %.2f MiB held (%.2f MiB of packed frames; %.1f MiB as pictures);"
+                " a frame packed in %.2f ms, unpacked in %.2f ms (medians)\n",
+                clip.count(), clip.width(), clip.height(), static_cast<double>(clip.heldBytes()) / mib,
+                static_cast<double>(packedBytes) / mib,
+                static_cast<double>(clip.frameBytes() * static_cast<std::size_t>(clip.capacity())) / mib,
+                pack.empty() ? 0.0 : Summarise(pack).median, unpack.empty() ? 0.0 : Summarise(unpack).median);
+    std::printf("animated PNG written from the ring in %.1f ms (median of 5), %.1f KiB\n", Summarise(encode).median,
+                static_cast<double>(bytes) / 1024.0);
 
     engine.RemoveModule(&recorder);
     engine.GetModule<RenderModule>()->SetBackend(nullptr);

@@ -56,6 +56,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameWindow.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/UIModule.h"
 #include "ui/AppInfo.h"
@@ -368,6 +369,8 @@ void WindowRows() {
         engine.world().LoadSceneImmediate("Main");
         if (AppInfo* app = AppInfo::Instance()) app->StartMap = MapType::Glass;
         for (int i = 0; i < 60; ++i) draw();
+        // As the game's window does once its start is over.
+        ReleaseStartScratch();
         const double start = time(300);
         PrintRow("rendered frame 540x960, start screen",
                  Format("%.2f ms (%.1fx floor), cpu %.1f", start, start / floor, cpu) + threadNote,

@@ -94,6 +94,7 @@ Sprite Draw(Paint paint) {
             tex->SetPixel(px, py, paint(x, y));
         }
     tex->Apply();
+    tex->Pack();  // shown only on the achievement screens
     return Sprite::Whole(tex);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <tuple>
 #include <utility>
 
@@ -11,7 +12,7 @@
 #include "content/TemplateBlocks.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/core/ParallelFor.h"
+#include "platform/audio/SoundLibrary.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
 #include "progression/Character.h"
@@ -207,50 +208,28 @@ void AddPart(Transform& parent, Vector3 pivot, const CharacterPart& p, Vector3 a
     }
 }
 
-// Clips depend only on the voice, its pitch and the kind of hop: made once per process,
-// named after the first character that uses them.
-using VoiceKey = std::tuple<std::string, float, bool>;
-std::map<VoiceKey, AudioClipRef>& VoiceClips() {
-    static std::map<VoiceKey, AudioClipRef> clips;
-    return clips;
-}
-
 std::string ClipName(const CharacterSpec& model, bool up) { return model.name + (up ? "_upjump" : "_jump"); }
 
-// Makes every clip the catalogue's characters still lack, side by side on a few workers:
-// one after the other they were most of the content's part of a cold start. The clips
-// are the same as one by one (the synthesis is a pure function of the voice).
-void SynthesizeVoices(const std::vector<CharacterCategorySpec>& catalogue) {
-    struct Job {
-        VoiceKey key;
-        const CharacterVoice* voice;
-        bool up;
-        std::string name;
-        AudioClipRef clip;
-    };
-    std::vector<Job> jobs;
-    std::map<VoiceKey, AudioClipRef>& clips = VoiceClips();
-    for (const CharacterCategorySpec& category : catalogue)
-        for (const CharacterSpec& model : category.characters)
-            for (auto [voice, up] : {std::pair{&model.jump, false}, std::pair{&model.upjump, true}}) {
-                VoiceKey key{voice->voice, voice->pitch, up};
-                if (auto it = clips.find(key); it != clips.end() && it->second) continue;
-                if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.key == key; })) continue;
-                jobs.push_back(Job{key, voice, up, ClipName(model, up), nullptr});
-            }
-    ParallelFor(jobs.size(), [&jobs](std::size_t i) {
-        jobs[i].clip = SynthesizeVoice(*jobs[i].voice, jobs[i].up, jobs[i].name);
-    });
-    for (Job& job : jobs)
-        if (job.clip) clips[job.key] = std::move(job.clip);
+// A character's voice is made the first time it is asked for (the player's own when its
+// model is put on, another when the character screen plays it): a launch hears a few of
+// the catalogue's voices, and all of them made at start were most of the sound's memory.
+// Clips depend only on the voice, its pitch and the kind of hop, so characters that share
+// those share one clip, named after the first of them to be heard.
+AudioClipRef VoiceClip(const CharacterVoice& v, bool up, const std::string& clipName) {
+    using VoiceKey = std::tuple<std::string, float, bool>;
+    static std::mutex mutex;
+    static std::map<VoiceKey, std::weak_ptr<const AudioClip>> made;
+    std::lock_guard lock(mutex);
+    std::weak_ptr<const AudioClip>& slot = made[VoiceKey{v.voice, v.pitch, up}];
+    AudioClipRef clip = slot.lock();
+    if (!clip) slot = clip = SynthesizeVoice(v, up, clipName);
+    return clip;
 }
 
 SoundManager::Sound VoiceSound(const CharacterSpec& model, const CharacterVoice& v, bool up) {
-    AudioClipRef& clip = VoiceClips()[VoiceKey{v.voice, v.pitch, up}];
-    if (!clip) clip = SynthesizeVoice(v, up, ClipName(model, up));
     SoundManager::Sound s;
-    s.name = model.name + (up ? "_upjump" : "_jump");
-    s.clip = clip;
+    s.name = ClipName(model, up);
+    SoundLibrary::AddMaker(s.name, [v, up, name = s.name] { return VoiceClip(v, up, name); });
     s.volume = v.volume;
     return s;
 }
@@ -330,7 +309,6 @@ GameObject& BuildCharacterTemplate(const CharacterSpec& model) {
 }
 
 std::vector<CharacterData> BuildCharacterTemplates(const std::vector<CharacterCategorySpec>& catalogue) {
-    SynthesizeVoices(catalogue);
     std::vector<CharacterData> data;
     data.reserve(catalogue.size());
     for (const CharacterCategorySpec& category : catalogue) {

@@ -153,6 +153,7 @@ Texture2DRef Paint(const MapLook& look) {
     c.Quad(d, e, {e.x, e.y + 14}, {d.x, d.y + 14}, look.startPlatform.side);
     tex->SetReleasePixelsOnUpload(true);  // only drawn: the GPU copy is enough
     tex->Apply();
+    tex->Pack();  // most launches show a few of the cards
     return tex;
 }
 

@@ -89,6 +89,7 @@ std::vector<MoreGameData> Paint() {
     for (MoreGameData& entry : list) {
         entry.image->SetReleasePixelsOnUpload(true);  // only drawn: the GPU copy is enough
         entry.image->Apply();
+        entry.image->Pack();  // shown now and then, when the carousel holds the other games
     }
     return list;
 }

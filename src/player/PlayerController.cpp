@@ -4,6 +4,7 @@
 
 #include "flow/GameManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/SoundLibrary.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -81,10 +82,14 @@ void PlayerController::UpdateCharacter() {
         idleState = character->playIdleAnimator;
         DestroyImmediate(*character);
     }
-    // Made now, so the run's first jumps and buffs allocate nothing: room for the plays of
-    // each voice in flight, and for the buffs and their effects the model carries.
+    // Made now, so the run's first jumps and buffs allocate nothing: the voices themselves
+    // (made the first time a character is put on), room for the plays of each in flight,
+    // and for the buffs and their effects the model carries.
     for (std::vector<SoundManager::Sound>* voices : {&jump_sound, &upjump_sound})
-        for (SoundManager::Sound& voice : *voices) voice.playingUntil.reserve(SoundManager::kPlaysInFlight);
+        for (SoundManager::Sound& voice : *voices) {
+            if (!voice.clip) voice.clip = SoundLibrary::Get(voice.name);
+            voice.playingUntil.reserve(SoundManager::kPlaysInFlight);
+        }
     model.transform().ReserveChildren(model.transform().childCount() + kBuffsCarried);
     std::vector<ParticleSystem*> particles;
     model.GetComponentsInChildren(particles, true);

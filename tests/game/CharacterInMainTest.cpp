@@ -5,6 +5,7 @@
 #include "progression/AchievementManager.h"
 #include "progression/Character.h"
 #include "progression/CharacterManager.h"
+#include "platform/audio/SoundLibrary.h"
 
 namespace zorvik::test {
 namespace {
@@ -29,7 +30,10 @@ TEST_F(CharacterInMain, NoChoiceShowsTheFirstCharacterOfTheFirstCategory) {
     const GameObject* first = catalogue->GetCharacterCategorys(catalogue->chars.front().category).front().Get();
     EXPECT_EQ(PartsOf(*model), PartsOf(*first));
     ASSERT_EQ(player().jump_sound.size(), 1u);
-    EXPECT_EQ(player().jump_sound[0].clip, CharacterOf(first)->jump_sound[0].clip);
+    // The voice is made when the model is put on, before the first jump.
+    ASSERT_TRUE(player().jump_sound[0].clip);
+    EXPECT_TRUE(player().upjump_sound.at(0).clip);
+    EXPECT_EQ(player().jump_sound[0].clip, SoundLibrary::Get(CharacterOf(first)->jump_sound[0].name));
     ASSERT_TRUE(player().playerSubAnimator);
     EXPECT_TRUE(player().playerSubAnimator->IsInState("Idle"));
 }
@@ -45,7 +49,7 @@ TEST_F(CharacterInMain, TheChosenCharacterIsBuiltAfterTheSceneLoads) {
     GameObject* model = player().childPlayer.Get();
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(PartsOf(*model), PartsOf(*dragon));
-    EXPECT_EQ(player().jump_sound.at(0).clip, CharacterOf(dragon)->jump_sound[0].clip);
+    EXPECT_EQ(player().jump_sound.at(0).clip, SoundLibrary::Get(CharacterOf(dragon)->jump_sound[0].name));
 
     // A rebuild appends the sounds again, as a cloud read that changes nothing does.
     player().UpdateCharacter();

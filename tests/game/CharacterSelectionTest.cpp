@@ -11,6 +11,7 @@
 #include "progression/CharacterCategory.h"
 #include "progression/CharacterManager.h"
 #include "ui/CharacterScroller.h"
+#include "platform/audio/SoundLibrary.h"
 
 namespace zorvik::test {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(CharacterSelection, SelectingStoresTheNameAndTheRunShowsThatCharacter) {
     GameObject* model = player().childPlayer.Get();
     ASSERT_NE(model, nullptr);
     const GameObject* t = CharacterManager::Instance()->GetCharacterPrefabByCharacterName(chosen);
-    EXPECT_EQ(player().jump_sound.at(0).clip, CharacterOf(t)->jump_sound.at(0).clip);
+    EXPECT_EQ(player().jump_sound.at(0).clip, SoundLibrary::Get(CharacterOf(t)->jump_sound.at(0).name));
 }
 
 TEST_F(CharacterSelection, BackReturnsToMainWithoutChoosing) {

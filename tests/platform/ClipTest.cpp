@@ -18,17 +18,6 @@ using namespace zorvik::test;
 
 namespace {
 
-// Fills a frame with its number, so the order can be read back from any byte.
-void Mark(std::span<std::uint8_t> frame, int n) {
-    for (std::uint8_t& b : frame) b = static_cast<std::uint8_t>(n);
-}
-
-std::vector<int> Marks(const FrameRing& ring) {
-    std::vector<int> marks;
-    for (int i = 0; i < ring.count(); ++i) marks.push_back(ring.Frame(i).front());
-    return marks;
-}
-
 // A picture that tells its frames and pixels apart: a gradient shifted per frame.
 std::vector<std::uint8_t> Picture(int width, int height, int frame) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
@@ -43,40 +32,72 @@ std::vector<std::uint8_t> Picture(int width, int height, int frame) {
     return rgba;
 }
 
+// The frame number of each frame (Picture's blue at the first pixel is its frame), oldest first.
+std::vector<int> Marks(const FrameRing& ring) {
+    std::vector<std::uint8_t> rgba(ring.frameBytes());
+    std::vector<int> marks;
+    for (int i = 0; i < ring.count(); ++i) marks.push_back(ring.Unpack(i, rgba) ? rgba[2] : -1);
+    return marks;
+}
+
 }  // namespace
 
-TEST(FrameRing, KeepsTheLastFramesOldestFirstInOneBlockReusedAcrossRecordings) {
+TEST(FrameRing, KeepsTheLastFramesOldestFirstPackedInMemoryReusedAcrossRecordings) {
     FrameRing ring;
-    ring.Shape(6, 4, 3);
-    const std::uint8_t* block = ring.storage();
+    ring.Shape(60, 40, 3);
     EXPECT_TRUE(ring.empty());
-    for (int n = 1; n <= 2; ++n) Mark(ring.Push(), n);
+    for (int n = 1; n <= 2; ++n) ASSERT_TRUE(ring.Push(Picture(60, 40, n)));
     EXPECT_EQ(Marks(ring), (std::vector<int>{1, 2}));
-    for (int n = 3; n <= 7; ++n) Mark(ring.Push(), n);
+    for (int n = 3; n <= 7; ++n) ASSERT_TRUE(ring.Push(Picture(60, 40, n)));
     EXPECT_EQ(Marks(ring), (std::vector<int>{5, 6, 7})) << "a full ring writes over its oldest frame";
-    EXPECT_EQ(ring.Frame(0).size(), 6u * 4u * 4u);
-    EXPECT_TRUE(ring.Frame(3).empty());
+    EXPECT_TRUE(ring.Packed(3).empty());
 
-    // A frame whose pixels never came is taken back; the frames before it stay in order.
-    Mark(ring.Push(), 8);
-    ring.DropNewest();
-    EXPECT_EQ(Marks(ring), (std::vector<int>{6, 7}));
+    // Each frame comes back whole, opaque, as it was given; packed it takes far less room.
+    std::vector<std::uint8_t> back(ring.frameBytes());
+    ASSERT_TRUE(ring.Unpack(2, back));
+    EXPECT_EQ(back, Picture(60, 40, 7));
+    for (int i = 0; i < ring.count(); ++i) EXPECT_LT(ring.Packed(i).size(), ring.frameBytes() / 4) << i;
+    const std::size_t held = ring.heldBytes();
+    EXPECT_LT(held, 3 * ring.frameBytes() / 2);
 
-    // The next recording, of the same or a smaller size, lives in the same block.
+    // A picture of another size is refused and the frames stay; a buffer of another size gets none.
+    EXPECT_FALSE(ring.Push(Picture(30, 40, 8)));
+    EXPECT_FALSE(ring.Unpack(0, std::span<std::uint8_t>(back).first(back.size() - 4)));
+    EXPECT_FALSE(ring.Unpack(3, back));
+    EXPECT_EQ(Marks(ring), (std::vector<int>{5, 6, 7}));
+
+    // The next recording, of the same or a smaller size, lives in the same memory.
     ring.Clear();
     EXPECT_TRUE(ring.empty());
-    Mark(ring.Push(), 9);
+    ASSERT_TRUE(ring.Push(Picture(60, 40, 9)));
     EXPECT_EQ(Marks(ring), (std::vector<int>{9}));
-    ring.Shape(4, 6, 3);
-    ring.Shape(2, 2, 5);
-    EXPECT_EQ(ring.storage(), block);
-    for (int n = 1; n <= 6; ++n) Mark(ring.Push(), n);
-    EXPECT_EQ(Marks(ring), (std::vector<int>{2, 3, 4, 5, 6}));
-    EXPECT_EQ(ring.storage(), block);
+    ring.Shape(40, 60, 3);
+    ring.Shape(20, 20, 3);
+    for (int n = 1; n <= 6; ++n) ASSERT_TRUE(ring.Push(Picture(20, 20, n)));
+    EXPECT_EQ(Marks(ring), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(ring.heldBytes(), held);
 
     FrameRing unshaped;
-    EXPECT_TRUE(unshaped.Push().empty());
+    EXPECT_FALSE(unshaped.Push({}));
     EXPECT_TRUE(unshaped.empty());
+}
+
+// A frame as busy as noise packs larger than the room a slot reserves: the slot grows
+// and the frame still comes back exact.
+TEST(FrameRing, AFrameThatPacksPoorlyIsKeptWhole) {
+    FrameRing ring;
+    ring.Shape(32, 32, 2);
+    std::vector<std::uint8_t> noise(ring.frameBytes());
+    std::uint32_t seed = 12345;
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        noise[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(seed >> 24);
+    }
+    ASSERT_TRUE(ring.Push(noise));
+    EXPECT_GT(ring.Packed(0).size(), ring.frameBytes() / 2);
+    std::vector<std::uint8_t> back(ring.frameBytes());
+    ASSERT_TRUE(ring.Unpack(0, back));
+    EXPECT_EQ(back, noise);
 }
 
 TEST(ClipRecorder, AClipKeepsTheScreensShapeAtASmallEvenSize) {
@@ -129,6 +150,31 @@ TEST(AnimatedPng, EachFrameDecodesToItsPicturesAndTheAnimationLoopsAtTheRateGive
     ASSERT_NE(still, nullptr);
     EXPECT_TRUE(std::equal(pictures[0].begin(), pictures[0].end(), still));
     stbi_image_free(still);
+}
+
+// The recorded clip is written from the frames as the ring packed them.
+TEST(AnimatedPng, AClipWrittenFromTheRingDecodesToThePicturesRecorded) {
+    constexpr int kWidth = 18, kHeight = 32;
+    FrameRing ring;
+    ring.Shape(kWidth, kHeight, 4);
+    for (int f = 0; f < 6; ++f) ASSERT_TRUE(ring.Push(Picture(kWidth, kHeight, f)));
+    std::vector<std::span<const std::uint8_t>> packed;
+    for (int i = 0; i < ring.count(); ++i) packed.push_back(ring.Packed(i));
+
+    TempFolder folder;
+    const std::string path = (folder.path() / "clip.png").string();
+    ASSERT_TRUE(WritePackedAnimatedPng(path, kWidth, kHeight, packed, 12));
+    std::ifstream in(path, std::ios::binary);
+    const Apng apng = ReadApng({std::istreambuf_iterator<char>(in), {}});
+    ASSERT_EQ(apng.error, "");
+    ASSERT_EQ(apng.frames.size(), 4u);
+    for (std::size_t i = 0; i < apng.frames.size(); ++i)
+        EXPECT_EQ(apng.frames[i].rgba, Picture(kWidth, kHeight, static_cast<int>(i) + 2)) << "frame " << i;
+
+    const std::vector<std::span<const std::uint8_t>> none, emptyFrame{std::span<const std::uint8_t>{}};
+    EXPECT_TRUE(EncodePackedAnimatedPng(kWidth, kHeight, none, 12).empty());
+    EXPECT_TRUE(EncodePackedAnimatedPng(kWidth, kHeight, emptyFrame, 12).empty());
+    EXPECT_TRUE(EncodePackedAnimatedPng(kWidth, kHeight, packed, 0).empty());
 }
 
 TEST(AnimatedPng, NothingIsWrittenForAClipThatCannotBeEncoded) {

@@ -231,6 +231,24 @@ TEST_P(DrawTest, APictureThatGivesUpItsPixelsDrawsFromTheGpuCopy) {
     EXPECT_TRUE(Near(ReadPixel(50, 50), 255, 0, 0)) << "still drawn from the GPU copy";
 }
 
+// A picture kept packed until drawn is unpacked for its one upload, then gives up its pixels.
+TEST_P(DrawTest, APackedPictureDrawsAsPaintedAndKeepsOnlyTheGpuCopy) {
+    Canvas& canvas = MakeCanvas();
+    Transform* root = &canvas.transform();
+    auto picture = std::make_shared<Texture2D>(4, 4);
+    picture->Fill(Color{0, 0, 1, 1});
+    picture->SetReleasePixelsOnUpload(true);
+    picture->Pack();
+    ASSERT_TRUE(picture->packed());
+    Image& image = UIFactory::CreateImage(root, "Picture", Color::white(), {0, 0});
+    image.SetSprite(Sprite::Whole(picture));
+    AtPixels(image, 20, 20, 60, 60);
+    DrawFrame();
+    EXPECT_FALSE(picture->packed());
+    EXPECT_TRUE(picture->pixels().empty()) << "neither copy is kept once the GPU holds it";
+    EXPECT_TRUE(Near(ReadPixel(50, 50), 0, 0, 255));
+}
+
 // A picture that shows no pixel (off the screen, or outside its mask) costs neither a draw nor
 // an upload, and a frame whose quads did not change sends the GPU no vertices.
 TEST_P(DrawTest, QuadsThatShowNothingCostNoDrawAndUnchangedOnesNoUpload) {

@@ -12,6 +12,7 @@
 #include "progression/AchievementCatalogue.h"
 #include "progression/Character.h"
 #include "progression/CharacterManager.h"
+#include "platform/audio/SoundLibrary.h"
 
 using namespace zorvik;
 
@@ -117,9 +118,13 @@ TEST(CharacterCatalogue, TemplatesCarryTheCharacterAndItsVoices) {
             EXPECT_EQ(c->price, model.price);
             ASSERT_EQ(c->jump_sound.size(), 1u);
             ASSERT_EQ(c->upjump_sound.size(), 1u);
-            ASSERT_TRUE(c->jump_sound[0].clip && c->upjump_sound[0].clip) << model.name;
-            EXPECT_GT(c->jump_sound[0].clip->length(), 0.05f);
-            EXPECT_NE(c->jump_sound[0].clip, c->upjump_sound[0].clip) << "the two hops sound apart";
+            // The voices are made when first asked for, by the names the templates carry.
+            const AudioClipRef jump = SoundLibrary::Get(c->jump_sound[0].name);
+            const AudioClipRef upjump = SoundLibrary::Get(c->upjump_sound[0].name);
+            ASSERT_TRUE(jump && upjump) << model.name;
+            EXPECT_GT(jump->length(), 0.05f);
+            EXPECT_NE(jump, upjump) << "the two hops sound apart";
+            EXPECT_EQ(SoundLibrary::Get(c->jump_sound[0].name), jump) << "made once";
             std::vector<MeshRenderer*> renderers;
             t->GetComponentsInChildren(renderers, true);
             std::size_t mirrored = 0;

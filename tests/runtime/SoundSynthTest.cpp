@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/audio/SoundLibrary.h"
 #include "platform/audio/SoundSynth.h"
@@ -48,5 +49,31 @@ TEST(SoundSynth, TheLibraryKeepsTheFirstClipOfAName) {
     SoundLibrary::Add(first);
     SoundLibrary::Add(SynthesizeSound("wind"));
     EXPECT_EQ(SoundLibrary::Get("wind"), first);
+    SoundLibrary::Clear();
+}
+
+// A sound few launches play is given as a maker: made at the first ask, once, and made
+// again after the library forgets its clips.
+TEST(SoundSynth, AClipGivenAsAMakerIsMadeWhenFirstAskedForAndKeptOnce) {
+    // Counted through a shared count: the maker outlives the test in the library.
+    const auto made = std::make_shared<int>(0);
+    SoundLibrary::AddMaker("test_voice", [made] {
+        ++*made;
+        return SynthesizeSound("coin");
+    });
+    SoundLibrary::AddMaker("test_voice", [] { return SynthesizeSound("bomb"); });
+    EXPECT_FALSE(SoundLibrary::IsMade("test_voice"));
+    EXPECT_EQ(*made, 0);
+    const AudioClipRef clip = SoundLibrary::Get("test_voice");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), "coin") << "the first maker given keeps its name";
+    EXPECT_TRUE(SoundLibrary::IsMade("test_voice"));
+    EXPECT_EQ(SoundLibrary::Get("test_voice"), clip);
+    EXPECT_EQ(*made, 1);
+    SoundLibrary::Clear();
+    EXPECT_FALSE(SoundLibrary::IsMade("test_voice"));
+    EXPECT_TRUE(SoundLibrary::Get("test_voice"));
+    EXPECT_EQ(*made, 2);
+    EXPECT_FALSE(SoundLibrary::Get("never_given"));
     SoundLibrary::Clear();
 }

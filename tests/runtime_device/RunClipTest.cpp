@@ -73,8 +73,10 @@ TEST_F(RunClip, TheGameOverCardPlaysTheRunsLastSecondsAndSharingWritesThemBeside
     ASSERT_LE(clip.count(), capacity);
     EXPECT_EQ(clip.width(), 180);
     EXPECT_EQ(clip.height(), 320);
-    std::set<std::vector<std::uint8_t>> distinct;
-    for (int i = 0; i < clip.count(); ++i) distinct.emplace(clip.Frame(i).begin(), clip.Frame(i).end());
+    std::vector<std::vector<std::uint8_t>> frames(static_cast<std::size_t>(clip.count()),
+                                                  std::vector<std::uint8_t>(clip.frameBytes()));
+    for (int i = 0; i < clip.count(); ++i) ASSERT_TRUE(clip.Unpack(i, frames[static_cast<std::size_t>(i)]));
+    const std::set<std::vector<std::uint8_t>> distinct(frames.begin(), frames.end());
     EXPECT_GT(distinct.size(), 10u) << "the planes slide, so the frames differ";
 
     // The preview plays it: frame after frame, each the clip's own picture.
@@ -86,8 +88,7 @@ TEST_F(RunClip, TheGameOverCardPlaysTheRunsLastSecondsAndSharingWritesThemBeside
     for (int i = 0; i < 90; ++i) {
         Frame();
         shown.insert(panel().clipFrame());
-        const std::span<const std::uint8_t> expected = clip.Frame(panel().clipFrame());
-        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), preview->texture()->pixels().begin()));
+        ASSERT_EQ(frames[static_cast<std::size_t>(panel().clipFrame())], preview->texture()->pixels());
     }
     EXPECT_GT(shown.size(), 12u);
 
@@ -109,14 +110,12 @@ TEST_F(RunClip, TheGameOverCardPlaysTheRunsLastSecondsAndSharingWritesThemBeside
     EXPECT_EQ(apng.width, 180);
     EXPECT_EQ(apng.height, 320);
     ASSERT_EQ(static_cast<int>(apng.frames.size()), clip.count());
-    for (int i = 0; i < clip.count(); ++i) {
-        const std::span<const std::uint8_t> frame = clip.Frame(i);
-        EXPECT_TRUE(std::equal(frame.begin(), frame.end(), apng.frames[static_cast<std::size_t>(i)].rgba.begin()))
-            << "frame " << i << " is kept as it was recorded";
-    }
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i], apng.frames[i].rgba) << "frame " << i << " is kept as it was recorded";
 
-    // The next run records afresh into the same memory.
-    const std::uint8_t* block = clip.storage();
+    // Packed, a clip holds a fraction of its pictures' bytes; the next run records afresh.
+    const std::size_t pictureBytes = clip.frameBytes() * static_cast<std::size_t>(capacity);
+    EXPECT_LT(clip.heldBytes(), pictureBytes / 3);
     TapWidget("RetryButton");
     Seconds(0.3f);  // the scene reloads
     WaitUntilReady();
@@ -125,7 +124,7 @@ TEST_F(RunClip, TheGameOverCardPlaysTheRunsLastSecondsAndSharingWritesThemBeside
     Seconds(1);
     EXPECT_TRUE(recorder->recording());
     EXPECT_NEAR(recorder->frames().count(), ClipRecorder::kFramesPerSecond, 2) << "a second of the new run alone";
-    EXPECT_EQ(recorder->frames().storage(), block);
+    EXPECT_LT(recorder->frames().heldBytes(), pictureBytes / 3);
 }
 
 // A pictures folder deep under a long data folder keeps the card's text in its box:

@@ -28,6 +28,7 @@ Sprite Picture(std::string_view name, Paint paint) {
         Canvas c{*tex};
         paint(c);
         tex->Apply();
+        tex->Pack();  // shown only once the developer card is reached
         return tex;
     }));
 }

@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -10,13 +10,13 @@
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
+#include "platform/render/PngRows.h"
 
 namespace zorvik {
 
 namespace {
 
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr int kChannels = 3;  // the frames are opaque: alpha would only add bytes
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v >> 24));
@@ -41,39 +41,6 @@ void Chunk(std::vector<std::uint8_t>& out, std::string_view type, std::span<cons
     Put32(out, static_cast<std::uint32_t>(crc));
 }
 
-int PaethPredictor(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return a;
-    return pb <= pc ? b : c;
-}
-
-// The frame as PNG scanlines, each a filter byte and its RGB bytes. Paeth
-// filtering on every row suits pictures of flat colours and soft gradients.
-void Filter(int width, int height, std::span<const std::uint8_t> rgba, std::vector<std::uint8_t>& rgb,
-            std::vector<std::uint8_t>& lines) {
-    const std::size_t stride = static_cast<std::size_t>(width) * kChannels;
-    rgb.resize(stride * static_cast<std::size_t>(height));
-    for (std::size_t i = 0, o = 0; o < rgb.size(); i += 4, o += 3) {
-        rgb[o] = rgba[i];
-        rgb[o + 1] = rgba[i + 1];
-        rgb[o + 2] = rgba[i + 2];
-    }
-    lines.resize((stride + 1) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = rgb.data() + static_cast<std::size_t>(y) * stride;
-        const std::uint8_t* up = y > 0 ? row - stride : nullptr;
-        std::uint8_t* out = lines.data() + static_cast<std::size_t>(y) * (stride + 1);
-        *out++ = 4;  // Paeth
-        for (std::size_t x = 0; x < stride; ++x) {
-            const int a = x >= kChannels ? row[x - kChannels] : 0;
-            const int b = up ? up[x] : 0;
-            const int c = up && x >= kChannels ? up[x - kChannels] : 0;
-            out[x] = static_cast<std::uint8_t>(row[x] - PaethPredictor(a, b, c));
-        }
-    }
-}
-
 // A frame control chunk's data: the frame covers the whole picture and replaces what was shown.
 std::vector<std::uint8_t> FrameControl(std::uint32_t sequence, int width, int height, int framesPerSecond) {
     std::vector<std::uint8_t> d;
@@ -91,13 +58,13 @@ std::vector<std::uint8_t> FrameControl(std::uint32_t sequence, int width, int he
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeAnimatedPng(int width, int height, std::span<const std::span<const std::uint8_t>> frames,
-                                            int framesPerSecond) {
+std::vector<std::uint8_t> EncodePackedAnimatedPng(int width, int height,
+                                                  std::span<const std::span<const std::uint8_t>> packed,
+                                                  int framesPerSecond) {
     std::vector<std::uint8_t> out;
-    if (width <= 0 || height <= 0 || framesPerSecond <= 0 || framesPerSecond > 0xFFFF || frames.empty()) return out;
-    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    for (std::span<const std::uint8_t> f : frames)
-        if (f.size() != bytes) return out;
+    if (width <= 0 || height <= 0 || framesPerSecond <= 0 || framesPerSecond > 0xFFFF || packed.empty()) return out;
+    for (std::span<const std::uint8_t> f : packed)
+        if (f.empty()) return out;
 
     out.insert(out.end(), std::begin(kSignature), std::end(kSignature));
     std::vector<std::uint8_t> header;
@@ -106,34 +73,46 @@ std::vector<std::uint8_t> EncodeAnimatedPng(int width, int height, std::span<con
     header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive filters, no interlace
     Chunk(out, "IHDR", header);
     std::vector<std::uint8_t> animation;
-    Put32(animation, static_cast<std::uint32_t>(frames.size()));
+    Put32(animation, static_cast<std::uint32_t>(packed.size()));
     Put32(animation, 0);  // plays: forever
     Chunk(out, "acTL", animation);
 
-    std::vector<std::uint8_t> rgb, lines, packed;
+    std::vector<std::uint8_t> data;
     std::uint32_t sequence = 0;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
+    for (std::size_t i = 0; i < packed.size(); ++i) {
         Chunk(out, "fcTL", FrameControl(sequence++, width, height, framesPerSecond));
-        Filter(width, height, frames[i], rgb, lines);
         // The first frame is the still picture (IDAT); the others carry a sequence number first (fdAT).
-        packed.clear();
-        if (i > 0) Put32(packed, sequence++);
-        const std::size_t at = packed.size();
-        uLongf size = compressBound(static_cast<uLong>(lines.size()));
-        packed.resize(at + size);
-        // Level 3: the clip is written while the player waits on the share button, and
-        // 6 or more took nearly twice as long for a tenth off the file (bench/clip_record).
-        if (compress2(packed.data() + at, &size, lines.data(), static_cast<uLong>(lines.size()), 3) != Z_OK) return {};
-        packed.resize(at + size);
-        Chunk(out, i == 0 ? "IDAT" : "fdAT", packed);
+        if (i == 0) {
+            Chunk(out, "IDAT", packed[i]);
+            continue;
+        }
+        data.clear();
+        Put32(data, sequence++);
+        data.insert(data.end(), packed[i].begin(), packed[i].end());
+        Chunk(out, "fdAT", data);
     }
     Chunk(out, "IEND", {});
     return out;
 }
 
-bool WriteAnimatedPng(const std::string& path, int width, int height,
-                      std::span<const std::span<const std::uint8_t>> frames, int framesPerSecond) {
-    const std::vector<std::uint8_t> file = EncodeAnimatedPng(width, height, frames, framesPerSecond);
+std::vector<std::uint8_t> EncodeAnimatedPng(int width, int height, std::span<const std::span<const std::uint8_t>> frames,
+                                            int framesPerSecond) {
+    const std::size_t bytes = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 4;
+    for (std::span<const std::uint8_t> f : frames)
+        if (f.size() != bytes) return {};
+    // Level 3: 6 or more took nearly twice as long for a tenth off the file (bench/clip_record).
+    RowPacker packer(3);
+    std::vector<std::vector<std::uint8_t>> packed(frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (!packer.Pack(width, height, frames[i], packed[i])) return {};
+    const std::vector<std::span<const std::uint8_t>> spans(packed.begin(), packed.end());
+    return EncodePackedAnimatedPng(width, height, spans, framesPerSecond);
+}
+
+namespace {
+
+// Writes `file` next to `path` and renames it over, so a failed write never leaves half a file.
+bool WriteInPlace(const std::string& path, const std::vector<std::uint8_t>& file) {
     if (file.empty()) {
         Debug::LogError(fmt::format("Animated PNG {}: no frames to write", path));
         return false;
@@ -158,6 +137,18 @@ bool WriteAnimatedPng(const std::string& path, int width, int height,
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteAnimatedPng(const std::string& path, int width, int height,
+                      std::span<const std::span<const std::uint8_t>> frames, int framesPerSecond) {
+    return WriteInPlace(path, EncodeAnimatedPng(width, height, frames, framesPerSecond));
+}
+
+bool WritePackedAnimatedPng(const std::string& path, int width, int height,
+                            std::span<const std::span<const std::uint8_t>> packed, int framesPerSecond) {
+    return WriteInPlace(path, EncodePackedAnimatedPng(width, height, packed, framesPerSecond));
 }
 
 }  // namespace zorvik

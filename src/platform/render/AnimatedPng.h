@@ -1,8 +1,8 @@
 #pragma once
-// Animated PNG files from a sequence of RGBA8 pictures of one size. Each frame
-// is stored whole (opaque RGB, filtered and deflated like a still PNG) and
-// shown for 1/framesPerSecond s; the animation loops forever. A viewer that does
-// not animate shows the first frame as a plain picture.
+// Animated PNG files from a sequence of pictures of one size. Each frame is
+// stored whole (opaque RGB, filtered and deflated like a still PNG: see PngRows)
+// and shown for 1/framesPerSecond s; the animation loops forever. A viewer that
+// does not animate shows the first frame as a plain picture.
 
 #include <cstdint>
 #include <span>
@@ -11,7 +11,12 @@
 
 namespace zorvik {
 
-// The file's bytes; empty when there is nothing to write (no frames, a frame of
+// The file of frames already packed by a RowPacker (a recorded clip's); empty when
+// there is nothing to write (no frames, an empty frame, a size or rate of 0).
+std::vector<std::uint8_t> EncodePackedAnimatedPng(int width, int height,
+                                                  std::span<const std::span<const std::uint8_t>> packed,
+                                                  int framesPerSecond);
+// The file of RGBA8 pictures; empty when there is nothing to write (no frames, a frame of
 // the wrong size, a size or rate of 0).
 std::vector<std::uint8_t> EncodeAnimatedPng(int width, int height, std::span<const std::span<const std::uint8_t>> frames,
                                             int framesPerSecond);
@@ -19,5 +24,7 @@ std::vector<std::uint8_t> EncodeAnimatedPng(int width, int height, std::span<con
 // write never leaves half a file; false with a log line on failure.
 [[nodiscard]] bool WriteAnimatedPng(const std::string& path, int width, int height,
                                     std::span<const std::span<const std::uint8_t>> frames, int framesPerSecond);
+[[nodiscard]] bool WritePackedAnimatedPng(const std::string& path, int width, int height,
+                                          std::span<const std::span<const std::uint8_t>> packed, int framesPerSecond);
 
 }  // namespace zorvik

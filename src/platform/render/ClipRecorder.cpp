@@ -37,7 +37,7 @@ void ClipRecorder::Record(bool fresh) {
         copyUnderway_ = false;
         const ClipSize size = SizeFor(Screen::width(), Screen::height());
         // Shaped here, at the start of a run, so the first recording's one allocation is not a frame's.
-        ring_.Shape(size.width, size.height, kCapacity);
+        Shape(size);
     }
     // The first frame of a recording is taken at once.
     sinceCapture_ = kInterval;
@@ -53,8 +53,12 @@ void ClipRecorder::Stop() {
 void ClipRecorder::Collect() {
     if (!copyUnderway_) return;
     copyUnderway_ = false;
-    std::span<std::uint8_t> slot = ring_.Push();
-    if (slot.empty() || !backend_.FinishFrameCopy(slot)) ring_.DropNewest();
+    if (backend_.FinishFrameCopy(picture_)) ring_.Push(picture_);
+}
+
+void ClipRecorder::Shape(ClipSize size) {
+    ring_.Shape(size.width, size.height, kCapacity);
+    picture_.resize(ring_.frameBytes());
 }
 
 void ClipRecorder::EndFrame() {
@@ -68,7 +72,7 @@ void ClipRecorder::EndFrame() {
         // The window changed shape: the frames of the old shape cannot go on in one clip.
         if (copyUnderway_) backend_.FinishFrameCopy({});
         copyUnderway_ = false;
-        ring_.Shape(size.width, size.height, kCapacity);
+        Shape(size);
     }
     Collect();
     copyUnderway_ = backend_.StartFrameCopy(size.width, size.height);

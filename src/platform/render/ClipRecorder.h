@@ -8,6 +8,9 @@
 // The clip keeps game time: a paused run adds no frames, and frames already
 // taken stay until the next fresh recording, the memory with them.
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/render/FrameRing.h"
 #include "platform/runtime/EngineModule.h"
 
@@ -48,9 +51,12 @@ public:
 private:
     // Adds the picture under way to the ring.
     void Collect();
+    void Shape(ClipSize size);
 
     RenderBackend& backend_;
     FrameRing ring_;
+    // The picture read back, before the ring packs it.
+    std::vector<std::uint8_t> picture_;
     bool recording_ = false;
     bool copyUnderway_ = false;
     float sinceCapture_ = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/PngRows.h"
+
 namespace zorvik {
 
 std::shared_ptr<Texture2D> Texture2D::CreateRenderTarget(int width, int height) {
@@ -21,7 +23,34 @@ namespace {
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
+void Texture2D::Pack() {
+    if (format_ != TextureFormat::Rgba8 || renderTarget_ || pixels_.empty() || !packed_.empty()) return;
+    bool opaque = true;
+    for (std::size_t i = 3; i < pixels_.size() && opaque; i += 4) opaque = pixels_[i] == 255;
+    // zlib's fastest level: the pictures are packed as they are painted, at start.
+    RowPacker packer(1);
+    std::vector<std::uint8_t> out;
+    out.reserve(pixels_.size() / 16);
+    if (!packer.Pack(width_, height_, pixels_, out, opaque ? PackedPixels::Rgb : PackedPixels::Rgba)) return;
+    out.shrink_to_fit();
+    packed_ = std::move(out);
+    packedOpaque_ = opaque;
+    std::vector<std::uint8_t>().swap(pixels_);
+}
+
+void Texture2D::Unpack() const {
+    if (packed_.empty()) return;
+    pixels_.resize(ByteCount(width_, height_, format_));
+    RowUnpacker unpacker;
+    // Only a picture this texture packed is here, so it unpacks; were it not to, a blank
+    // picture beats a torn one.
+    if (!unpacker.Unpack(width_, height_, packed_, pixels_, packedOpaque_ ? PackedPixels::Rgb : PackedPixels::Rgba))
+        std::fill(pixels_.begin(), pixels_.end(), 0);
+    std::vector<std::uint8_t>().swap(packed_);
+}
+
 void Texture2D::SetPixel(int x, int y, Color c) {
+    Unpack();
     if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
     if (format_ == TextureFormat::Alpha8) {
         pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = ToByte(c.a);
@@ -35,6 +64,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+    Unpack();
     if (pixels_.empty()) return {};
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
@@ -45,6 +75,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetHeight(int height) {
+    Unpack();
     height_ = std::max(height, 0);
     pixels_.resize(ByteCount(width_, height_, format_), 0);
     Apply();

@@ -34,8 +34,15 @@ public:
     TextureFormat format() const { return format_; }
     int bytesPerPixel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
     // Row-major in the format's bytes (RGBA8 or the alpha alone), first row at the top.
-    std::vector<std::uint8_t>& pixels() { return pixels_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // A packed picture is unpacked here, once.
+    std::vector<std::uint8_t>& pixels() {
+        Unpack();
+        return pixels_;
+    }
+    const std::vector<std::uint8_t>& pixels() const {
+        Unpack();
+        return pixels_;
+    }
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
     void Fill(Color c);
@@ -47,8 +54,16 @@ public:
     bool releasePixelsOnUpload() const { return releaseOnUpload_; }
     // Called by the renderer once the GPU copy is made.
     void ReleasePixelsIfAsked() {
-        if (releaseOnUpload_) std::vector<std::uint8_t>().swap(pixels_);
+        if (!releaseOnUpload_) return;
+        std::vector<std::uint8_t>().swap(pixels_);
+        std::vector<std::uint8_t>().swap(packed_);
     }
+    // Keeps a finished RGBA8 picture packed (PngRows: a few percent of its bytes for the
+    // game's drawn pictures) until it is first drawn or its pixels are read, when it is
+    // unpacked once. For pictures most launches never show: the carousel's far cards,
+    // the other games', the achievement list's icons.
+    void Pack();
+    bool packed() const { return !packed_.empty(); }
     // Marks the pixels changed so the next draw uploads them.
     void Apply() { dirty_ = true; dirtyRows_ = {0, height_}; }
     // Makes the image `height` rows tall, keeping the rows both sizes have (new ones clear);
@@ -77,9 +92,14 @@ private:
         return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (format == TextureFormat::Alpha8 ? 1 : 4);
     }
 
+    void Unpack() const;
+
     int width_, height_;
     TextureFormat format_ = TextureFormat::Rgba8;
-    std::vector<std::uint8_t> pixels_;
+    // Unpacked on the first read, even through a const picture.
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> packed_;
+    bool packedOpaque_ = true;
     bool dirty_ = true;
     RowSpan dirtyRows_{0, height_};
     bool renderTarget_ = false;

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <future>
 
@@ -33,7 +37,14 @@ public:
 private:
     GameWindow& window_;
 };
+
 }  // namespace
+
+void ReleaseStartScratch() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 RunResult RunHeadless(Engine& engine, const RunOptions& options, const std::function<void()>& ready) {
     RunResult result;
@@ -145,6 +156,7 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
         if (!gamepadsStarted && !mixer.opening()) {
             window.gamepads().StartInBackground();
             gamepadsStarted = true;
+            ReleaseStartScratch();
         }
         if (lastFrame) break;
         // Without vsync, keep to the requested frame rate (60 by default) instead of spinning.

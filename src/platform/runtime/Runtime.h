@@ -52,4 +52,11 @@ constexpr int kDefaultHeadlessFrames = 600;
 RunResult RunHeadless(Engine& engine, const RunOptions& options, const std::function<void()>& ready);
 RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::function<void()>& ready);
 
+// Hands the memory the start freed back to the system: the scratch of the content built on
+// workers, of the pictures packed once painted and of the driver's first compiles is free
+// once the start is over, but the allocator keeps its pages resident, scattered between
+// live blocks. It takes about a millisecond and leaves the game some megabytes smaller for
+// as long as it runs; the windowed loop does it once, when its start is over.
+void ReleaseStartScratch();
+
 }  // namespace zorvik

@@ -89,9 +89,9 @@ ShareResult Sharing::ShareClip(std::string_view fileName, const FrameRing& clip,
     if (!result.error.empty()) return result;
     std::vector<std::span<const std::uint8_t>> frames;
     frames.reserve(static_cast<std::size_t>(clip.count()));
-    for (int i = 0; i < clip.count(); ++i) frames.push_back(clip.Frame(i));
+    for (int i = 0; i < clip.count(); ++i) frames.push_back(clip.Packed(i));
     const std::string path = (fs::path(result.folder) / (std::string(fileName) + ".png")).string();
-    if (!WriteAnimatedPng(path, clip.width(), clip.height(), frames, framesPerSecond)) {
+    if (!WritePackedAnimatedPng(path, clip.width(), clip.height(), frames, framesPerSecond)) {
         result.error = "cannot write " + path;
         return result;
     }

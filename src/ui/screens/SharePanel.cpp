@@ -94,9 +94,7 @@ void SharePanel::FitPreview(int width, int height) {
 void SharePanel::ShowClipFrame(int i) {
     const ClipRecorder* recorder = ClipRecorder::Current();
     if (!recorder || !clipTexture_) return;
-    const std::span<const std::uint8_t> frame = recorder->frames().Frame(i);
-    if (frame.size() != clipTexture_->pixels().size()) return;
-    std::copy(frame.begin(), frame.end(), clipTexture_->pixels().begin());
+    if (!recorder->frames().Unpack(i, clipTexture_->pixels())) return;
     clipTexture_->Apply();
     clipFrame_ = i;
 }
