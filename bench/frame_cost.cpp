@@ -1,6 +1,7 @@
 // The frame-cost table: each measure of the game beside its floor, both taken in this run
 // on this machine, so the ratios can be read side by side.
-//   headless frame, hardest Volcano, bot playing      beside an empty engine frame
+//   headless frame, hardest Volcano, bot playing      beside an empty engine frame,
+//     then its frames by what happened in them (a row added, the scene reloaded, neither)
 //   headless simulation, frames per second, every map
 //   heap allocations per frame from the second run after a launch, every map
 //   cold start to the first interactive frame (the executable from its spawn, sound on)
@@ -199,18 +200,43 @@ void HeadlessRows(int frames, bool quick, bool trace, const char* onlyMap) {
             rig.Tend();
             rig.Frame();
         }
-        std::vector<double> t;
+        // Each frame with what happened in it, found outside the timing: a row added (the
+        // frame of a hop, which starts a row's planes and a volley), the scene built again
+        // (a retry), or neither; the slowest frames are told by kind.
+        enum Kind { kOther, kRow, kReload, kKinds };
+        static constexpr const char* kKindNames[kKinds] = {"other", "a row added", "the scene reloaded"};
+        std::vector<double> t, byKind[kKinds];
+        std::vector<int> kinds;
         t.reserve(static_cast<std::size_t>(frames));
+        kinds.reserve(static_cast<std::size_t>(frames));
         for (int i = 0; i < frames; ++i) {
             rig.Tend();
+            GameManager* before = rig.game();
+            const GameObject* newest = before && !before->SpawnerLists.empty() ? before->SpawnerLists.back().Get() : nullptr;
             auto a = Clock::now();
             rig.Frame();
             t.push_back(Us(a, Clock::now()));
+            GameManager* after = rig.game();
+            const GameObject* now = after && !after->SpawnerLists.empty() ? after->SpawnerLists.back().Get() : nullptr;
+            const int kind = after != before ? kReload : (now != newest && now ? kRow : kOther);
+            kinds.push_back(kind);
+            byKind[kind].push_back(t.back());
         }
         double median = Percentile(t, 0.5), p99 = Percentile(t, 0.99);
         PrintRow("headless frame, hardest Volcano, bot playing",
                  Format("median %.1f us, p99 %.1f us (%.1fx median)", median, p99, p99 / median),
                  Format("empty engine frame %.2f us", floor), "median <= 20 us, p99 <= 3x median");
+        int slow[kKinds] = {};
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (t[i] >= p99) ++slow[kinds[i]];
+        for (int k = 0; k < kKinds; ++k) {
+            if (byKind[k].empty()) continue;
+            PrintRow(("  frames where " + std::string(kKindNames[k])).c_str(),
+                     Format("%.0f frames, median %.1f us, p99 %.1f us; %.0f of the slowest 1%%",
+                            static_cast<double>(byKind[k].size()), Percentile(byKind[k], 0.5),
+                            Percentile(byKind[k], 0.99), slow[k]),
+                     "-", "-");
+        }
     }
     // Every map: frames per second of the whole simulation (reloads and all), and the
     // allocations of each frame once the first run after the launch has ended.

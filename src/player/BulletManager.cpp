@@ -45,12 +45,12 @@ void BulletManager::OnSceneUnloading() {
     }
     free_.clear();
     inFlight_ = 0;
-    // The next scene's runs may fly more at once than any run so far: bullets for twice as
-    // many wait with them, made now, while the scene changes anyway. Only the most ever in
-    // flight decides, so the pool stops growing once the runs stop outdoing it.
-    holder.bulletsInFlightMost = std::max(holder.bulletsInFlightMost, mostInFlight_);
+    // How many fly at once follows how fast the player hops on the fastest levels, which
+    // no earlier run bounds (a short first run would leave the next one short of bullets).
+    // So every bullet the free list may keep is made now, while the scene changes anyway;
+    // they all come back at each load, so that happens once per launch.
     if (!bullet) return;
-    const int wanted = std::min(maxFreeBullets, holder.bulletsInFlightMost * 2 + kSpareBullets);
+    const int wanted = maxFreeBullets;
     for (int kept = static_cast<int>(holder.bullets.size()); kept < wanted; ++kept) {
         GameObject& go = Instantiate(*bullet, Vector3::zero(), Quaternion::identity());
         BulletController* b = go.GetComponent<BulletController>();
@@ -129,7 +129,7 @@ BulletController* BulletManager::SpawnBullet(Vector3 pos) {
 
 void BulletManager::NoteInFlight(BulletController& b) {
     b.flying_ = true;
-    mostInFlight_ = std::max(mostInFlight_, ++inFlight_);
+    ++inFlight_;
 }
 
 void BulletManager::Retire(BulletController& b) {

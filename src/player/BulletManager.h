@@ -3,7 +3,8 @@
 // the player, one volley each time a row is added. Bullets are kept: a retired
 // bullet is hidden and waits in a free list for the next volley, so a long run
 // makes no objects once the list has warmed; a retry's new scene takes the old
-// scene's bullets back from the pool holder.
+// scene's bullets back from the pool holder, where the first scene change of a
+// launch makes as many as the free list may keep.
 
 #include <cstddef>
 #include <vector>
@@ -38,8 +39,6 @@ public:
     void Retire(BulletController& bullet);
 
     std::size_t freeCount() const { return free_.size(); }
-    // Bullets beyond twice the most ever in flight, kept across a retry.
-    static constexpr int kSpareBullets = 16;
 
 protected:
     void OnEnable() override;
@@ -55,8 +54,7 @@ private:
     void NoteInFlight(BulletController& b);
 
     std::vector<Ref<BulletController>> free_;
-    int inFlight_ = 0;      // sent and not yet retired
-    int mostInFlight_ = 0;  // in this scene
+    int inFlight_ = 0;  // sent and not yet retired
 };
 
 }  // namespace zorvik

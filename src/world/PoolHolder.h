@@ -8,12 +8,13 @@
 // copies here, in play or not, and the new scene's managers take them back as they
 // need them (a copy taken back under a parent joins its parent's scene). While the
 // scene changes they also make what the next runs may need beyond that: decorations
-// and items for every level of the map at the size of the field, twice the most
-// bullets ever in flight, more of any kind whose pool ran short in play.
+// and items for every level of the map at the size of the field, as many bullets as
+// the free list may keep, more of any kind whose pool ran short in play.
 // FIXME: a run that outdoes every run before it (more of a kind at once than twice a
-// field's average, more bullets than twice the most so far, a burst shown more often at
-// once than the two kept) still makes those copies in play; an animator's list of
-// defaults and the physics step's pair and contact lists still grow now and then.
+// field's average, a burst shown more often within its second than the two kept, as a
+// player crushing a row of decorations does on Snow) still makes those copies in play;
+// an animator's list of defaults and the physics step's pair and contact lists still
+// grow now and then.
 
 #include <utility>
 #include <vector>
@@ -42,10 +43,8 @@ public:
     // parent, SetParent is all it takes.
     static void Unpark(GameObject& object);
 
-    // The bullets the last scene's bullet manager kept, for the next one, and the most
-    // that any scene of the launch had in flight at once.
+    // The bullets the last scene's bullet manager kept, for the next one.
     std::vector<Ref<BulletController>> bullets;
-    int bulletsInFlightMost = 0;
     // The buffs between two lives (each keeps its effect), and the HUD icons not shown,
     // each beside the template it was made from.
     std::vector<Ref<Buff>> buffs;

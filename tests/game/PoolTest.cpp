@@ -298,7 +298,7 @@ std::set<std::int64_t> Bullets() {
 
 }  // namespace
 
-TEST_F(PoolTest, ARetryKeepsBulletsForTwiceAsManyAsEverFlewAtOnce) {
+TEST_F(PoolTest, ARetryKeepsAsManyBulletsAsTheFreeListMayHold) {
     WaitUntilReady();
     // Far down the lane, all at once: more than the manager makes ahead.
     auto fire = [&](int n) {
@@ -315,8 +315,8 @@ TEST_F(PoolTest, ARetryKeepsBulletsForTwiceAsManyAsEverFlewAtOnce) {
     fire(150);
     Frames(2);
     EXPECT_EQ(Bullets(), kept) << "a run that outdid the last one made bullets in play";
-    // The next retry keeps as many, no more: the most in flight did not grow past the margin.
+    // The next retry keeps the same bullets, no more.
     ASSERT_TRUE(RetryRebuildsTheScene()) << "the retry did not rebuild the scene";
     WaitUntilReady();
-    EXPECT_LE(Bullets().size(), 150u * 2 + BulletManager::kSpareBullets);
+    EXPECT_EQ(Bullets(), kept);
 }

@@ -304,3 +304,112 @@ TEST_F(UiTest, TheHoverIsFoundAgainOnlyWhenThePointerOrTheTreeMoves) {
     Frame();
     EXPECT_EQ(events.hoveredGameObject(), &front.gameObject()) << "the pointer moved";
 }
+
+namespace {
+// Every rectangle of `a` against the one in the same place of `b`, a tree of the same shape.
+void ExpectSameRects(const Transform& a, const Transform& b, const std::string& what) {
+    const RectTransform* ra = RectTransform::Of(a.gameObject());
+    const RectTransform* rb = RectTransform::Of(b.gameObject());
+    ASSERT_EQ(ra == nullptr, rb == nullptr) << what;
+    if (ra) {
+        const Rect x = ra->worldRect(), y = rb->worldRect();
+        EXPECT_TRUE(std::abs(x.x - y.x) < 1e-3f && std::abs(x.y - y.y) < 1e-3f && std::abs(x.width - y.width) < 1e-3f &&
+                    std::abs(x.height - y.height) < 1e-3f)
+            << what << ": " << a.gameObject().name() << " at " << x.x << "," << x.y << " " << x.width << "x"
+            << x.height << ", laid out whole " << y.x << "," << y.y << " " << y.width << "x" << y.height;
+    }
+    ASSERT_EQ(a.childCount(), b.childCount()) << what;
+    for (int i = 0; i < a.childCount(); ++i) ExpectSameRects(a.GetChild(i), b.GetChild(i), what);
+}
+}  // namespace
+
+// A pass walks only what changed: after each change the canvas must hold the rectangles
+// a copy of it laid out whole holds, whatever the change and wherever the changed part
+// was marked before (a subtree changed outside any canvas comes in with marks of its own).
+TEST_F(UiTest, ThePartOfACanvasLaidOutAgainEndsWhereAWholeLayoutWould) {
+    Canvas& canvas = MakeCanvas();
+    GameObject& panel = UIFactory::CreateUIObject("Panel", &canvas.transform());
+    RectTransform& panelRect = *RectTransform::Of(panel);
+    panelRect.SetSizeDelta({600, 900});
+    GameObject& list = UIFactory::CreateUIObject("List", &panel.transform());
+    list.AddComponent<VerticalLayoutGroup>().SetSpacing(10);
+    list.AddComponent<ContentSizeFitter>();
+    std::vector<Image*> rows;
+    for (int i = 0; i < 4; ++i)
+        rows.push_back(&UIFactory::CreateImage(&list.transform(), "Row" + std::to_string(i), Color::white(), {200, 50}));
+    GameObject& plain = GameObject::Create("Plain", &panel.transform());  // no rectangle: passes the panel's through
+    Image& inPlain = UIFactory::CreateImage(&plain.transform(), "InPlain", Color::white(), {50, 50});
+    RectTransform::Of(inPlain.gameObject())->SetAnchors({0, 0}, {1, 0.5f});
+    Text& label = UIFactory::CreateText(&rows[2]->transform(), "Label", "12", 30);
+    GameObject& outside = UIFactory::CreateUIObject("Outside", nullptr);
+    UIFactory::CreateImage(&outside.transform(), "OutsideChild", Color::white(), {30, 30});
+    Frame(2);
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"a panel's size", [&] { panelRect.SetSizeDelta({700, 800}); }},
+        {"a row's size in a fitted column", [&] { RectTransform::Of(rows[1]->gameObject())->SetSizeDelta({200, 90}); }},
+        {"a row deactivated", [&] { rows[0]->gameObject().SetActive(false); }},
+        {"a row moved to the end", [&] { rows[3]->transform().SetAsFirstSibling(); }},
+        {"a Transform moved directly", [&] { label.transform().SetLocalPosition({15, -5, 0}); }},
+        {"a scale on the panel", [&] { panel.transform().SetLocalScale({0.5f, 0.75f, 1}); }},
+        {"a text", [&] { label.SetText("1,234,567"); }},
+        {"the panel's anchors, under a plain object's child", [&] { panelRect.SetAnchors({0.1f, 0.1f}, {0.9f, 0.6f}); }},
+        {"a subtree changed outside any canvas, then brought in",
+         [&] {
+             RectTransform::Of(outside.transform().GetChild(0).gameObject())->SetSizeDelta({40, 45});
+             RectTransform::Of(outside)->SetSizeDelta({120, 60});
+             outside.transform().SetParent(&list.transform(), false);
+         }},
+        {"a row re-parented out of the column", [&] { rows[1]->transform().SetParent(&panel.transform(), false); }},
+        {"a row back in", [&] { rows[1]->transform().SetParent(&list.transform(), false); }},
+        {"the screen's size", [&] { Screen::SetSize(720, 1280); }},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        Frame();
+        GameObject& whole = Instantiate(canvas.gameObject());
+        Frame();
+        ExpectSameRects(canvas.transform(), whole.transform(), c.change);
+        DestroyImmediate(whole);
+    }
+}
+
+// A score that changes in a large HUD costs the line from its canvas down to it, not a
+// walk of every widget; a rectangle that moves costs what lies inside it.
+TEST_F(UiTest, APassLooksOnlyAtTheLineDownToWhatChanged) {
+    Canvas& canvas = MakeCanvas();
+    std::vector<RectTransform*> panels;
+    for (int p = 0; p < 10; ++p) {
+        GameObject& panel = UIFactory::CreateUIObject("Panel" + std::to_string(p), &canvas.transform());
+        panels.push_back(RectTransform::Of(panel));
+        for (int i = 0; i < 20; ++i)
+            UIFactory::CreateImage(&panel.transform(), "Icon" + std::to_string(i), Color::white(), {40, 40});
+    }
+    Text& score = UIFactory::CreateText(&panels[4]->transform().GetChild(7), "Score", "0", 40);
+    Frame(2);
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        std::uint64_t mostVisits;
+    } cases[] = {
+        {"a score's text", [&] { score.SetText("125"); }, 0},
+        {"an icon's size", [&] { RectTransform::Of(panels[2]->transform().GetChild(3).gameObject())->SetSizeDelta({50, 50}); }, 2},
+        {"an icon hidden", [&] { panels[8]->transform().GetChild(0).gameObject().SetActive(false); }, 2},
+        {"a panel moved, with its icons", [&] { panels[6]->SetAnchoredPosition({10, 20}); }, 21},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t visits = canvas.layoutVisits();
+        c.make();
+        Frame();
+        (void)score.rectTransform()->worldRect();  // whatever is still pending is laid out now
+        EXPECT_LE(canvas.layoutVisits() - visits, c.mostVisits) << c.change;
+    }
+    const std::uint64_t visits = canvas.layoutVisits();
+    Screen::SetSize(720, 1280);
+    Frame();
+    EXPECT_GE(canvas.layoutVisits() - visits, 10u * 21u + 1u) << "a new screen size looks at everything";
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -198,4 +200,57 @@ TEST(ReplayFormat, ABodyWithABadRecordIsRefusedNotHalfRead) {
     EXPECT_NE(error.find("damaged"), std::string::npos);
     EXPECT_FALSE(DecodeReplayBody(std::string("\x80", 1), frames, error)) << "unknown flags";
     EXPECT_FALSE(DecodeReplayBody(std::string("\x02\x01\x63", 3), frames, error)) << "unknown event kind";
+}
+
+// A launch of many runs saves its header again at every run's end: it goes out in
+// pieces through one kept buffer, never as one string as long as all the runs, and
+// reads as the very line one JSON document of the same header would print.
+TEST(ReplayFormat, AHeaderOfManyRunsIsWrittenInBoundedPiecesAsOneDocumentWouldPrintIt) {
+    struct Case {
+        const char* what;
+        std::size_t runs;
+        std::string death;
+    };
+    for (const Case& c : {Case{"no runs", 0, "Fall"}, Case{"one run", 1, "OutOfView"},
+                          Case{"a long launch", 20'000, "Damage"},
+                          Case{"a death that needs escaping", 3, std::string("a\"b\\c\x01 h\xc3\xa9 \xff", 13)}}) {
+        ReplayHeader h = SampleHeader();
+        h.runs.clear();
+        for (std::size_t i = 0; i < c.runs; ++i)
+            h.runs.push_back({static_cast<int>(i % 997), static_cast<int>(i % 61), c.death, 1000 + i});
+
+        nlohmann::ordered_json expected = nlohmann::ordered_json::parse(
+            EncodeReplay(SampleHeader(), "").substr(kReplayFormatLine.size()));
+        expected["bodyBytes"] = 17;
+        expected["bodyChecksum"] = "00000000000000ab";
+        expected["frames"] = h.frames;
+        nlohmann::ordered_json runs = nlohmann::ordered_json::array();
+        for (const ReplayRun& r : h.runs)
+            runs.push_back({{"score", r.score}, {"rows", r.rows}, {"death", r.death}, {"frames", r.frames}});
+        expected["runs"] = std::move(runs);
+
+        std::string buffer, written;
+        std::size_t pieces = 0, largestAfterFirst = 0;
+        ASSERT_TRUE(WriteReplayHeader(h, 17, 0xab, buffer, [&](std::string_view piece) {
+            if (pieces++ > 0) largestAfterFirst = std::max(largestAfterFirst, piece.size());
+            written += piece;
+            return true;
+        })) << c.what;
+        EXPECT_EQ(written, std::string(kReplayFormatLine) +
+                               expected.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n")
+            << c.what;
+        EXPECT_EQ(written, EncodeReplayHeader(h, 17, 0xab)) << c.what;
+        EXPECT_LE(largestAfterFirst, kHeaderPieceBytes + 128) << c.what;
+        EXPECT_LE(buffer.capacity(), 4 * kHeaderPieceBytes) << c.what;
+        if (c.runs > 10'000) {
+            EXPECT_GT(pieces, 10u) << c.what;
+        }
+    }
+    // A sink that cannot take a piece stops the header there.
+    ReplayHeader h = SampleHeader();
+    h.runs.assign(5'000, ReplayRun{1, 2, "Fall", 3});
+    std::string buffer;
+    int calls = 0;
+    EXPECT_FALSE(WriteReplayHeader(h, 0, 0, buffer, [&](std::string_view) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2);
 }

@@ -106,11 +106,26 @@ public:
     // activation and components of any object below; null stops it. Copies do not keep it.
     void SetSubtreeWatcher(SubtreeWatcher* watcher) { watcher_ = watcher; }
     SubtreeWatcher* subtreeWatcher() const { return watcher_; }
-    // Tells every watcher on this transform and above it that the subtree changed.
+    // Tells every watcher on this transform and above it that the subtree changed. Each
+    // transform on the way up keeps a mark until the watcher above has looked at it again
+    // (ClearSubtreeChanged), so a later change below a marked transform stops there: the
+    // watchers above it have been told already. Outside any watcher the marks stay, and a
+    // moving object tells nobody for the price of one step.
     void NotifySubtreeChanged() const {
-        for (const Transform* t = this; t; t = t->parent_)
+        for (const Transform* t = this; t; t = t->parent_) {
+            const bool told = t->subtreeChanged_;
+            t->subtreeChanged_ = true;
             if (t->watcher_) t->watcher_->OnSubtreeChanged();
+            // The transform that changed goes on up even when marked: it may have just
+            // joined a new parent, whose line has not been told.
+            if (told && t != this) return;
+        }
     }
+    // Whether anything in this subtree changed since its watcher last looked (true for a
+    // transform no watcher has looked at yet).
+    bool subtreeChanged() const { return subtreeChanged_; }
+    // For the watcher, once it has looked at the whole marked part of this subtree.
+    void ClearSubtreeChanged() const { subtreeChanged_ = false; }
 
 private:
     friend class GameObject;
@@ -133,6 +148,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     SubtreeWatcher* watcher_ = nullptr;
+    mutable bool subtreeChanged_ = true;
     mutable Matrix4x4 local_;
     mutable Matrix4x4 world_;
     // The parent's linear part applied to the local position: the world position less

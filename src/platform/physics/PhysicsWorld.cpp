@@ -32,6 +32,10 @@ T* ResolveKey(std::uint64_t k) {
 // floor does not flicker in and out of contact through rounding.
 constexpr float kContactSkin = 1e-3f;
 
+// Steps between two counts of the candidate pairs along each axis: a layout changes its
+// spread over seconds, and a count costs three sorts.
+constexpr int kAxisCheckEvery = 256;
+
 bool Overlaps(const Bounds& a, const Bounds& b, float skin) {
     Vector3 a0 = a.min(), a1 = a.max(), b0 = b.min(), b1 = b.max();
     return a0.x <= b1.x + skin && a1.x + skin >= b0.x && a0.y <= b1.y + skin && a1.y + skin >= b0.y &&
@@ -394,7 +398,10 @@ void PhysicsWorld::BuildSweep() {
 
 template <int kAxis>
 void PhysicsWorld::BuildSweepAlong() {
-    constexpr int kAxis1 = (kAxis + 1) % 3, kAxis2 = (kAxis + 2) % 3;
+    // The other two axes, the vertical last: the field is laid out flat, so boxes that
+    // meet along the sweep are told apart by height least often, and the pair test
+    // stops at the first axis that separates them.
+    constexpr int kAxis1 = kAxis == 2 ? 0 : 2, kAxis2 = kAxis == 1 ? 0 : 1;
     // Room for every box that may be live, in each list; the lists never shrink, so
     // a warm world writes into the same memory step after step.
     const std::size_t room = orderDirty_ ? proxies_.size() : order_.size() + arrivals_.size();
@@ -456,7 +463,7 @@ void PhysicsWorld::BuildSweepAlong() {
 void PhysicsWorld::FindPairs() {
     if (orderDirty_) axisCountdown_ = 0;
     if (axisCountdown_-- <= 0) {
-        axisCountdown_ = 63;
+        axisCountdown_ = kAxisCheckEvery - 1;
         ChooseSweepAxis();
     }
     BuildSweep();

@@ -94,8 +94,8 @@ private:
     };
     struct SweepEntry {
         float lo, hi;    // along the sweep axis (hi includes the contact skin)
-        float lo1, hi1;  // along the next axis
-        float lo2, hi2;  // along the third
+        float lo1, hi1;  // along the other horizontal axis (z, or x when sweeping along z)
+        float lo2, hi2;  // along the remaining one (y, or x when sweeping along y)
         int proxy;
     };
     struct Event {

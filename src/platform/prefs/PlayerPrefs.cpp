@@ -21,6 +21,7 @@
 #include "platform/core/LogText.h"
 #include "platform/json/JsonText.h"
 #include "platform/json/NumberCast.h"
+#include "platform/prefs/PrefsText.h"
 #include "platform/prefs/SaveFailures.h"
 
 namespace zorvik {
@@ -29,8 +30,8 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr const char* kFormat = "zorvik-prefs";
-constexpr int kFormatVersion = 1;
+constexpr const char* kFormat = PrefsTextWriter::kFormat;
+constexpr int kFormatVersion = PrefsTextWriter::kFormatVersion;
 
 struct Store {
     std::map<std::string, PlayerPrefs::Entry, std::less<>> values;
@@ -51,44 +52,6 @@ std::string Folder() {
 
 // ---- Text encoding -------------------------------------------------------------
 
-bool IsValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n;  // continuation bytes
-        std::uint32_t cp;
-        if (c < 0x80) { n = 0; cp = c; }
-        else if ((c >> 5) == 0x6) { n = 1; cp = c & 0x1F; }
-        else if ((c >> 4) == 0xE) { n = 2; cp = c & 0x0F; }
-        else if ((c >> 3) == 0x1E) { n = 3; cp = c & 0x07; }
-        else return false;
-        if (s.size() - i - 1 < n) return false;
-        for (std::size_t k = 1; k <= n; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 0x2) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += n + 1;
-    }
-    return true;
-}
-
-std::string ToHex(std::string_view s) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(s.size() * 2);
-    for (char ch : s) {
-        auto c = static_cast<unsigned char>(ch);
-        out.push_back(kDigits[c >> 4]);
-        out.push_back(kDigits[c & 0xF]);
-    }
-    return out;
-}
-
 std::optional<std::string> FromHex(std::string_view hex) {
     if (hex.size() % 2) return std::nullopt;
     auto digit = [](char c) -> int {
@@ -107,13 +70,6 @@ std::optional<std::string> FromHex(std::string_view hex) {
 }
 
 // Texts that are not UTF-8 cannot be JSON strings; they are kept byte for byte as hex.
-void PutText(Json& obj, const char* field, std::string_view text) {
-    if (IsValidUtf8(text))
-        obj[field] = std::string(text);
-    else
-        obj[std::string(field) + "_hex"] = ToHex(text);
-}
-
 bool GetText(const Json& obj, const char* field, std::string& out) {
     if (auto it = obj.find(field); it != obj.end()) {
         if (!it->is_string()) return false;
@@ -130,12 +86,9 @@ bool GetText(const Json& obj, const char* field, std::string& out) {
 }
 
 std::string Checksum(std::string_view text) {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (char c : text) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return fmt::format("{:016x}", h);
+    char sum[16];
+    PrefsTextWriter::Checksum(text, sum);
+    return std::string(sum, sizeof sum);
 }
 
 // ---- Files -----------------------------------------------------------------------
@@ -451,11 +404,12 @@ Writer& BackgroundWriter() {
     return writer;
 }
 
-std::string Snapshot(const Store& s) {
-    std::vector<PlayerPrefs::Entry> entries;
-    entries.reserve(s.values.size());
-    for (const auto& [key, e] : s.values) entries.push_back(e);
-    return PlayerPrefs::Encode(entries);
+// The file's text for the values in memory, in a buffer kept for the next save (main thread).
+const std::string& Snapshot(const Store& s) {
+    static PrefsTextWriter writer;
+    writer.Begin();
+    for (const auto& [key, e] : s.values) writer.Add(e);
+    return writer.Finish();
 }
 
 // Logs and reports what a background write left behind; true when one failed.
@@ -483,7 +437,7 @@ bool PlayerPrefs::Save() {
     DeliverFailure();
     Store& s = Loaded();
     if (!s.dirty) return true;
-    const std::string text = Snapshot(s);
+    const std::string& text = Snapshot(s);
     std::string error;
     const bool ok = BackgroundWriter().WriteNowInOrder(Folder(), text, BackgroundWriter().NextNumber(), error);
     if (!ok) {
@@ -535,36 +489,10 @@ std::string PlayerPrefs::FilePath() { return (fs::path(Folder()) / kFileName).st
 // ---- File text ---------------------------------------------------------------------
 
 std::string PlayerPrefs::Encode(const std::vector<Entry>& entries) {
-    Json list = Json::array();
-    for (const Entry& e : entries) {
-        Json item = Json::object();
-        PutText(item, "key", e.key);
-        switch (e.type) {
-            case Entry::Type::Int:
-                item["type"] = "int";
-                item["value"] = e.intValue;
-                break;
-            case Entry::Type::Float:
-                item["type"] = "float";
-                if (std::isfinite(e.floatValue))
-                    item["value"] = static_cast<double>(e.floatValue);
-                else
-                    item["value"] = std::isnan(e.floatValue) ? "nan" : (e.floatValue > 0 ? "inf" : "-inf");
-                break;
-            case Entry::Type::String:
-                item["type"] = "string";
-                PutText(item, "value", e.stringValue);
-                break;
-        }
-        list.push_back(std::move(item));
-    }
-    Json doc = Json::object();
-    doc["format"] = kFormat;
-    doc["version"] = kFormatVersion;
-    std::string body = list.dump();
-    doc["checksum"] = Checksum(body);
-    doc["entries"] = std::move(list);
-    return doc.dump(1) + "\n";
+    PrefsTextWriter writer;
+    writer.Begin();
+    for (const Entry& e : entries) writer.Add(e);
+    return writer.Finish();
 }
 
 bool PlayerPrefs::Decode(std::string_view text, std::vector<Entry>& out, std::string& error) {

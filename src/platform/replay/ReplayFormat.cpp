@@ -364,6 +364,30 @@ std::string EncodeReplay(const ReplayHeader& header, std::string_view body) {
 }
 
 std::string EncodeReplayHeader(const ReplayHeader& header, std::uint64_t bodyBytes, std::uint64_t bodyChecksum) {
+    std::string out, piece;
+    (void)WriteReplayHeader(header, bodyBytes, bodyChecksum, piece, [&out](std::string_view bytes) {
+        out += bytes;
+        return true;
+    });
+    return out;
+}
+
+namespace {
+// A run's death is one of the game's own names; anything else (a header read from a
+// file and written again) goes through the JSON writer to be escaped.
+void AppendJsonString(std::string& out, std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; })) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
+    out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+}  // namespace
+
+bool WriteReplayHeader(const ReplayHeader& header, std::uint64_t bodyBytes, std::uint64_t bodyChecksum,
+                       std::string& buffer, const ByteSink& sink) {
     nlohmann::ordered_json doc;
     doc["game"] = header.game;
     doc["seed"] = header.seed;
@@ -378,21 +402,26 @@ std::string EncodeReplayHeader(const ReplayHeader& header, std::uint64_t bodyByt
     nlohmann::ordered_json files = nlohmann::ordered_json::object();
     for (const auto& [path, bytes] : header.files) files[path] = Base64(bytes);
     doc["files"] = std::move(files);
-    std::string out(kMagic);
-    out += doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    // The runs are written as text, not as a document: a launch of thousands of runs
-    // would build one of many megabytes every time a run ends.
-    out.pop_back();
-    out += R"(,"runs":[)";
+    buffer.assign(kMagic);
+    buffer += doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    // The runs are written as text, not as a document, and handed on a piece at a
+    // time: a launch of thousands of runs would otherwise build a string of a
+    // megabyte each time a run ends, and leave the heap scattered with its copies.
+    buffer.pop_back();
+    buffer += R"(,"runs":[)";
     for (std::size_t i = 0; i < header.runs.size(); ++i) {
+        if (buffer.size() >= kHeaderPieceBytes) {
+            if (!sink(buffer)) return false;
+            buffer.clear();
+        }
         const ReplayRun& r = header.runs[i];
-        fmt::format_to(std::back_inserter(out), R"({}{{"score":{},"rows":{},"death":{},"frames":{}}})", i ? "," : "",
-                       r.score, r.rows,
-                       nlohmann::json(r.death).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                       r.frames);
+        fmt::format_to(std::back_inserter(buffer), R"({}{{"score":{},"rows":{},"death":)", i ? "," : "", r.score,
+                       r.rows);
+        AppendJsonString(buffer, r.death);
+        fmt::format_to(std::back_inserter(buffer), R"(,"frames":{}}})", r.frames);
     }
-    out += "]}\n";
-    return out;
+    buffer += "]}\n";
+    return sink(buffer);
 }
 
 bool DecodeReplayStart(std::string_view start, std::string_view expectedGameView, ReplayHeader& header,

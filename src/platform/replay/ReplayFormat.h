@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/FileIO.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/MainThreadQueue.h"
 
@@ -168,6 +169,13 @@ std::string EncodeReplay(const ReplayHeader& header, std::string_view body);
 // The file up to its body (the format line and the header line), for a body of
 // `bodyBytes` bytes with that checksum written after it.
 std::string EncodeReplayHeader(const ReplayHeader& header, std::uint64_t bodyBytes, std::uint64_t bodyChecksum);
+// The same, handed to `sink` a piece at a time through `buffer`, which the caller
+// keeps from one save to the next: past the first piece (the fields and the files)
+// none grows much beyond kHeaderPieceBytes, however many runs the header holds.
+// False when the sink refused a piece.
+inline constexpr std::size_t kHeaderPieceBytes = 64 * 1024;
+[[nodiscard]] bool WriteReplayHeader(const ReplayHeader& header, std::uint64_t bodyBytes, std::uint64_t bodyChecksum,
+                                     std::string& buffer, const ByteSink& sink);
 // Reads the start of a file (its format line and header line; what follows is not
 // looked at): the header, and the body's length and checksum as the header gives
 // them. False, with `error` saying why, for a file of another format or version

@@ -119,11 +119,10 @@ bool ReplayRecorder::Save(const std::string& path, std::string& error) {
     ReplayChecksum checksum = spooledChecksum_;
     checksum.Add(rest);
     header_.frames = body_.frames();
-    const std::string head = EncodeReplayHeader(header_, spooled_ + rest.size(), checksum.value());
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     return StreamFileAtomically(path, [&](const ByteSink& sink, std::string& why) {
-        if (!sink(head)) return false;
+        if (!WriteReplayHeader(header_, spooled_ + rest.size(), checksum.value(), chunk_, sink)) return false;
         chunk_.resize(kSpoolBytes);
         for (std::uint64_t at = 0; at < spooled_;) {
             std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk_.size(), spooled_ - at));

@@ -52,7 +52,7 @@ private:
     bool spoolFull_ = false;          // a write to it failed: it holds `spooled_` bytes, no more
     std::uint64_t spooled_ = 0;
     ReplayChecksum spooledChecksum_;
-    std::string chunk_;               // reused to copy the spool into a saved file
+    std::string chunk_;               // reused by every save, for the header and to copy the spool
 };
 
 }  // namespace zorvik

@@ -35,20 +35,23 @@ void Canvas::SetSortingOrder(int order) {
     ++changes_;
 }
 void Canvas::SetReferenceResolution(Vector2 r) {
-    if (!(r == referenceResolution_)) { referenceResolution_ = r; MarkForLayout(); }
+    if (!(r == referenceResolution_)) { referenceResolution_ = r; MarkWhole(); }
 }
 void Canvas::SetMatchWidthOrHeight(float m) {
-    if (m != match_) { match_ = m; MarkForLayout(); }
+    if (m != match_) { match_ = m; MarkWhole(); }
 }
 void Canvas::SetScreenMatchMode(ScreenMatchMode m) {
-    if (m != mode_) { mode_ = m; MarkForLayout(); }
+    if (m != mode_) { mode_ = m; MarkWhole(); }
 }
 
 void Canvas::OnSubtreeChanged() {
-    if (marked_) return;
     marked_ = true;
+    if (hitsMarked_) return;
+    hitsMarked_ = true;
     ++changes_;
 }
+
+void Canvas::MarkTextChanged() { marked_ = true; }
 
 bool Canvas::layoutPending() const {
     // A canvas that is not watching (disabled, or never enabled) cannot trust its mark.
@@ -67,30 +70,44 @@ void Canvas::UpdateLayout() {
     {
         // Setters used by layout groups must not start another pass from inside this one.
         RectTransform::FreshLayoutScope inPass;
+        const std::uint64_t stamp = rt->layoutStamp();
         rt->UpdateAsRoot(screen / s, screen * 0.5f, s);
         if (const auto* group = rt->parts().layout) group->Arrange(transform(), *rt);
-        LayoutChildren(transform(), *rt);
+        // A canvas that was not watching its tree cannot trust the marks in it.
+        LayoutChildren(transform(), *rt, whole_ || !watched_ || rt->layoutStamp() != stamp);
+        transform().ClearSubtreeChanged();
     }
     // What the pass itself wrote (pivots into Transforms, a group's placements) is laid out.
     marked_ = false;
+    hitsMarked_ = false;
+    whole_ = false;
     laidOutWidth_ = Screen::width();
     laidOutHeight_ = Screen::height();
 }
 
-void Canvas::LayoutChildren(Transform& parent, const RectTransform& rt) {
+// Only the marked part of the tree is walked: a subtree nothing in which changed, under a
+// rectangle that did not move, holds as it was laid out. `parentMoved` says the rectangle
+// the children are placed in changed in this pass (or every rectangle must be looked at).
+// A subtree's mark is cleared once it has been walked, after anything the walk itself
+// wrote into it (a group's placements, pivots written back into Transforms).
+void Canvas::LayoutChildren(Transform& parent, const RectTransform& rt, bool parentMoved) {
     const auto& children = parent.children();
     for (std::size_t i = 0; i < children.size(); ++i) {
         Transform& child = *children[i];
+        if (!parentMoved && !child.subtreeChanged()) continue;
+        ++visits_;
         if (RectTransform* crt = RectTransform::Of(child.gameObject())) {
             const UiParts& parts = crt->parts();
             if (const auto* fitter = parts.fitter) fitter->Fit(*crt);
+            const std::uint64_t stamp = crt->stamp_;
             crt->UpdateLayout(&rt, rt.rect_, rt.worldPivot_, rt.worldScale_, rt.stamp_);
             if (const auto* group = parts.layout) group->Arrange(child, *crt);
-            LayoutChildren(child, *crt);
+            LayoutChildren(child, *crt, parentMoved || crt->stamp_ != stamp);
         } else {
             // An object without a rectangle passes its parent's through.
-            LayoutChildren(child, rt);
+            LayoutChildren(child, rt, parentMoved);
         }
+        child.ClearSubtreeChanged();
     }
 }
 
@@ -123,6 +140,7 @@ void Canvas::OnEnable() {
     watched_ = &transform();
     watched_->SetSubtreeWatcher(this);
     marked_ = true;
+    whole_ = true;  // what changed while nobody watched left marks nobody has looked at
     ++changes_;
     enableSerial_ = ++nextSerial_;
     live_.push_back(this);

@@ -14,7 +14,10 @@
 // An enabled canvas watches its subtree: any change of a place, a size, an
 // activation, a sibling order or a component below it (and the texts, groups and
 // layout settings the widgets report) marks it, and only a marked canvas, or one
-// whose screen size changed, is laid out again.
+// whose screen size changed, is laid out again. A pass walks only the part of the
+// tree that changed (see Transform::NotifySubtreeChanged) and what lies in a
+// rectangle that moved, so a score's text changing in a large HUD costs the line
+// from the canvas down to that text.
 
 #include <cstdint>
 #include <vector>
@@ -57,12 +60,19 @@ public:
     void UpdateLayout();
     // Whether the next UpdateLayout lays the canvas out.
     bool layoutPending() const;
+    // A text below changed what it shows. No rectangle is placed by its text and no hit
+    // depends on it, so the canvas looks again (its texts are measured on their next use)
+    // without telling hit testing that the tree may have moved.
+    void MarkTextChanged();
 
-    // Bumped whenever any canvas is marked, enabled, disabled or re-sorted: hit testing
-    // compares it to know whether the tree may have moved under a still pointer.
+    // Bumped whenever any canvas is marked (by anything but a text), enabled, disabled or
+    // re-sorted: hit testing compares it to know whether the tree may have moved under a
+    // still pointer, and the lists of what a canvas draws whether they still hold.
     static std::uint64_t changeCount() { return changes_; }
-    // Layout passes this canvas has made, for tests and benchmarks.
+    // Layout passes this canvas has made, and the objects those passes looked at, for
+    // tests and benchmarks.
     std::uint64_t layoutPasses() const { return passes_; }
+    std::uint64_t layoutVisits() const { return visits_; }
 
     // The outermost canvas above (or on) an object, or null.
     static Canvas* RootCanvasOf(const GameObject& object);
@@ -75,9 +85,9 @@ protected:
 
 private:
     void OnSubtreeChanged() override;
-    void MarkForLayout() { OnSubtreeChanged(); }
+    void MarkWhole() { whole_ = true; OnSubtreeChanged(); }
     void StopWatching();
-    void LayoutChildren(Transform& parent, const RectTransform& rt);
+    void LayoutChildren(Transform& parent, const RectTransform& rt, bool parentMoved);
 
     int sortingOrder_ = 0;
     Vector2 referenceResolution_{1080, 1920};
@@ -86,7 +96,10 @@ private:
     std::uint64_t enableSerial_ = 0;
     Transform* watched_ = nullptr;  // set while enabled
     bool marked_ = true;
+    bool hitsMarked_ = true;  // marked by a change that may move what a pointer hits
+    bool whole_ = true;  // the next pass looks at every rectangle, marked or not
     std::uint64_t passes_ = 0;
+    std::uint64_t visits_ = 0;
     int laidOutWidth_ = -1;  // the screen size of the last pass
     int laidOutHeight_ = -1;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -20,11 +21,25 @@ Rect Intersect(Rect a, Rect b) {
 }  // namespace
 
 void CanvasRenderList::Build(Canvas* only) {
+    const std::vector<Canvas*>& canvases = Canvas::SortedCanvases();
+    for (Canvas* canvas : canvases)
+        if (!only || canvas == only) canvas->UpdateLayout();
+    // Every change that can add, drop, fade or clip a graphic (and every re-sorting, enabling
+    // or destroying of a canvas) is counted by Canvas::changeCount, and a new screen size
+    // rescales them all: with neither, the list built last still holds, entry for entry.
+    const std::uint64_t changes = Canvas::changeCount();
+    if (valid_ && only == builtFor_ && changes == builtAt_ && Screen::width() == builtWidth_ &&
+        Screen::height() == builtHeight_)
+        return;
+    valid_ = true;
+    builtFor_ = only;
+    builtAt_ = changes;
+    builtWidth_ = Screen::width();
+    builtHeight_ = Screen::height();
     entries_.clear();
     spans_.clear();
-    for (Canvas* canvas : Canvas::SortedCanvases()) {
+    for (Canvas* canvas : canvases) {
         if (only && canvas != only) continue;
-        canvas->UpdateLayout();
         RectTransform::FreshLayoutScope fresh;
         GraphicContext ctx;
         ctx.scaleFactor = canvas->scaleFactor();

@@ -48,6 +48,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(Transform& parent, const RectTrans
     float run = PreferredSize(parent);
     float cursor = (available - run) * mainFraction + (vertical_ ? padding_.top : padding_.left);
     ForEachLaidOutChild(parent, [&](RectTransform& c) {
+        // The group owns its children's places, whatever moved their Transforms meanwhile.
+        c.DropDirectMove();
         Vector2 size = c.sizeDelta();
         if (vertical_) {
             if (stretchCross_) {

@@ -71,6 +71,10 @@ void RectTransform::MarkChanged() {
     transform().NotifySubtreeChanged();
 }
 
+void RectTransform::DropDirectMove() {
+    if (wroteLocal_) writtenLocal_ = transform().localPosition();
+}
+
 void RectTransform::SetAnchorMin(Vector2 v) { if (!(anchorMin_ == v)) { anchorMin_ = v; MarkChanged(); } }
 void RectTransform::SetAnchorMax(Vector2 v) { if (!(anchorMax_ == v)) { anchorMax_ = v; MarkChanged(); } }
 void RectTransform::SetPivot(Vector2 v) { if (!(pivot_ == v)) { pivot_ = v; MarkChanged(); } }

@@ -110,6 +110,9 @@ private:
     friend class Canvas;
     friend class HorizontalOrVerticalLayoutGroup;
     void MarkChanged();
+    // A layout group places this rectangle: a move written into the Transform since the
+    // last pass (a copy parked in a pool and taken back) is not folded in over its placement.
+    void DropDirectMove();
     void EnsureLayout() const;
     void Store(Rect local, Vector2 pivotWorld, Vector2 scale);
 

@@ -11,11 +11,12 @@
 
 namespace zorvik {
 
-// A text's size can decide a layout check's answer (isCut), so its canvas hears of it.
+// A text places no rectangle, so its canvas looks again without walking down to it: the
+// text itself is measured again when it is next drawn or asked (isCut).
 void Text::SetText(std::string_view t) {
     if (t == text_) return;
     text_.assign(t);
-    transform().NotifySubtreeChanged();
+    if (Canvas* canvas = Canvas::RootCanvasOf(gameObject())) canvas->MarkTextChanged();
 }
 void Text::SetFontSize(int s) {
     if (s == fontSize_) return;
