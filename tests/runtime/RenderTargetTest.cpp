@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Model3DImage.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIFactory.h"
 
 using namespace zorvik;
@@ -98,6 +99,48 @@ TEST(RenderTarget, ModelImageShowsACopyOnItsOwnStageAndFreesIt) {
     Destroy(ui);
     engine.Frame(1.0f / 60);
     EXPECT_EQ(GameObject::Find("Model3DImage_Stage"), nullptr);
+}
+
+// The target is drawn at the picture's size on screen (in sixteenths of the largest size
+// asked, so both sides keep the texture's proportions), never above that largest size.
+TEST(RenderTarget, AModelImageDrawsItsTargetAtTheSizeItShows) {
+    Screen::SetSize(540, 960);
+    Engine engine;
+    GameObject& model = World::Current().CreateTemplate("Model");
+    model.AddComponent<MeshRenderer>();
+    Canvas& canvas = UIFactory::CreateCanvas("Canvas");
+    GameObject& ui = UIFactory::CreateUIObject("Preview", &canvas.transform());
+    ui.AddComponent<RawImage>();
+    Model3DImage& image = ui.AddComponent<Model3DImage>();
+    image.textureWidth = 256;
+    image.textureHeight = 128;
+    image.LoadModel(model, {}, {}, 35, -3.5f);
+    struct Case {
+        Vector2 shown;  // pixels on screen
+        int width, height;
+    };
+    const Case cases[] = {
+        {{70, 35}, 80, 40},     // 5/16 covers 70 of 256
+        {{70, 70}, 144, 72},    // the taller side decides
+        {{1, 1}, 16, 8},        // never below a sixteenth
+        {{256, 128}, 256, 128}, // exactly the size asked
+        {{500, 250}, 256, 128}, // never above it
+        {{70, 35}, 80, 40},     // and down again
+    };
+    for (const Case& c : cases) {
+        RectTransform& rt = *RectTransform::Of(ui);
+        engine.Frame(1.0f / 60);
+        const float scale = rt.worldScale().x;
+        ASSERT_GT(scale, 0.0f);
+        rt.SetSizeDelta(c.shown / scale);
+        engine.Frame(1.0f / 60);
+        EXPECT_NEAR(rt.worldRect().width, c.shown.x, 0.01f);
+        const Texture2D& target = *image.texture();
+        EXPECT_EQ(target.width(), c.width) << c.shown.x << "x" << c.shown.y;
+        EXPECT_EQ(target.height(), c.height) << c.shown.x << "x" << c.shown.y;
+        EXPECT_FLOAT_EQ(image.stageCamera()->aspect(), 2.0f);
+        EXPECT_EQ(image.stageCamera()->pixelWidth(), c.width) << "the stage camera draws the whole target";
+    }
 }
 
 }  // namespace

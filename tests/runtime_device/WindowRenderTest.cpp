@@ -237,6 +237,30 @@ TEST_F(WindowRender, OpaqueUiHidesTheSceneOnlyWhereItCovers) {
     EXPECT_TRUE(open.r > 240 && open.g < 10 && open.b < 10) << "the scene, the frame the panel went";
 }
 
+// The sky shows the colour RenderSettings::SkyColor gives for each pixel's way out, with the
+// maps' exponent of 1 (drawn without a power) and others.
+TEST_F(WindowRender, TheSkyShowsItsGradientAtEveryExponent) {
+    GameObject& cam = GameObject::Create("Cam");
+    cam.SetTag("MainCamera");
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.clearFlags = CameraClearFlags::Skybox;
+    camera.fieldOfView = 70;
+    cam.transform().SetLocalEulerAngles({-20, 0, 0});  // looking a little up: horizon and sky in view
+    for (float exponent : {1.0f, 0.45f, 2.5f}) {
+        RenderSettings::SetSkybox(Material::CreateSky(Color::Hex(0x2050C0), Color::Hex(0xF0D090)));
+        RenderSettings::skybox()->skyExponent = exponent;
+        Frames(2);
+        for (float y : {0.1f, 0.45f, 0.6f, 0.95f}) {
+            const Vector3 screen{static_cast<float>(width) * 0.3f, static_cast<float>(height) * y, 0};
+            const Color want = RenderSettings::SkyColor(camera.ScreenPointToRay(screen).direction);
+            const Pixel got = At(screen);
+            EXPECT_NEAR(got.r, want.r * 255, 3) << "exponent " << exponent << " at " << y;
+            EXPECT_NEAR(got.g, want.g * 255, 3) << "exponent " << exponent << " at " << y;
+            EXPECT_NEAR(got.b, want.b * 255, 3) << "exponent " << exponent << " at " << y;
+        }
+    }
+}
+
 TEST_F(WindowRender, ShadersAlsoCompileAsGlslEs300) {
     // Desktop drivers with ES 3 compatibility accept "#version 300 es" shaders,
     // which shows the shader bodies stay inside the common subset.

@@ -15,6 +15,12 @@ std::shared_ptr<Texture2D> Texture2D::CreateRenderTarget(int width, int height) 
     return t;
 }
 
+void Texture2D::ResizeRenderTarget(int width, int height) {
+    if (!renderTarget_) return;
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+}
+
 Texture2D::~Texture2D() {
     if (gpuHandle_ && deleter_) deleter_(gpuHandle_);
 }

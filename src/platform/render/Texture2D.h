@@ -27,6 +27,9 @@ public:
     // A texture a camera renders into (Camera::targetTexture).
     static std::shared_ptr<Texture2D> CreateRenderTarget(int width, int height);
     bool isRenderTarget() const { return renderTarget_; }
+    // A render target drawn at another size from now on (the renderer makes its GPU copy
+    // again at the next draw into it); other textures keep theirs.
+    void ResizeRenderTarget(int width, int height);
     Texture2D& operator=(const Texture2D&) = delete;
 
     int width() const { return width_; }

@@ -73,8 +73,10 @@ void Canvas::UpdateLayout() {
         const std::uint64_t stamp = rt->layoutStamp();
         rt->UpdateAsRoot(screen / s, screen * 0.5f, s);
         if (const auto* group = rt->parts().layout) group->Arrange(transform(), *rt);
-        // A canvas that was not watching its tree cannot trust the marks in it.
-        LayoutChildren(transform(), *rt, whole_ || !watched_ || rt->layoutStamp() != stamp);
+        // The marks hold whether or not the canvas watched as they were made (a canvas being
+        // built is not watching yet, and lays out what each setter asks at its cost alone):
+        // a mark stays until a pass walks it, and each mark has its line up marked too.
+        LayoutChildren(transform(), *rt, whole_ || rt->layoutStamp() != stamp);
         transform().ClearSubtreeChanged();
     }
     // What the pass itself wrote (pivots into Transforms, a group's placements) is laid out.

@@ -1,6 +1,7 @@
 #include "platform/ui/Model3DImage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -9,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 
 namespace zorvik {
 
@@ -118,7 +120,23 @@ void Model3DImage::OnDestroy() {
     slot_ = -1;
 }
 
+void Model3DImage::FitTarget() {
+    const RectTransform* rt = RectTransform::Of(gameObject());
+    if (!texture_ || !rt) return;
+    const Rect shown = rt->worldRect();
+    const float w = std::abs(shown.width), h = std::abs(shown.height);
+    if (w <= 0 || h <= 0 || textureWidth <= 0 || textureHeight <= 0) return;
+    // The scale in steps, so a picture that grows into view is not made again at every frame
+    // of it; both sides take the same one, so the picture keeps its proportions.
+    const float most = std::max(w / static_cast<float>(textureWidth), h / static_cast<float>(textureHeight));
+    const float scale = std::min(1.0f, std::ceil(most * kTargetSteps) / kTargetSteps);
+    const int tw = std::max(1, static_cast<int>(std::lround(static_cast<float>(textureWidth) * scale)));
+    const int th = std::max(1, static_cast<int>(std::lround(static_cast<float>(textureHeight) * scale)));
+    if (tw != texture_->width() || th != texture_->height()) texture_->ResizeRenderTarget(tw, th);
+}
+
 void Model3DImage::LateUpdate() {
+    FitTarget();
     if (turnSpeed == 0 || !model_) return;
     model_->transform().Rotate({0, turnSpeed * Time::deltaTime(), 0});
 }

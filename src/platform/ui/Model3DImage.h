@@ -8,6 +8,11 @@
 //
 // The camera stands `distance` along z from the model (negative: in front of a
 // model that faces -z), lifted to the model's middle and moved by `targetOffset`.
+//
+// The target is drawn at about the size the picture shows on screen, in the
+// texture's proportions and at most `textureWidth` x `textureHeight`: a target
+// larger than its picture costs a software rasteriser every pixel, and the
+// pixels beyond the shown ones are only thrown away when it is scaled down.
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -24,8 +29,9 @@ class Model3DImage : public Behaviour {
     ZV_COMPONENT(Model3DImage)
 public:
     static constexpr int kStageLayer = 30;  // seen only by the stage cameras
+    static constexpr int kTargetSteps = 16;  // the target is drawn at 1/16, 2/16 ... 16/16 of its size
 
-    int textureWidth = 512;
+    int textureWidth = 512;   // the most the target is drawn at
     int textureHeight = 512;
     Color background{0, 0, 0, 0};  // clear: the UI behind shows
     float turnSpeed = 0;           // degrees a second about the model's up axis
@@ -50,6 +56,8 @@ protected:
 
 private:
     void EnsureStage();
+    // Sizes the target to the picture's size on screen.
+    void FitTarget();
     Ref<GameObject> stage_;
     Ref<GameObject> model_;
     Ref<Camera> camera_;

@@ -43,28 +43,39 @@ void main() {
 }
 )";
 
-// Solid, textured, alpha-masked and rounded quads in one formula, so no quad pays for
-// another kind's branch: a software rasteriser runs every side of a branch for each
-// block of pixels. vParams: x is 0 for a plain colour, 1 for texture times colour, 2
-// for the colour with the texture's alpha; y the corner radius and zw half the size, in
-// the pixels vLocal counts from the centre (square corners have radius 0 and a unit
-// half size at a local 0, which leaves every pixel covered).
-const char* kPlainFragmentBody = R"(
+// What every fragment shader reads: the vertex shader's outputs and the one texture.
+const char* kFragmentHead = R"(
 precision mediump float;
 uniform sampler2D uTex;
 in vec2 vUV;
 in vec2 vLocal;
 in vec4 vColor;
 flat in vec4 vParams;
+flat in vec4 vBounds;
 out vec4 fragColor;
+)";
+
+// A software rasteriser runs every side of a branch for each block of pixels, so each kind
+// of quad has a program that does only its own work: a plain or rounded colour samples no
+// texture, and a picture works out no corners. In the pixels vLocal counts from the
+// centre, vParams.y is the corner radius and zw half the size (square corners have radius
+// 0 and a unit half size at a local 0, which leaves every pixel covered).
+const char* kFillFragmentBody = R"(
 void main() {
-    vec4 t = mix(vec4(1.0), texture(uTex, vUV), min(vParams.x, 1.0));
-    t.rgb = mix(t.rgb, vec3(1.0), step(1.5, vParams.x));
     float r = vParams.y;
     vec2 q = abs(vLocal) - (vParams.zw - vec2(r));
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+}
+)";
+
+// The texture times the colour; vParams.x is 1 for that, 2 for the colour with the
+// texture's alpha alone.
+const char* kPictureFragmentBody = R"(
+void main() {
+    vec4 t = texture(uTex, vUV);
+    t.rgb = mix(t.rgb, vec3(1.0), step(1.5, vParams.x));
     vec4 c = t * vColor;
-    c.a *= clamp(0.5 - d, 0.0, 1.0);
     if (c.a <= 0.0) discard;
     fragColor = c;
 }
@@ -74,13 +85,6 @@ void main() {
 // white) times colour. vLocal runs -1..1 across the quad; vParams: y the filled fraction,
 // z the origin (0 bottom, 1 right, 2 top, 3 left), w 1 for clockwise.
 const char* kRadialFragmentBody = R"(
-precision mediump float;
-uniform sampler2D uTex;
-in vec2 vUV;
-in vec2 vLocal;
-in vec4 vColor;
-flat in vec4 vParams;
-out vec4 fragColor;
 const float TAU = 6.2831853;
 void main() {
     float origin = vParams.z * (TAU / 4.0) - TAU / 4.0;
@@ -98,13 +102,6 @@ void main() {
 // would cover. vBounds is the picture's part of the texture (u0 v0 u1 v1), left and top
 // edges in as the rasteriser takes them; vParams.zw the copies' offset in texture units.
 const char* kOutlineFragmentBody = R"(
-precision mediump float;
-uniform sampler2D uTex;
-in vec2 vUV;
-in vec4 vColor;
-flat in vec4 vParams;
-flat in vec4 vBounds;
-out vec4 fragColor;
 float Copy(vec2 uv) {
     // A copy's edges fall on pixel centres for half-pixel offsets: the rasteriser takes a
     // centre on the left or bottom edge (v grows downwards), so these do too, by a hair
@@ -137,20 +134,20 @@ void DeleteGpuTexture(std::uint32_t handle) {
 UIRenderer::~UIRenderer() { Shutdown(); }
 
 bool UIRenderer::Initialize() {
-    if (plain_.id) return true;
+    if (fill_.id) return true;
     // Compiled once per driver: later starts take the linked program from the cache.
     const char* version = UseEs() ? "#version 300 es\n" : "#version 330 core\n";
     const std::vector<std::pair<unsigned, const char*>> attributes{
         {0, "aPos"}, {1, "aUV"}, {2, "aLocal"}, {3, "aColor"}, {4, "aParams"}, {5, "aBounds"}};
-    for (auto [program, body] : {std::pair{&plain_, kPlainFragmentBody}, std::pair{&radial_, kRadialFragmentBody},
-                                 std::pair{&outline_, kOutlineFragmentBody}}) {
+    for (auto [program, body] : {std::pair{&fill_, kFillFragmentBody}, std::pair{&picture_, kPictureFragmentBody},
+                                 std::pair{&radial_, kRadialFragmentBody}, std::pair{&outline_, kOutlineFragmentBody}}) {
         std::string why;
-        GLuint prog = gl::ProgramCache::Link({{version, kVertexBody}, {version, body}, attributes}, &why);
+        GLuint prog = gl::ProgramCache::Link({{version, kVertexBody}, {version, kFragmentHead, body}, attributes}, &why);
         if (!prog) {
             Debug::LogError("UI shader: " + why);
-            for (Program* made : {&plain_, &radial_})
+            for (Program* made : {&fill_, &picture_, &radial_, &outline_})
                 if (made->id) glDeleteProgram(made->id);
-            plain_ = radial_ = {};
+            fill_ = picture_ = radial_ = outline_ = {};
             return false;
         }
         program->id = prog;
@@ -191,7 +188,7 @@ bool UIRenderer::Initialize() {
 }
 
 void UIRenderer::Shutdown() {
-    if (!plain_.id) return;
+    if (!fill_.id) return;
     // The glyph atlas outlives the context; its GPU copy goes with the context and is made
     // again in the next one.
     Texture2D& atlas = GlyphAtlas::Shared().texture();
@@ -203,14 +200,15 @@ void UIRenderer::Shutdown() {
     atlas.Apply();
     // With the context already gone its objects went with it; GL must not be called then.
     if (SDL_GL_GetCurrentContext()) {
-        glDeleteProgram(plain_.id);
+        glDeleteProgram(fill_.id);
+        glDeleteProgram(picture_.id);
         glDeleteProgram(radial_.id);
         glDeleteProgram(outline_.id);
         glDeleteBuffers(1, &vbo_);
         glDeleteVertexArrays(1, &vao_);
         glDeleteTextures(1, &white_);
     }
-    plain_ = radial_ = outline_ = {};
+    fill_ = picture_ = radial_ = outline_ = {};
     vao_ = vbo_ = white_ = 0;
     vboCapacity_ = 0;
     sent_.clear();  // a new buffer holds nothing yet
@@ -282,7 +280,7 @@ bool Shows(const UIQuad& q, float sw, float sh) {
 
 void UIRenderer::Draw(const UIMesh& mesh, int sw, int sh) {
     last_ = UIRenderStats{};
-    if (!plain_.id || sw <= 0 || sh <= 0) return;
+    if (!fill_.id || sw <= 0 || sh <= 0) return;
     shown_.clear();
     for (const UIQuad& q : mesh.quads())
         if (Shows(q, static_cast<float>(sw), static_cast<float>(sh))) shown_.push_back(&q);
@@ -354,12 +352,12 @@ void UIRenderer::Draw(const UIMesh& mesh, int sw, int sh) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Program* p : {&radial_, &outline_, &plain_}) {
+    for (const Program* p : {&radial_, &outline_, &picture_, &fill_}) {
         glUseProgram(p->id);
         glUniform2f(p->screen, static_cast<float>(sw), static_cast<float>(sh));
         glUniform1i(p->texture, 0);
     }
-    unsigned program = plain_.id;
+    unsigned program = fill_.id;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -375,13 +373,18 @@ void UIRenderer::Draw(const UIMesh& mesh, int sw, int sh) {
         ++last_.vertexUploads;
     }
 
-    // A plain or rounded colour samples nothing, so it joins whatever texture its neighbours
-    // use: backgrounds between texts (all in the glyph atlas) do not split the draw.
-    auto samplesNothing = [](const UIQuad& q) {
-        return !q.texture && (q.mode == QuadMode::Solid || q.mode == QuadMode::Rounded);
-    };
+    // A plain or rounded colour samples nothing, whatever texture it names.
+    auto samplesNothing = [](const UIQuad& q) { return q.mode == QuadMode::Solid || q.mode == QuadMode::Rounded; };
     auto programOf = [&](const UIQuad& q) {
-        return q.mode == QuadMode::Radial ? radial_.id : q.mode == QuadMode::Outline ? outline_.id : plain_.id;
+        switch (q.mode) {
+            case QuadMode::Solid:
+            case QuadMode::Rounded: return fill_.id;
+            case QuadMode::Textured:
+            case QuadMode::AlphaMask: return picture_.id;
+            case QuadMode::Radial: return radial_.id;
+            case QuadMode::Outline: return outline_.id;
+        }
+        return fill_.id;
     };
     std::size_t start = 0;
     unsigned tex = 0;  // the batch's texture; 0 while it has only quads that sample nothing

@@ -1,10 +1,10 @@
 #pragma once
 // UIRenderer: draws UI quads with OpenGL, batching neighbouring quads that share
-// a texture, a clip rectangle and a program into one draw call (plain and rounded
-// colours sample nothing and join any batch). One program draws solid, textured,
-// alpha-masked and rounded quads; radial fills and outlines have their own. Textures are uploaded
-// only when their pixels changed, and only the rows that did. Needs a current
-// GL context.
+// a texture, a clip rectangle and a program into one draw call. Each kind of quad
+// has a program doing only its own work a pixel: plain and rounded colours (which
+// sample nothing), pictures (textured and alpha-masked), radial fills and outlines.
+// Textures are uploaded only when their pixels changed, and only the rows that
+// did. Needs a current GL context.
 
 #include <cstdint>
 #include <vector>
@@ -29,7 +29,7 @@ public:
 
     // Compiles the shader and makes the buffers; false (logged) when GL refuses.
     bool Initialize();
-    bool initialized() const { return plain_.id != 0; }
+    bool initialized() const { return fill_.id != 0; }
     // Frees the GL objects while the context is still current.
     void Shutdown();
 
@@ -55,7 +55,8 @@ private:
     unsigned BindTexture(Texture2D* t);
     void Flush(std::size_t first, std::size_t count, unsigned texture, const UIQuad& q);
 
-    Program plain_;    // solid, textured, alpha-masked and rounded quads
+    Program fill_;     // solid and rounded colours
+    Program picture_;  // textured and alpha-masked quads
     Program radial_;   // radial fills, which cost more a pixel
     Program outline_;  // a picture's four outline copies as one quad
     unsigned vao_ = 0, vbo_ = 0, white_ = 0;

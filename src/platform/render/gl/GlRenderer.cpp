@@ -16,11 +16,14 @@ namespace zorvik::gl {
 namespace {
 
 // Compiled once per driver: later starts take the linked program from the cache.
-GLuint Link(const char* prelude, const char* vs, const char* fs, std::string* error) {
-    return ProgramCache::Link(ProgramSource{{prelude, vs}, {prelude, fs}, {}}, error);
+GLuint LinkSky(const char* prelude, const char* fs, std::string* error) {
+    return ProgramCache::Link(ProgramSource{{prelude, kSkyVertex}, {prelude, kSkyFragmentHead, fs}, {}}, error);
+}
+GLuint LinkFogged(const char* prelude, const char* vs, const char* fs, std::string* error) {
+    return ProgramCache::Link(ProgramSource{{prelude, vs}, {prelude, kFogFragment, fs}, {}}, error);
 }
 GLuint LinkMesh(const char* prelude, const char* vs, const char* fs, std::string* error) {
-    return ProgramCache::Link(ProgramSource{{prelude, kMeshInputs, vs}, {prelude, fs}, {}}, error);
+    return ProgramCache::Link(ProgramSource{{prelude, kMeshInputs, vs}, {prelude, kFogFragment, fs}, {}}, error);
 }
 
 void Set3(GLint loc, Vector3 v) { glUniform3f(loc, v.x, v.y, v.z); }
@@ -60,10 +63,11 @@ GlRenderer::~GlRenderer() { Shutdown(); }
 bool GlRenderer::Init(bool es, std::string* error) {
     const char* prelude = es ? kPreludeEs : kPreludeDesktop;
     mesh_.id = LinkMesh(prelude, kMeshVertex, kMeshFragment, error);
-    sky_.id = Link(prelude, kSkyVertex, kSkyFragment, error);
-    particle_.id = Link(prelude, kParticleVertex, kParticleFragment, error);
+    sky_.id = LinkSky(prelude, kSkyFragment, error);
+    skyLinear_.id = LinkSky(prelude, kSkyLinearFragment, error);
+    particle_.id = LinkFogged(prelude, kParticleVertex, kParticleFragment, error);
     flat_.id = LinkMesh(prelude, kFlatMeshVertex, kFlatMeshFragment, error);
-    if (!mesh_.id || !sky_.id || !particle_.id || !flat_.id) return false;
+    if (!mesh_.id || !sky_.id || !skyLinear_.id || !particle_.id || !flat_.id) return false;
 
     auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     // A uniform a program lacks reads as -1, which GL ignores when set.
@@ -80,11 +84,13 @@ bool GlRenderer::Init(bool es, std::string* error) {
         p->fogColor = u(p->id, "uFogColor");
         p->fog = u(p->id, "uFog");
     }
-    sky_.inverseViewProjection = u(sky_.id, "uInverseViewProjection");
-    sky_.cameraPosition = u(sky_.id, "uCameraPosition");
-    sky_.top = u(sky_.id, "uSkyTop");
-    sky_.bottom = u(sky_.id, "uSkyBottom");
-    sky_.exponent = u(sky_.id, "uSkyExponent");
+    for (SkyProgram* p : {&sky_, &skyLinear_}) {
+        p->inverseViewProjection = u(p->id, "uInverseViewProjection");
+        p->cameraPosition = u(p->id, "uCameraPosition");
+        p->top = u(p->id, "uSkyTop");
+        p->bottom = u(p->id, "uSkyBottom");
+        p->exponent = u(p->id, "uSkyExponent");
+    }
     particle_.viewProjection = u(particle_.id, "uViewProjection");
     particle_.cameraRight = u(particle_.id, "uCameraRight");
     particle_.cameraUp = u(particle_.id, "uCameraUp");
@@ -161,6 +167,7 @@ void GlRenderer::Shutdown() {
     glDeleteProgram(mesh_.id);
     glDeleteProgram(flat_.id);
     glDeleteProgram(sky_.id);
+    glDeleteProgram(skyLinear_.id);
     glDeleteProgram(particle_.id);
     ready_ = false;
 }
@@ -171,14 +178,19 @@ void GlRenderer::BeginFrame(int width, int height) {
     DropUnusedTargets();
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The screen is cleared by its first view, after the render targets are drawn: a software
+    // driver rasterises what a framebuffer holds whenever another is bound, so a clear made
+    // before them would be a pass over the whole screen of its own.
+    screenClearPending_ = true;
 }
 
 void GlRenderer::ClearScreen(Color c) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width_, height_);
+    glDepthMask(GL_TRUE);
     glClearColor(c.r, c.g, c.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    screenClearPending_ = false;
 }
 
 void GlRenderer::ReleaseTarget(TargetBuffers& t) {
@@ -270,6 +282,7 @@ void GlRenderer::DrawCovers(const Rect& view) {
 
 void GlRenderer::DrawView(const RenderList& list) {
     if (!ready_) return;
+    if (!list.view.target && screenClearPending_) ClearScreen(Color::black());
     // A view of the screen that the UI covers whole shows nothing of its own.
     if (!list.view.target && Covered(list.view.pixelRect)) return;
     if (list.view.target && !BindTarget(list.view.target)) return;
@@ -313,13 +326,14 @@ void GlRenderer::DrawSky(const RenderList& list) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(sky_.id);
+    const SkyProgram& p = sky.skyExponent == 1.0f ? skyLinear_ : sky_;
+    glUseProgram(p.id);
     Matrix4x4 inv = list.view.viewProjection.Inverse();
-    glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, inv.Data());
-    Set3(sky_.cameraPosition, list.view.position);
-    Set3(sky_.top, sky.color);
-    Set3(sky_.bottom, sky.skyBottomColor);
-    glUniform1f(sky_.exponent, sky.skyExponent);
+    glUniformMatrix4fv(p.inverseViewProjection, 1, GL_FALSE, inv.Data());
+    Set3(p.cameraPosition, list.view.position);
+    Set3(p.top, sky.color);
+    Set3(p.bottom, sky.skyBottomColor);
+    glUniform1f(p.exponent, sky.skyExponent);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);

@@ -93,11 +93,13 @@ private:
     void BindInstances(int first);
 
     bool ready_ = false;
+    bool screenClearPending_ = false;  // no view has drawn on the screen this frame yet
     int width_ = 0, height_ = 0;
     MeshBuffers meshes_[static_cast<int>(PrimitiveType::Count)];
     MeshProgram mesh_;
     MeshProgram flat_;   // flat meshes without point lights in view
     SkyProgram sky_;
+    SkyProgram skyLinear_;  // for an exponent of 1
     ParticleProgram particle_;
     std::vector<Rect> covered_;   // this frame's, in screen pixels
     std::uint32_t emptyVao_ = 0;

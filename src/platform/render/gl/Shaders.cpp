@@ -24,6 +24,21 @@ mat4 InstanceModel() {
 }
 )";
 
+// What every fragment shader of the scene shares: the fog, linear in the distance from the
+// camera between its start and end.
+const char* const kFogFragment = R"(
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec3 uFog;              // start, end, on (0 or 1)
+
+vec3 Fogged(vec3 color, vec3 worldPosition) {
+    if (uFog.z < 0.5) return color;
+    float d = length(worldPosition - uCameraPosition);
+    float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+    return mix(color, uFogColor, f);
+}
+)";
+
 const char* const kMeshVertex = R"(
 out vec3 vWorldPosition;
 out vec3 vNormal;
@@ -56,9 +71,6 @@ uniform int uPointCount;
 uniform vec3 uPointPosition[4];
 uniform vec3 uPointRadiance[4];
 uniform float uPointRange[4];
-uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform vec3 uFog;              // start, end, on (0 or 1)
 
 layout(location = 0) out vec4 fragColor;
 
@@ -79,12 +91,7 @@ void main() {
         color = base * light;
     }
     color += vEmission.rgb;
-    if (uFog.z > 0.5) {
-        float d = length(vWorldPosition - uCameraPosition);
-        float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
-    }
-    fragColor = vec4(color, vColor.a);
+    fragColor = vec4(Fogged(color, vWorldPosition), vColor.a);
 }
 )";
 
@@ -117,20 +124,10 @@ const char* const kFlatMeshFragment = R"(
 in vec3 vWorldPosition;
 flat in vec4 vColor;
 
-uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform vec3 uFog;              // start, end, on (0 or 1)
-
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-    vec3 color = vColor.rgb;
-    if (uFog.z > 0.5) {
-        float d = length(vWorldPosition - uCameraPosition);
-        float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
-    }
-    fragColor = vec4(color, vColor.a);
+    fragColor = vec4(Fogged(vColor.rgb, vWorldPosition), vColor.a);
 }
 )";
 
@@ -149,17 +146,32 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(
+// The sky's colour from the bottom one at the horizon (and below) to the top one overhead.
+const char* const kSkyFragmentHead = R"(
 in vec3 vDirection;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
 uniform float uSkyExponent;
 layout(location = 0) out vec4 fragColor;
 
+// How far up the sky the pixel looks: 0 at the horizon and below, 1 overhead.
+float Up() {
+    return clamp(vDirection.y * inversesqrt(dot(vDirection, vDirection)), 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
 void main() {
-    float up = vDirection.y * inversesqrt(dot(vDirection, vDirection));
-    float t = pow(clamp(up, 0.0, 1.0), max(uSkyExponent, 0.01));
+    float t = pow(Up(), max(uSkyExponent, 0.01));
     fragColor = vec4(mix(uSkyBottom, uSkyTop, t), 1.0);
+}
+)";
+
+// The same for an exponent of 1, the maps' own: a power costs a software rasteriser a
+// logarithm and an exponential at every pixel of the sky.
+const char* const kSkyLinearFragment = R"(
+void main() {
+    fragColor = vec4(mix(uSkyBottom, uSkyTop, Up()), 1.0);
 }
 )";
 
@@ -191,22 +203,13 @@ const char* const kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
 in vec3 vWorldPosition;
-uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform vec3 uFog;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
     float r = length(vCorner) * 2.0;
     float alpha = vColor.a * (1.0 - smoothstep(0.6, 1.0, r));
     if (alpha <= 0.003) discard;
-    vec3 color = vColor.rgb;
-    if (uFog.z > 0.5) {
-        float d = length(vWorldPosition - uCameraPosition);
-        float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
-    }
-    fragColor = vec4(color, alpha);
+    fragColor = vec4(Fogged(vColor.rgb, vWorldPosition), alpha);
 }
 )";
 
