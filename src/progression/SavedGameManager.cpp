@@ -363,8 +363,10 @@ void SavedGameManager::OnSavedGameRead(const std::string& error, const std::opti
     // save and its cloud write.
     const bool recordIsNewer = decoded->version > SyncedVersion();
     gameSave.Clear();  // the mirror keeps its own version
-    for (const SavedPlayerPrefsData& d : decoded->saved_gamedatas)
+    for (const SavedPlayerPrefsData& d : decoded->saved_gamedatas) {
+        if (d.key == kSyncedVersionKey) continue;  // this device's own mark: a record cannot carry it
         gameSave.Add(MergeEntry(MergeRuleFor(d.key), d, DeviceValue(d.type, d.key), recordIsNewer));
+    }
     gameSave.Sync();
     RecordSynced(decoded->version);
     gameLoadedResultEndCallback.Invoke(kReadSucceeded, true);

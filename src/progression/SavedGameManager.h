@@ -92,6 +92,9 @@ public:
     // wrote (every later save only adds to what it carried) or one it loaded. Kept in
     // the stored preferences under kSyncedVersionKey, outside the mirror: it describes
     // this device and never travels. -infinity when none was written or loaded yet.
+    // Versions are the moments launches started, not when they wrote: a record another
+    // device wrote late in a launch that started before this device's last sync counts
+    // as old too, and only its best score, unlocks and achievements are merged in.
     static constexpr const char* kSyncedVersionKey = "SAVED_GAME_SYNCED_VERSION";
     static double SyncedVersion();
 

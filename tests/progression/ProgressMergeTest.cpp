@@ -175,6 +175,12 @@ TEST_F(OwnRecordTest, TheSyncedVersionNeverTravelsInTheRecord) {
     auto record = SavedGameData::FromJson(ReadText(cloudFile()));
     ASSERT_TRUE(record);
     EXPECT_FALSE(record->Has(PlayerPrefsType::STRING, SavedGameManager::kSyncedVersionKey));
+    // Nor does a record that carries one move this device's.
+    record->SetString(SavedGameManager::kSyncedVersionKey, "1e300");
+    record->version += 1;
+    WriteText(cloudFile(), record->ToJson());
+    Read();
+    EXPECT_EQ(SavedGameManager::SyncedVersion(), record->version);
 }
 
 }  // namespace
