@@ -429,10 +429,11 @@ bool DeliverFailure() {
 
 }  // namespace
 
-// FIXME: the text is built through a JSON tree and the file written on the calling thread,
-// so the save at a run's end allocates a few thousand times in that frame; an encoder
-// writing into a kept buffer (floats still as the JSON library prints them, since the
-// checksum is taken over its output) would make that frame as cheap as the others.
+// The text is written into kept buffers (PrefsText), so encoding allocates nothing once
+// they have grown.
+// FIXME: the file is still written and synced on the calling thread, as the save-now rule
+// asks, and its paths are built as strings each time: the save at a run's end still waits
+// for the disk in that frame and allocates a dozen times there.
 bool PlayerPrefs::Save() {
     DeliverFailure();
     Store& s = Loaded();
