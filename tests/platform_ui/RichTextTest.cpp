@@ -310,3 +310,18 @@ TEST(FontFaces, EverySizeOfAStyleSharesOneFaceAndDrawsAsAFaceOpenedAtItsSize) {
     EXPECT_EQ(FontCache::Get(40, false, false), FontCache::Get(40, false, false)) << "one font per size and style";
     EXPECT_EQ(FontCache::openFaces(), 2) << "one face per style, whatever the sizes";
 }
+
+// Without the font files there is no font (and a text draws nothing); with them back, fonts again.
+TEST(FontFaces, AFolderWithoutTheFilesGivesNoFontAndTheRealOneGivesThemBack) {
+    const std::string real = FontCache::fontDirectory();
+    FontCache::SetFontDirectory("/nonexistent/zorvik-fonts");
+    EXPECT_EQ(FontCache::Get(20, false, false), nullptr);
+    EXPECT_EQ(FontCache::Get(30, true, false), nullptr);
+    EXPECT_EQ(FontCache::openFaces(), 0);
+    FontCache::SetFontDirectory(real);
+    const Font* font = FontCache::Get(20, false, false);
+    ASSERT_NE(font, nullptr);
+    int w = 0, h = 0;
+    EXPECT_EQ(TTF_SizeUTF8(font->Sized(), "Zorvik", &w, &h), 0);
+    EXPECT_GT(w, 0);
+}

@@ -1,7 +1,13 @@
 #include "platform/ui/Font.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -11,9 +17,50 @@
 
 namespace zorvik {
 
+// A style's face, read straight from its file mapped in memory: FreeType then takes a glyph
+// from memory rather than by a seek and a read of the file, which keeps a change of size
+// (the glyphs loaded again) cheap, and only the pages it touches are resident, shared with
+// the system's cache of the file.
 struct FontFace {
     TTF_Font* ttf = nullptr;
     int pixelSize = 0;  // the size the face is set to now
+    void* file = nullptr;
+    std::size_t fileSize = 0;
+
+    FontFace() = default;
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+    ~FontFace() {
+        if (ttf) TTF_CloseFont(ttf);
+        if (file) munmap(file, fileSize);
+    }
+    // Maps the file and opens it at `size`; false, with SDL_ttf's or the system's reason, when
+    // either fails.
+    bool Open(const std::string& path, int size, std::string& why) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || fstat(fd, &st) != 0 || st.st_size <= 0) {
+            why = std::strerror(errno);
+            if (fd >= 0) close(fd);
+            return false;
+        }
+        fileSize = static_cast<std::size_t>(st.st_size);
+        file = mmap(nullptr, fileSize, PROT_READ, MAP_PRIVATE, fd, 0);
+        close(fd);  // the mapping stays
+        if (file == MAP_FAILED) {
+            why = std::strerror(errno);
+            file = nullptr;
+            return false;
+        }
+        SDL_RWops* bytes = SDL_RWFromConstMem(file, static_cast<int>(fileSize));
+        ttf = bytes ? TTF_OpenFontRW(bytes, 1, size) : nullptr;
+        if (!ttf) {
+            why = TTF_GetError();
+            return false;
+        }
+        pixelSize = size;
+        return true;
+    }
 };
 
 namespace {
@@ -26,8 +73,6 @@ struct FontState {
     bool initTried = false, initOk = false, reported = false;
     void Close() {
         fonts.clear();
-        for (auto& [style, face] : faces)
-            if (face && face->ttf) TTF_CloseFont(face->ttf);
         faces.clear();
     }
     ~FontState() {
@@ -71,13 +116,13 @@ const Font* FontCache::Get(int pixelSize, bool bold, bool italic) {
     auto [at, added] = s.faces.try_emplace(std::make_pair(bold, italic));
     if (added) {
         std::string path = s.dir + FileFor(bold, italic);
-        if (TTF_Font* ttf = TTF_OpenFont(path.c_str(), pixelSize)) {
-            at->second = std::make_unique<FontFace>();
-            at->second->ttf = ttf;
-            at->second->pixelSize = pixelSize;
+        auto face = std::make_unique<FontFace>();
+        std::string why;
+        if (face->Open(path, pixelSize, why)) {
+            at->second = std::move(face);
         } else if (!s.reported) {
             s.reported = true;
-            Debug::LogError("Fonts: cannot open " + path + ": " + TTF_GetError());
+            Debug::LogError("Fonts: cannot open " + path + ": " + why);
         }
     }
     if (!at->second) return nullptr;

@@ -7,7 +7,9 @@
 // of a megabyte, so holding it once per style instead of once per size keeps the
 // UI's dozen and more sizes from costing a dozen faces. A `Font` is one size of
 // a style; `Sized()` sets the shared face to that size and hands it to the SDL_ttf
-// calls that follow, on the main thread, before any other font is used.
+// calls that follow, on the main thread, before any other font is used. The face
+// reads its file mapped in memory, so a change of size (its glyphs loaded again)
+// costs about a tenth of a millisecond rather than many reads of the file.
 
 #include <string>
 
