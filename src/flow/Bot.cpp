@@ -230,6 +230,17 @@ bool Bot::BulletInFlightPath(const GameManager& game, const PlayerController& pl
     return blocked;
 }
 
+GameManager* Bot::FindGame() {
+    // The game controller lives as long as its scene: a search by tag walks the scene,
+    // so it is made again only once the one found last is gone (a reload) or hidden.
+    if (GameManager* kept = game_.Get(); kept && kept->gameObject().activeInHierarchy() && kept->CompareTag("GameManager"))
+        return kept;
+    GameObject* gmObj = GameObject::FindWithTag("GameManager");
+    GameManager* game = gmObj ? gmObj->GetComponent<GameManager>() : nullptr;
+    game_ = game;
+    return game;
+}
+
 void Bot::UpJump() {
     Input::KeyPressed(KeyCode::UpArrow);
     Input::KeyReleased(KeyCode::UpArrow);
@@ -237,8 +248,7 @@ void Bot::UpJump() {
 
 void Bot::BeginFrame() {
     if (finished()) return;
-    GameObject* gmObj = GameObject::FindWithTag("GameManager");
-    GameManager* game = gmObj ? gmObj->GetComponent<GameManager>() : nullptr;
+    GameManager* game = FindGame();
     PlayerController* player = game ? game->playerController.Get() : nullptr;
     if (!game || !player) return;
     if (waitFrames_ > 0) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/math/Vector.h"
 #include "platform/runtime/EngineModule.h"
 #include "player/DeathType.h"
@@ -67,6 +68,8 @@ public:
 
 private:
     static void OnPlayerDied(DeathType type);
+    // The scene's game controller, found once a scene.
+    GameManager* FindGame();
     void Tap();
     // The jump-up key, pressed and released as a finger would.
     static void UpJump();
@@ -80,6 +83,7 @@ private:
     bool menusScripted_;
     std::FILE* out_;
     std::vector<BotRun> results_;
+    Ref<GameManager> game_;
     std::uint64_t runStartFrame_ = 0;
     bool inRun_ = false;
     int waitFrames_ = 0;
