@@ -2,12 +2,9 @@
 // must end the read with "Has No Data!" and leave the mirror and the stored
 // preferences exactly as they were; accepted records must survive a rewrite.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,6 +13,8 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/runtime/Engine.h"
 #include "progression/SavedGameManager.h"
+
+#include "driver/ScratchFolder.h"
 
 using namespace zorvik;
 
@@ -45,10 +44,12 @@ struct Rig {
 };
 
 Rig& Setup() {
+    // Made before the rig, so it is removed after the rig's engine has gone.
+    static const std::string folder = fuzz::ScratchFolder("cloud").string();
     Rig& rig = Rig::Get();
     if (rig.engine) return rig;
     Debug::SetSink([](LogLevel, std::string_view, const Object*) {});
-    PlayerPrefs::SetFolder((std::filesystem::temp_directory_path() / ("zorvik-fuzz-" + std::to_string(getpid()))).string());
+    PlayerPrefs::SetFolder(folder);
     rig.engine = std::make_unique<Engine>();
     rig.manager = &GameObject::Create("SavedGameManager").AddComponent<SavedGameManager>();
     rig.manager->gameLoadedResultEndCallback.Add(&Rig::OnEnd);

@@ -12,8 +12,6 @@
 // SecretCost): the hash's cost does not depend on the bytes, and at the server's
 // own it took a tenth of a second per sign-in.
 
-#include <unistd.h>
-
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -30,6 +28,8 @@
 #include "server/ServicesApi.h"
 #include "server/SqliteServicesStore.h"
 
+#include "driver/ScratchFolder.h"
+
 using namespace zorvik::server;
 
 namespace {
@@ -37,13 +37,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Where the database goes: the test run's folder, else memory (a commit's flush
-// costs nothing there), else the temporary folder.
+// costs nothing there), else the temporary folder. Removed when the process ends.
 fs::path DatabaseFolder() {
-    const std::string name = "zorvik-fuzz-server-" + std::to_string(getpid());
-    if (const char* tests = std::getenv("ZORVIK_TEST_TMP")) return fs::path(tests) / name;
     std::error_code ec;
-    if (fs::is_directory("/dev/shm", ec)) return fs::path("/dev/shm") / name;
-    return fs::temp_directory_path() / name;
+    if (!std::getenv("ZORVIK_TEST_TMP") && fs::is_directory("/dev/shm", ec))
+        return zorvik::fuzz::ScratchFolder("server", "/dev/shm");
+    return zorvik::fuzz::ScratchFolder("server");
 }
 
 struct Route {
@@ -60,7 +59,6 @@ struct Served {
     std::string token;
 
     Served() {
-        fs::remove_all(folder);
         if (!Secrets::Init()) std::abort();
         store = std::make_unique<SqliteServicesStore>(folder.string());
         ApiOptions options;
@@ -116,8 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Never destroyed: the store's threads run until the process ends, and the
     // database goes with it.
     static Served& served = *new Served;
-    static const bool cleanedAtExit = std::atexit([] { std::error_code ec; fs::remove_all(served.folder, ec); }) == 0;
-    (void)cleanedAtExit;
     if (size == 0) return 0;
     const std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
     Served& s = served;

@@ -2,12 +2,9 @@
 // Text that is not a document must report a failed check (OnVersion(false, false, ""))
 // and leave the published version and the administrator untouched.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,6 +13,8 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/runtime/Engine.h"
 #include "ui/AppInfo.h"
+
+#include "driver/ScratchFolder.h"
 
 using namespace zorvik;
 
@@ -29,13 +28,14 @@ void OnVersion(bool ok, bool, const std::string&) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The map unlocks of AppInfo's creation are stored; keep them out of the working
+    // folder. Made before the engine, so it is removed after the engine has gone.
+    static const std::string folder = fuzz::ScratchFolder("version").string();
     static std::unique_ptr<Engine> engine;
     static AppInfo* info = nullptr;
     if (!engine) {
         Debug::SetSink([](LogLevel, std::string_view, const Object*) {});
-        // The map unlocks of AppInfo's creation are stored; keep them out of the working folder.
-        PlayerPrefs::SetFolder(
-            (std::filesystem::temp_directory_path() / ("zorvik-fuzz-version-" + std::to_string(getpid()))).string());
+        PlayerPrefs::SetFolder(folder);
         engine = std::make_unique<Engine>();
         info = &GameObject::Create("AppInfo").AddComponent<AppInfo>();
         info->BUNDLE_ID = "com.quarn.zorvik";

@@ -195,7 +195,7 @@ TEST(GlyphPlacement, GlyphsLandWhereTheFontDrawsTheRun) {
         {"Open the next map with 120 points and a shield used on Windy Glass", 22, false, 0.05},
     };
     for (const Case& c : cases) {
-        TTF_Font* font = FontCache::Get(c.size, c.bold, false);
+        const Font* font = FontCache::Get(c.size, c.bold, false);
         ASSERT_NE(font, nullptr) << "the DejaVu fonts must be installed";
         std::vector<TextSpan> spans;
         ParseRichText(c.text, false, spans);
@@ -206,7 +206,7 @@ TEST(GlyphPlacement, GlyphsLandWhereTheFontDrawsTheRun) {
         LayoutText(spans, st, layout);
         ASSERT_EQ(layout.runs.size(), 1u) << c.text;
 
-        SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, layout.runs[0].text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended(font->Sized(), layout.runs[0].text.c_str(), SDL_Color{255, 255, 255, 255});
         ASSERT_NE(drawn, nullptr);
         SDL_Surface* want = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(drawn);
@@ -241,7 +241,7 @@ TEST(GlyphPlacement, GlyphsLandWhereTheFontDrawsTheRun) {
 // The atlas grows taller as glyphs arrive and, past its largest size, starts again empty; the
 // texture object stays the same throughout, since quads already made point at it.
 TEST(GlyphPlacement, TheAtlasGrowsThenStartsAgainInTheSameTexture) {
-    TTF_Font* font = FontCache::Get(300, true, false);
+    const Font* font = FontCache::Get(300, true, false);
     ASSERT_NE(font, nullptr) << "the DejaVu fonts must be installed";
     GlyphAtlas atlas;
     const Texture2D* texture = &atlas.texture();
@@ -260,4 +260,53 @@ TEST(GlyphPlacement, TheAtlasGrowsThenStartsAgainInTheSameTexture) {
     const AtlasGlyph* again = atlas.Find(font, 'A');
     ASSERT_NE(again, nullptr);
     EXPECT_GT(again->width, 0);
+}
+
+// Every size of a style shares one face, set to each font's size when used: whatever size
+// was used last, a font measures and draws exactly as a face opened alone at its size.
+TEST(FontFaces, EverySizeOfAStyleSharesOneFaceAndDrawsAsAFaceOpenedAtItsSize) {
+    FontCache::Clear();
+    struct Case {
+        int size;
+        bool bold;
+    };
+    // Sizes interleaved, so each font follows another size of its own style.
+    const Case cases[] = {{40, false}, {13, false}, {40, true}, {22, false}, {55, true}, {18, true}, {40, false}};
+    const char* text = "AVATAR Wavy fjord 0123";
+    for (const Case& c : cases) {
+        const Font* font = FontCache::Get(c.size, c.bold, false);
+        ASSERT_NE(font, nullptr) << "the DejaVu fonts must be installed";
+        const std::string path = FontCache::fontDirectory() + (c.bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+        TTF_Font* alone = TTF_OpenFont(path.c_str(), c.size);
+        ASSERT_NE(alone, nullptr);
+        int w = 0, h = 0, aloneW = 0, aloneH = 0;
+        TTF_SizeUTF8(font->Sized(), text, &w, &h);
+        TTF_SizeUTF8(alone, text, &aloneW, &aloneH);
+        EXPECT_EQ(w, aloneW) << c.size;
+        EXPECT_EQ(h, aloneH) << c.size;
+        EXPECT_EQ(TTF_FontAscent(font->Sized()), TTF_FontAscent(alone)) << c.size;
+        EXPECT_EQ(TTF_FontHeight(font->Sized()), TTF_FontHeight(alone)) << c.size;
+        SDL_Surface* mine = TTF_RenderUTF8_Blended(font->Sized(), text, SDL_Color{255, 255, 255, 255});
+        SDL_Surface* want = TTF_RenderUTF8_Blended(alone, text, SDL_Color{255, 255, 255, 255});
+        ASSERT_TRUE(mine && want);
+        ASSERT_EQ(mine->w, want->w);
+        ASSERT_EQ(mine->h, want->h);
+        SDL_LockSurface(mine);
+        SDL_LockSurface(want);
+        int differ = 0;
+        for (int y = 0; y < want->h; ++y)
+            for (int x = 0; x < want->w; ++x) {
+                const auto* a = static_cast<const std::uint8_t*>(mine->pixels) + y * mine->pitch + x * 4;
+                const auto* b = static_cast<const std::uint8_t*>(want->pixels) + y * want->pitch + x * 4;
+                differ += a[3] != b[3];
+            }
+        EXPECT_EQ(differ, 0) << c.size << (c.bold ? " bold" : "");
+        SDL_UnlockSurface(mine);
+        SDL_UnlockSurface(want);
+        SDL_FreeSurface(mine);
+        SDL_FreeSurface(want);
+        TTF_CloseFont(alone);
+    }
+    EXPECT_EQ(FontCache::Get(40, false, false), FontCache::Get(40, false, false)) << "one font per size and style";
+    EXPECT_EQ(FontCache::openFaces(), 2) << "one face per style, whatever the sizes";
 }

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "platform/core/Log.h"
@@ -10,14 +11,27 @@
 
 namespace zorvik {
 
+struct FontFace {
+    TTF_Font* ttf = nullptr;
+    int pixelSize = 0;  // the size the face is set to now
+};
+
 namespace {
 struct FontState {
     std::string dir = "/usr/share/fonts/truetype/dejavu/";
-    std::map<std::tuple<int, bool, bool>, TTF_Font*> open;
+    // By style (bold, italic); a face that could not be opened is kept as null, tried once.
+    std::map<std::pair<bool, bool>, std::unique_ptr<FontFace>> faces;
+    // By size and style; each points at its style's face.
+    std::map<std::tuple<int, bool, bool>, std::unique_ptr<Font>> fonts;
     bool initTried = false, initOk = false, reported = false;
+    void Close() {
+        fonts.clear();
+        for (auto& [style, face] : faces)
+            if (face && face->ttf) TTF_CloseFont(face->ttf);
+        faces.clear();
+    }
     ~FontState() {
-        for (auto& [key, font] : open)
-            if (font) TTF_CloseFont(font);
+        Close();
         if (initOk) TTF_Quit();
     }
 };
@@ -33,7 +47,17 @@ const char* FileFor(bool bold, bool italic) {
 }
 }  // namespace
 
-TTF_Font* FontCache::Get(int pixelSize, bool bold, bool italic) {
+TTF_Font* Font::Sized() const {
+    if (face_->pixelSize != pixelSize_) {
+        // The same path SDL_ttf takes when it opens a face at a size, so the glyphs and
+        // metrics are those of a face opened at this one.
+        TTF_SetFontSize(face_->ttf, pixelSize_);
+        face_->pixelSize = pixelSize_;
+    }
+    return face_->ttf;
+}
+
+const Font* FontCache::Get(int pixelSize, bool bold, bool italic) {
     FontState& s = State();
     if (!s.initTried) {
         s.initTried = true;
@@ -43,15 +67,22 @@ TTF_Font* FontCache::Get(int pixelSize, bool bold, bool italic) {
     if (!s.initOk) return nullptr;
     if (pixelSize < 1) pixelSize = 1;
     auto key = std::make_tuple(pixelSize, bold, italic);
-    auto it = s.open.find(key);
-    if (it != s.open.end()) return it->second;
-    std::string path = s.dir + FileFor(bold, italic);
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font && !s.reported) {
-        s.reported = true;
-        Debug::LogError("Fonts: cannot open " + path + ": " + TTF_GetError());
+    if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second.get();
+    auto [at, added] = s.faces.try_emplace(std::make_pair(bold, italic));
+    if (added) {
+        std::string path = s.dir + FileFor(bold, italic);
+        if (TTF_Font* ttf = TTF_OpenFont(path.c_str(), pixelSize)) {
+            at->second = std::make_unique<FontFace>();
+            at->second->ttf = ttf;
+            at->second->pixelSize = pixelSize;
+        } else if (!s.reported) {
+            s.reported = true;
+            Debug::LogError("Fonts: cannot open " + path + ": " + TTF_GetError());
+        }
     }
-    s.open.emplace(key, font);
+    if (!at->second) return nullptr;
+    Font* font = new Font(*at->second, pixelSize);
+    s.fonts.emplace(key, std::unique_ptr<Font>(font));
     return font;
 }
 
@@ -63,13 +94,17 @@ void FontCache::SetFontDirectory(std::string dir) {
 
 const std::string& FontCache::fontDirectory() { return State().dir; }
 
+int FontCache::openFaces() {
+    int n = 0;
+    for (const auto& [style, face] : State().faces) n += face != nullptr;
+    return n;
+}
+
 void FontCache::Clear() {
     // The atlas knows its glyphs by the open fonts.
     GlyphAtlas::Shared().Clear();
     FontState& s = State();
-    for (auto& [key, font] : s.open)
-        if (font) TTF_CloseFont(font);
-    s.open.clear();
+    s.Close();
     s.reported = false;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/render/Texture2D.h"
+#include "platform/ui/Font.h"
 
 namespace zorvik {
 
@@ -54,12 +55,12 @@ bool GlyphAtlas::Reserve(int width, int height, int& x, int& y) {
     return true;
 }
 
-const AtlasGlyph* GlyphAtlas::Find(TTF_Font* font, std::uint32_t codepoint) {
+const AtlasGlyph* GlyphAtlas::Find(const Font* font, std::uint32_t codepoint) {
     if (!font) return nullptr;
     Key key{font, codepoint};
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
 
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font->Sized(), codepoint, SDL_Color{255, 255, 255, 255});
     if (!rendered) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);

@@ -14,10 +14,9 @@
 #include <memory>
 #include <unordered_map>
 
-struct _TTF_Font;
-
 namespace zorvik {
 
+class Font;
 class Texture2D;
 
 struct AtlasGlyph {
@@ -43,7 +42,7 @@ public:
 
     // The glyph of `codepoint` in `font`, rendered into the atlas on first use; null when the
     // font cannot render it. The pointer stays valid until the atlas starts again.
-    const AtlasGlyph* Find(_TTF_Font* font, std::uint32_t codepoint);
+    const AtlasGlyph* Find(const Font* font, std::uint32_t codepoint);
 
     Texture2D& texture() { return *texture_; }
     std::uint64_t generation() const { return generation_; }

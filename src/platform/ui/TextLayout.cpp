@@ -13,10 +13,10 @@ namespace zorvik {
 
 namespace {
 
-float Measure(TTF_Font* font, const std::string& s) {
+float Measure(const Font* font, const std::string& s) {
     if (s.empty()) return 0;
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(font->Sized(), s.c_str(), &w, &h) != 0) return 0;
     return static_cast<float>(w);
 }
 
@@ -33,7 +33,7 @@ struct Builder {
         lineAscent = 0;
         runAscent.clear();
     }
-    void EndLine(TTF_Font* fallback) {
+    void EndLine(const Font* fallback) {
         // Drop trailing spaces so alignment sees the visible width.
         while (line.runCount > 0) {
             TextRun& last = out.runs.back();
@@ -55,9 +55,9 @@ struct Builder {
         float height = 0;
         for (std::size_t i = 0; i < line.runCount; ++i) {
             TextRun& r = out.runs[line.firstRun + i];
-            height = std::max(height, static_cast<float>(TTF_FontHeight(r.font)));
+            height = std::max(height, static_cast<float>(TTF_FontHeight(r.font->Sized())));
         }
-        if (line.runCount == 0 && fallback) height = static_cast<float>(TTF_FontHeight(fallback));
+        if (line.runCount == 0 && fallback) height = static_cast<float>(TTF_FontHeight(fallback->Sized()));
         line.top = out.height;
         for (std::size_t i = 0; i < line.runCount; ++i) {
             TextRun& r = out.runs[line.firstRun + i];
@@ -75,7 +75,7 @@ struct Builder {
         out.width = std::max(out.width, line.width);
     }
     // Adds a piece (a word or spaces) in one font and colour to the current line.
-    void Place(TTF_Font* font, Color color, const std::string& piece, float w) {
+    void Place(const Font* font, Color color, const std::string& piece, float w) {
         float x = line.runCount ? out.runs.back().x + out.runs.back().width : 0;
         if (line.runCount && out.runs.back().font == font && out.runs.back().color == color) {
             TextRun& r = out.runs.back();
@@ -91,7 +91,7 @@ struct Builder {
         r.x = x;
         r.width = w;
         out.runs.push_back(std::move(r));
-        runAscent.push_back(static_cast<float>(TTF_FontAscent(font)));
+        runAscent.push_back(static_cast<float>(TTF_FontAscent(font->Sized())));
         lineAscent = std::max(lineAscent, runAscent.back());
         ++line.runCount;
         line.width = x + w;
@@ -107,16 +107,16 @@ void AlignLines(TextLayoutResult& layout) {
 
 void LayoutText(const std::vector<TextSpan>& spans, const TextLayoutSettings& st, TextLayoutResult& out) {
     out = TextLayoutResult{};
-    TTF_Font* base = FontCache::Get(static_cast<int>(std::lround(st.fontSize)), st.bold, st.italic);
+    const Font* base = FontCache::Get(static_cast<int>(std::lround(st.fontSize)), st.bold, st.italic);
     if (!base) return;
     out.ok = true;
     Builder b{st, out, {}, 0, {}};
     b.StartLine();
-    TTF_Font* lastFont = base;
+    const Font* lastFont = base;
     std::string piece;
     for (const TextSpan& span : spans) {
         int px = static_cast<int>(std::lround(span.size > 0 ? span.size * st.scale : st.fontSize));
-        TTF_Font* font = FontCache::Get(px, st.bold || span.bold, st.italic || span.italic);
+        const Font* font = FontCache::Get(px, st.bold || span.bold, st.italic || span.italic);
         if (!font) font = base;
         lastFont = font;
         Color color = span.hasColor ? Color{span.color.r, span.color.g, span.color.b, span.color.a * st.color.a}
@@ -195,7 +195,7 @@ std::uint32_t NextCodePoint(const std::string& s, std::size_t& at) {
 // run's start each time would be quadratic in a long run, so the measure starts again after a
 // space once the stretch is long; that costs at most a pixel where it starts again.
 template <typename Each>
-void ForEachGlyphStart(TTF_Font* font, const std::string& text, std::string& scratch, Each&& each) {
+void ForEachGlyphStart(const Font* font, const std::string& text, std::string& scratch, Each&& each) {
     constexpr std::size_t kStretch = 32;
     std::size_t from = 0;   // where the measured stretch starts
     float fromX = 0;        // and where its first glyph starts
@@ -206,13 +206,13 @@ void ForEachGlyphStart(TTF_Font* font, const std::string& text, std::string& scr
         const std::size_t start = at;
         const std::uint32_t cp = NextCodePoint(text, at);
         int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-        if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) minx = maxx = advance = 0;
+        if (TTF_GlyphMetrics32(font->Sized(), cp, &minx, &maxx, &miny, &maxy, &advance) != 0) minx = maxx = advance = 0;
         const bool space = cp == ' ';
         float x = fromX;
         if (start > from) {
             scratch.assign(text, from, start - from);
             int w = 0, h = 0;
-            if (TTF_SizeUTF8(font, scratch.c_str(), &w, &h) != 0) w = 0;
+            if (TTF_SizeUTF8(font->Sized(), scratch.c_str(), &w, &h) != 0) w = 0;
             x += static_cast<float>(w - overhang + std::min(minx, 0));
             if (afterSpace && !space && start - from > kStretch) {
                 from = start;

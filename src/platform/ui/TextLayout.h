@@ -9,10 +9,9 @@
 #include "platform/math/Geometry.h"
 #include "platform/ui/RichText.h"
 
-struct _TTF_Font;
-
 namespace zorvik {
 
+class Font;
 class GlyphAtlas;
 
 struct TextLayoutSettings {
@@ -28,7 +27,7 @@ struct TextLayoutSettings {
 
 struct TextRun {
     std::string text;
-    _TTF_Font* font = nullptr;
+    const Font* font = nullptr;
     Color color;
     float x = 0;   // from the block's left edge
     float y = 0;   // glyph box top, from the block's top edge
