@@ -119,6 +119,18 @@ void PhysicsWorld::Register(Collider& c) {
     c.boundsVersion_ = c.linearVersion_ = Collider::kNoBounds;
     colliders_.push_back(&c);
     proxies_.emplace_back();  // not sorted yet: the next step's sort takes it in
+    // A step's lists hold at most one entry per collider (its contacts, which need a body
+    // on one side, seldom come near that): their room is made here, as colliders come,
+    // so a step that sees more at once than any before it does not grow them.
+    if (order_.capacity() < colliders_.capacity()) {
+        const std::size_t room = colliders_.capacity();
+        for (std::vector<int>* list : {&solid_, &order_, &arrivals_}) list->reserve(room);
+        activeSweep_.reserve(room);
+        passiveSweep_.reserve(room);
+        found_.reserve(room);
+        contacts_.reserve(room);
+        events_.reserve(2 * room);
+    }
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
