@@ -1,6 +1,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -41,6 +42,7 @@ private:
 }  // namespace
 
 void ReleaseStartScratch() {
+    if (SDL_GL_GetCurrentContext()) glReleaseShaderCompiler();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif

@@ -55,8 +55,12 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
 // Hands the memory the start freed back to the system: the scratch of the content built on
 // workers, of the pictures packed once painted and of the driver's first compiles is free
 // once the start is over, but the allocator keeps its pages resident, scattered between
-// live blocks. It takes about a millisecond and leaves the game some megabytes smaller for
-// as long as it runs; the windowed loop does it once, when its start is over.
+// live blocks. With a GL context current it first lets the driver drop its shader
+// compiler: every program the game draws with is linked by the end of its first frame,
+// and a software driver otherwise keeps the compiler's built-in library (some 7 MB) for
+// the rest of the launch; a program linked later simply brings it back for a while.
+// It takes about a millisecond and leaves the game some megabytes smaller for as long as
+// it runs; the windowed loop does it once, when its start is over.
 void ReleaseStartScratch();
 
 }  // namespace zorvik
