@@ -56,6 +56,12 @@ protected:
     virtual void OnAttached() {}
     // Called just before the component is destroyed, after any OnDestroy.
     virtual void OnDetached() {}
+    // Called when the object's activeInHierarchy changed, for a component that asked
+    // with HearActivation(true): a system can then keep its own list of the live ones
+    // instead of asking every component every step.
+    virtual void OnActiveInHierarchyChanged() {}
+    // Each true must be matched by a false before the component goes.
+    void HearActivation(bool on);
 
 private:
     friend class GameObject;

@@ -71,6 +71,8 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (activationHearers_)
+        for (const auto& c : components_) c->OnActiveInHierarchyChanged();
     for (Transform* child : transform_->children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
