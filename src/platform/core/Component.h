@@ -135,6 +135,11 @@ public:                                                                         
                                                                                                 \
 private:
 
-// A behaviour that does not override a call still names the base's function.
-#define ZV_TICK_BIT_(Fn, Bit) \
-    (std::is_same_v<decltype(&Self_::Fn), void (::zorvik::Behaviour::*)()> ? 0u : static_cast<unsigned>(Bit))
+// A behaviour that does not override a call still names the base's function; one whose
+// function of that name takes arguments (an animator's Update(dt), driven by its own
+// module) hides the base's and is no tick either.
+#define ZV_TICK_BIT_(Fn, Bit)                                                                   \
+    (requires { static_cast<void (Self_::*)()>(&Self_::Fn); } &&                               \
+             !std::is_same_v<decltype(&Self_::Fn), void (::zorvik::Behaviour::*)()>             \
+         ? static_cast<unsigned>(Bit)                                                           \
+         : 0u)

@@ -77,6 +77,9 @@ void World::LoadSceneImmediate(std::string_view name) {
     active_->objects_.reserve(room);
     SceneBuilder builder = it->second;  // a builder may register scenes
     Build(builder);
+    // A run may take back every copy the pools keep across loads (margins made for
+    // this load among them), beyond what the last scene ever held at once.
+    active_->objects_.reserve(active_->objects_.size() + persistent_.objects_.size());
 }
 
 const std::vector<GameObject*>& World::ObjectsNamed(std::string_view name) {

@@ -122,6 +122,22 @@ void PhysicsWorld::Register(Collider& c) {
     c.boundsVersion_ = c.linearVersion_ = Collider::kNoBounds;
     colliders_.push_back(&c);
     proxies_.emplace_back();  // not live yet: the next step takes it in
+    // A step's lists hold at most one entry per collider (its contacts, which need a body
+    // on one side, seldom come near that): their room is made here, as colliders come,
+    // so a step that sees more at once than any before it does not grow them.
+    if (live_.capacity() < colliders_.capacity()) {
+        const std::size_t room = colliders_.capacity();
+        for (std::vector<int>* list : {&live_, &solid_, &members_, &groupOfProxy_, &order_}) list->reserve(room);
+        touched_.reserve(room);
+        awake_.reserve(room / 64 + 1);
+        groups_.reserve(room);
+        groupBoxes_.reserve(room);
+        activeSweep_.reserve(room);
+        passiveSweep_.reserve(room);
+        found_.reserve(room);
+        contacts_.reserve(room);
+        events_.reserve(2 * room);
+    }
     if (awake_.size() * 64 < colliders_.size()) awake_.push_back(0);
     c.HearActivation(true);
     Touch(c);
