@@ -261,6 +261,52 @@ TEST_F(WindowRender, TheSkyShowsItsGradientAtEveryExponent) {
     }
 }
 
+// Below the horizon the sky is its bottom colour without being shaded; above it the gradient
+// must show wherever the horizon lies on the screen: level, tilted by a roll, off the top or
+// the bottom, and in a view that is only part of the window.
+TEST_F(WindowRender, TheSkyShowsItsGradientWhereverTheHorizonFalls) {
+    GameObject& cam = GameObject::Create("Cam");
+    cam.SetTag("MainCamera");
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.clearFlags = CameraClearFlags::Skybox;
+    camera.fieldOfView = 60;
+    RenderSettings::SetSkybox(Material::CreateSky(Color::Hex(0x2050C0), Color::Hex(0xF0D090)));
+    struct Case {
+        const char* what;
+        Vector3 angles;
+        Rect viewport;
+    } cases[] = {
+        {"level", {0, 0, 0}, {0, 0, 1, 1}},
+        {"looking down: the horizon near the top", {15, 0, 0}, {0, 0, 1, 1}},
+        {"looking down past the top: no gradient at all", {70, 0, 0}, {0, 0, 1, 1}},
+        {"looking up: the horizon near the bottom", {-25, 0, 0}, {0, 0, 1, 1}},
+        {"looking straight up: sky everywhere", {-90, 0, 0}, {0, 0, 1, 1}},
+        {"rolled: a tilted horizon", {-10, 30, 35}, {0, 0, 1, 1}},
+        {"rolled on its side: a horizon across the rows", {0, 0, 90}, {0, 0, 1, 1}},
+        {"in the upper right quarter of the window", {-15, 0, 10}, {0.5f, 0.5f, 0.5f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        cam.transform().SetLocalEulerAngles(c.angles);
+        camera.rect = c.viewport;
+        Frames(2);
+        int gradient = 0;
+        for (int i = 1; i < 12; ++i)
+            for (int j = 1; j < 12; ++j) {
+                const float fx = c.viewport.x + c.viewport.width * static_cast<float>(i) / 12;
+                const float fy = c.viewport.y + c.viewport.height * static_cast<float>(j) / 12;
+                const Vector3 screen{static_cast<float>(width) * fx + 0.5f, static_cast<float>(height) * fy + 0.5f, 0};
+                const Color want = RenderSettings::SkyColor(camera.ScreenPointToRay(screen).direction);
+                const Pixel got = At(screen);
+                gradient += std::abs(want.b - RenderSettings::skybox()->skyBottomColor.b) > 0.01f ? 1 : 0;
+                ASSERT_NEAR(got.r, want.r * 255, 3) << c.what << " at " << fx << ", " << fy;
+                ASSERT_NEAR(got.g, want.g * 255, 3) << c.what << " at " << fx << ", " << fy;
+                ASSERT_NEAR(got.b, want.b * 255, 3) << c.what << " at " << fx << ", " << fy;
+            }
+        if (c.angles.x == 70) EXPECT_EQ(gradient, 0) << c.what;
+        else EXPECT_GT(gradient, 10) << c.what << ": the case shows the gradient";
+    }
+}
+
 TEST_F(WindowRender, ShadersAlsoCompileAsGlslEs300) {
     // Desktop drivers with ES 3 compatibility accept "#version 300 es" shaders,
     // which shows the shader bodies stay inside the common subset.

@@ -296,7 +296,14 @@ void GlRenderer::DrawView(const RenderList& list) {
     switch (list.view.clearFlags) {
         // The sky is drawn after the opaque meshes, at the far plane, so it shades only the
         // pixels they left: under a software rasteriser every covered pixel it skips is time.
-        case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlags::Skybox: {
+            // Below the horizon the sky is its bottom colour alone: a clear paints that at no
+            // cost a pixel, and the sky's program shades only the rows above it (DrawSky).
+            const Color c = RenderSettings::skybox()->skyBottomColor;
+            glClearColor(c.r, c.g, c.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
         case CameraClearFlags::SolidColor: {
             Color c = list.view.background;
             // A texture keeps the colour's alpha, so a clear background lets the UI behind it show.
@@ -318,8 +325,48 @@ void GlRenderer::DrawView(const RenderList& list) {
     glBindVertexArray(0);
 }
 
+namespace {
+
+// The rows of the view where the sky may show more than its bottom colour: where a pixel
+// looks above the horizon. False when none does.
+bool SkyRows(const ViewData& view, const Matrix4x4& inverseViewProjection, int& first, int& count) {
+    const Rect& r = view.pixelRect;
+    // The way up at the sky triangle's corners, as its vertex shader works it out; a pixel
+    // takes it linearly between them, so it is a + b x + c y over the view's -1..1.
+    const Vector4 corners[3] = {{-1, -1, 1, 1}, {3, -1, 1, 1}, {-1, 3, 1, 1}};
+    float up[3];
+    for (int i = 0; i < 3; ++i) {
+        const Vector4 far = inverseViewProjection * corners[i];
+        up[i] = far.y / far.w - view.position.y;
+    }
+    const double c = (static_cast<double>(up[2]) - up[0]) / 4, b = (static_cast<double>(up[1]) - up[0]) / 4;
+    const double a = up[0] + b + c;
+    // The most a row reaches across the view is a + |b| + c y. A margin for the rounding of
+    // the GPU's sums keeps every row with a pixel above the horizon in.
+    const double margin = 1e-4 * (std::abs(up[0]) + std::abs(up[1]) + std::abs(up[2])) + 1e-6;
+    const double most = a + std::abs(b) + margin;
+    double lowY = -1, highY = 1;  // the rows that may look up, in the view's -1..1
+    if (c > 0) lowY = std::max(lowY, -most / c);
+    else if (c < 0) highY = std::min(highY, -most / c);
+    else if (most <= 0) return false;
+    if (lowY >= highY) return false;
+    // To whole pixels, two more on each side.
+    const double y0 = std::floor(r.y + (lowY + 1) / 2 * r.height) - 2, y1 = std::ceil(r.y + (highY + 1) / 2 * r.height) + 2;
+    first = static_cast<int>(std::max<double>(y0, r.y));
+    const int last = static_cast<int>(std::min<double>(y1, r.y + r.height));
+    count = last - first;
+    return count > 0;
+}
+
+}  // namespace
+
 void GlRenderer::DrawSky(const RenderList& list) {
     const Material& sky = *RenderSettings::skybox();
+    const Matrix4x4 inv = list.view.viewProjection.Inverse();
+    int first = 0, count = 0;
+    if (!SkyRows(list.view, inv, first, count)) return;
+    const Rect& r = list.view.pixelRect;
+    glScissor(static_cast<GLint>(r.x), first, static_cast<GLsizei>(r.width), count);
     // At the far plane, where the cleared depth is: it passes only where nothing opaque was drawn.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -328,7 +375,6 @@ void GlRenderer::DrawSky(const RenderList& list) {
     glDisable(GL_BLEND);
     const SkyProgram& p = sky.skyExponent == 1.0f ? skyLinear_ : sky_;
     glUseProgram(p.id);
-    Matrix4x4 inv = list.view.viewProjection.Inverse();
     glUniformMatrix4fv(p.inverseViewProjection, 1, GL_FALSE, inv.Data());
     Set3(p.cameraPosition, list.view.position);
     Set3(p.top, sky.color);
@@ -337,6 +383,7 @@ void GlRenderer::DrawSky(const RenderList& list) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
 }
 
 void GlRenderer::BindInstances(int first) {

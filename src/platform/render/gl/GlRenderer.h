@@ -6,7 +6,9 @@
 // while no point light is in view (the light is the same over a face), the
 // others once a pixel. What the UI will cover opaquely is cleared to the near
 // plane in the depth buffer first, so nothing behind it is shaded; a view the UI
-// covers whole is not drawn at all. Needs a current GL context.
+// covers whole is not drawn at all. The sky is drawn last of the opaque things, so it
+// shades only what they left, and only in the rows that look above the horizon: below
+// it, its bottom colour is the view's clear. Needs a current GL context.
 
 #include <cstdint>
 #include <memory>
