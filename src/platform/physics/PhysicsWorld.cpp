@@ -186,7 +186,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     c.HearActivation(false);
     c.world_ = nullptr;
     c.slot_ = -1;
-    groupsDirty_ = true;  // a slot moved
+    groupsDirty_ = listsStale_ = true;  // a slot moved
 
     for (const Event& e : exits) {
         // A pair whose enter is still waiting in this step's delivery was never announced.
@@ -224,7 +224,7 @@ void PhysicsWorld::UnregisterBody(Rigidbody& b) {
         if (p.body == &b) {
             p.body = nullptr;
             p.live = false;
-            groupsDirty_ = true;
+            groupsDirty_ = listsStale_ = true;
         }
 }
 
@@ -286,16 +286,40 @@ void PhysicsWorld::IntegrateBodies(float dt) {
 }
 
 void PhysicsWorld::RefreshProxies() {
-    if (touched_.empty() && !bodiesChanged_ && !groupsDirty_) {
-        // The common step: the same colliders as the last, with the same bodies and
-        // flags; only what moved takes its bounds again.
-        for (int i : live_) {
-            Collider& c = *colliders_[static_cast<std::size_t>(i)];
-            if (c.transform().version() != c.boundsVersion_) RefreshBounds(c, proxies_[static_cast<std::size_t>(i)]);
-        }
+    if (bodiesChanged_ || listsStale_) {
+        RebuildLive();
         return;
     }
-    bodiesChanged_ = false;
+    // The common step: the colliders of the last, but for those told of a change, with
+    // the same bodies; only what moved takes its bounds again.
+    for (Collider* c : touched_) Retouch(*c);
+    touched_.clear();
+    for (int i : live_) {
+        Collider& c = *colliders_[static_cast<std::size_t>(i)];
+        if (c.transform().version() != c.boundsVersion_) RefreshBounds(c, proxies_[static_cast<std::size_t>(i)]);
+    }
+}
+
+void PhysicsWorld::Retouch(Collider& c) {
+    c.touched_ = false;
+    const int i = c.slot_;
+    Proxy& p = proxies_[static_cast<std::size_t>(i)];
+    const bool awake = c.enabled_ && c.gameObject().activeInHierarchy();
+    SetAwake(i, awake);
+    if (p.live) {
+        live_.erase(std::lower_bound(live_.begin(), live_.end(), i));
+        if (!p.trigger) solid_.erase(std::lower_bound(solid_.begin(), solid_.end(), i));
+        p.live = false;
+        groupsDirty_ = true;
+    }
+    if (!awake) return;
+    RefreshProxy(static_cast<std::size_t>(i));
+    live_.insert(std::lower_bound(live_.begin(), live_.end(), i), i);
+    if (!p.trigger) solid_.insert(std::lower_bound(solid_.begin(), solid_.end(), i), i);
+}
+
+void PhysicsWorld::RebuildLive() {
+    bodiesChanged_ = listsStale_ = false;
     for (Collider* c : touched_) {
         c->touched_ = false;
         const bool awake = c->enabled_ && c->gameObject().activeInHierarchy();
@@ -314,6 +338,8 @@ void PhysicsWorld::RefreshProxies() {
         for (std::uint64_t bits = awake_[w]; bits; bits &= bits - 1) {
             const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
             RefreshProxy(i);
+            live_.push_back(static_cast<int>(i));
+            if (!proxies_[i].trigger) solid_.push_back(static_cast<int>(i));
         }
 }
 
@@ -338,8 +364,6 @@ void PhysicsWorld::RefreshProxy(std::size_t i) {
         p.dynamic = dynamic;
         p.passive = !trigger && !dynamic;
     }
-    live_.push_back(static_cast<int>(i));
-    if (!trigger) solid_.push_back(static_cast<int>(i));
 }
 
 inline void PhysicsWorld::RefreshBounds(Collider& c, Proxy& p) {
@@ -362,12 +386,24 @@ inline void PhysicsWorld::RefreshBounds(Collider& c, Proxy& p) {
     if (t.linearVersion() == c.linearVersion_) {
         const Float4 centre = p.centreOffset + LoadFloat4(m.m[3]);
         p.box.center = {centre[0], centre[1], centre[2]};
+        // The same differences and sums as Bounds::min() and max(), a lane each.
+        p.lo = centre - p.half;
+        p.hi = centre + p.half;
     } else {
         p.box = c.BoundsAndOffset(p.centreOffset);
         c.linearVersion_ = t.linearVersion();
+        KeepEnds(p);
     }
     c.boundsVersion_ = t.version();  // read after the world matrix was brought up to date
     ++boundsRefreshes_;
+}
+
+void PhysicsWorld::KeepEnds(Proxy& p) {
+    // The same differences and sums as Bounds::min() and max(), a lane each.
+    const Float4 c = {p.box.center.x, p.box.center.y, p.box.center.z, 0};
+    p.half = Float4{p.box.extents.x, p.box.extents.y, p.box.extents.z, 0};
+    p.lo = c - p.half;
+    p.hi = c + p.half;
 }
 
 void PhysicsWorld::MoveBody(Rigidbody& body, Vector3 delta) {
@@ -375,7 +411,10 @@ void PhysicsWorld::MoveBody(Rigidbody& body, Vector3 delta) {
     t.SetPosition(t.position() + delta);
     for (int i : live_) {
         Proxy& p = proxies_[static_cast<std::size_t>(i)];
-        if (p.body == &body) p.box.center += delta;
+        if (p.body == &body) {
+            p.box.center += delta;
+            KeepEnds(p);
+        }
     }
 }
 
@@ -490,13 +529,12 @@ void PhysicsWorld::MeasureGroups() {
     for (std::size_t g = 0; g < groups_.size(); ++g) {
         const Group& group = groups_[g];
         const int* m = members_.data() + group.first;
-        // The same sums as each member's own min() and max().
-        const Bounds& first = proxies_[static_cast<std::size_t>(m[0])].box;
-        Vector3 lo = first.center - first.extents, hi = first.center + first.extents;
+        const Proxy& first = proxies_[static_cast<std::size_t>(m[0])];
+        Float4 lo = first.lo, hi = first.hi;
         for (int k = 1; k < group.count; ++k) {
-            const Bounds& b = proxies_[static_cast<std::size_t>(m[k])].box;
-            lo = Vector3::Min(lo, b.center - b.extents);
-            hi = Vector3::Max(hi, b.center + b.extents);
+            const Proxy& p = proxies_[static_cast<std::size_t>(m[k])];
+            lo = p.lo < lo ? p.lo : lo;
+            hi = p.hi > hi ? p.hi : hi;
         }
         groupBoxes_[g] = {lo, hi};
     }

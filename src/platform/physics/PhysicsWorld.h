@@ -79,6 +79,9 @@ private:
     struct Proxy {
         Bounds box;
         Float4 centreOffset{};  // the box's centre less its transform's world position
+        // The box's extents, min() and max() side by side, kept with it for the group boxes
+        // (w unused).
+        Float4 half{}, lo{}, hi{};
         Rigidbody* body = nullptr;
         std::uint64_t bodyKey = 0;   // 0 for a static collider
         bool live = false;
@@ -113,7 +116,7 @@ private:
     // The box around a group's members, as the ends of each axis: taken from the members'
     // own ends, so it holds each of them to the bit and the search misses no pair.
     struct GroupBox {
-        Vector3 lo, hi;
+        Float4 lo, hi;  // w unused
     };
     struct Event {
         Contact contact;
@@ -131,8 +134,12 @@ private:
     void UnregisterBody(Rigidbody& b);
 
     void RefreshProxies();
+    void Retouch(Collider& c);
+    void RebuildLive();
+    // The proxy of an awake collider brought up to date: body, flags and bounds.
     void RefreshProxy(std::size_t slot);
     void RefreshBounds(Collider& c, Proxy& p);
+    static void KeepEnds(Proxy& p);
     void IntegrateBodies(float dt);
     void MoveDynamicBodies(float dt);
     void ResolveBody(Rigidbody& body);
@@ -182,6 +189,7 @@ private:
     // A body came, went or changed kinematic: every live collider's body and motion are
     // looked at again, as after a touch.
     bool bodiesChanged_ = true;
+    bool listsStale_ = true;  // live_ and solid_ name slots that moved or proxies no longer live
     bool delivering_ = false;
     std::size_t deliveryIndex_ = 0;
 };
