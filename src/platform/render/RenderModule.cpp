@@ -35,10 +35,11 @@ void RenderModule::Render() {
     // the UI's 3D pictures included, draws its own list), and a render target is drawn again
     // every frame even when nothing on its stage moved (the pictures the game shows turn, so
     // today that would save nothing). Under a software rasteriser most of a frame is still
-    // pixel work: the UI's blended quads (on the start screen about 40% of the instructions,
-    // outlined texts sampling their picture four times a pixel a quarter of that), the meshes
-    // with their fog worked out a pixel (a vertex's would differ over long faces), and the sky
-    // wherever no opaque mesh or UI covers it.
+    // pixel work: the UI's quads (on the start screen about 45% of the instructions: pictures,
+    // rounded backgrounds, glyphs, and outlined texts sampling their picture four times a
+    // pixel, the costliest of them for their size), and the meshes with their fog worked out
+    // a pixel (a vertex's would differ over long faces). The sky costs only the rows that look
+    // above the horizon.
     backend_->BeginFrame(Screen::width(), Screen::height());
     if (overlay_) {
         overlay_->PrepareOverlay();

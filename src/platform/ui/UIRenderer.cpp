@@ -223,29 +223,27 @@ unsigned UIRenderer::BindTexture(Texture2D* t) {
     if ((t->gpuHandle() == 0 || t->dirty()) && !released) {
         GLuint h = t->gpuHandle();
         const Texture2D::RowSpan rows = t->dirtyRows();
-        const bool alpha = t->format() == TextureFormat::Alpha8;
-        const GLenum format = alpha ? GL_RED : GL_RGBA;
+        const bool coverage = t->format() == TextureFormat::Alpha8;
+        // Only some rows changed (glyphs added to the atlas): the GPU copy takes just those.
+        const bool whole = !h || rows.count >= t->height();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (h && rows.count < t->height()) {
-            // Only some rows changed (glyphs added to the atlas): the GPU copy takes just those.
-            glBindTexture(GL_TEXTURE_2D, h);
-            const std::size_t row = static_cast<std::size_t>(t->width()) * static_cast<std::size_t>(t->bytesPerPixel());
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, t->width(), rows.count, format, GL_UNSIGNED_BYTE,
-                            t->pixels().data() + static_cast<std::size_t>(rows.first) * row);
-        } else {
-            if (!h) glGenTextures(1, &h);
-            glBindTexture(GL_TEXTURE_2D, h);
-            glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0, format, GL_UNSIGNED_BYTE,
-                         t->pixels().data());
+        if (!h) glGenTextures(1, &h);
+        glBindTexture(GL_TEXTURE_2D, h);
+        if (whole) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         coverage ? nullptr : t->pixels().data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            if (alpha) {
-                // The one channel is the coverage; the colour reads white.
-                const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-                for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + c, swizzle[c]);
-            }
+        }
+        const int first = whole ? 0 : rows.first, count = whole ? t->height() : rows.count;
+        if (coverage) {
+            SendCoverage(*t, first, count);
+        } else if (!whole) {
+            const std::size_t row = static_cast<std::size_t>(t->width()) * 4;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, t->width(), count, GL_RGBA, GL_UNSIGNED_BYTE,
+                            t->pixels().data() + static_cast<std::size_t>(first) * row);
         }
         t->SetGpuHandle(h);
         t->ReleasePixelsIfAsked();
@@ -254,6 +252,28 @@ unsigned UIRenderer::BindTexture(Texture2D* t) {
         ++totalUploads_;
     }
     return t->gpuHandle();
+}
+
+void UIRenderer::SendCoverage(const Texture2D& t, int first, int count) {
+    // A software rasteriser filters four 8-bit channels on a fast path that a single channel
+    // does not take, and the filtering is most of what a text costs it. So the GPU copy of a
+    // coverage picture is white with that alpha, sent a band of rows at a time through a
+    // small buffer, while the picture in memory keeps its one byte a pixel.
+    constexpr std::size_t kBandBytes = 256 * 1024;
+    const std::size_t width = static_cast<std::size_t>(t.width());
+    const int band = static_cast<int>(std::max<std::size_t>(1, kBandBytes / (width * 4)));
+    const std::uint8_t* source = t.pixels().data();
+    for (int y = first; y < first + count; y += band) {
+        const int rows = std::min(band, first + count - y);
+        const std::size_t n = width * static_cast<std::size_t>(rows);
+        expanded_.resize(n * 4);
+        const std::uint8_t* a = source + static_cast<std::size_t>(y) * width;
+        for (std::size_t i = 0; i < n; ++i) {
+            expanded_[i * 4] = expanded_[i * 4 + 1] = expanded_[i * 4 + 2] = 255;
+            expanded_[i * 4 + 3] = a[i];
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, t.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE, expanded_.data());
+    }
 }
 
 namespace {

@@ -55,6 +55,8 @@ private:
         int screen = -1, texture = -1;
     };
     unsigned BindTexture(Texture2D* t);
+    // Rows [first, first + count) of a coverage picture into the bound texture, as RGBA.
+    void SendCoverage(const Texture2D& t, int first, int count);
     unsigned ProgramOf(const UIQuad& q) const;
     // The quad's two triangles onto vertices_.
     void AddVertices(const UIQuad& q);
@@ -70,6 +72,7 @@ private:
     UIBatchPlan plan_;                  // their draws
     std::vector<Vertex> vertices_;      // this frame's
     std::vector<Vertex> sent_;          // what the vertex buffer holds
+    std::vector<std::uint8_t> expanded_;  // a band of a coverage picture's rows on its way as RGBA
     UIRenderStats last_;
 
     static inline std::uint64_t totalUploads_ = 0;
