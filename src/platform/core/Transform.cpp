@@ -29,7 +29,10 @@ void Transform::MarkDirty(Change change) {
         linearDirty_ = rotationDirty_ = true;
     }
     if (childrenHaveIt) return;
-    for (Transform* c : children_) c->MarkWorldStale(change);
+    // Most children of a moving object are stale already (nothing read them since the
+    // last move): they are passed over without a call, by MarkWorldStale's own test.
+    for (Transform* c : children_)
+        if (!c->worldDirty_ || (shape && !(c->linearDirty_ && c->rotationDirty_))) c->MarkWorldStale(change);
 }
 
 void Transform::MarkWorldStale(Change change) {
@@ -43,7 +46,8 @@ void Transform::MarkWorldStale(Change change) {
         if (!linearDirty_) ++linearVersion_;
         linearDirty_ = rotationDirty_ = true;
     }
-    for (Transform* c : children_) c->MarkWorldStale(change);
+    for (Transform* c : children_)
+        if (!c->worldDirty_ || (shape && !(c->linearDirty_ && c->rotationDirty_))) c->MarkWorldStale(change);
 }
 
 void Transform::BumpLineage() {
