@@ -465,6 +465,8 @@ void WindowRowsInOwnProcess() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the game's main does, so the window rows hold what the game's process would.
+    LimitAllocatorArenas();
     int frames = 10000;
     bool quick = false, trace = false;
     bool windowOnly = false;

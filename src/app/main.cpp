@@ -134,6 +134,7 @@ void PrintDemoReport(const RunResult& result) {
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    LimitAllocatorArenas();
     Options o;
     CLI::App app{kCommandLineDescription};
     DescribeCommandLine(app, o);

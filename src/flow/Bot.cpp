@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/kit/ScoreManager.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -235,7 +236,24 @@ void Bot::UpJump() {
     Input::KeyReleased(KeyCode::UpArrow);
 }
 
+// A run's line says that its save is on disk (a launch killed right after one keeps
+// that run). The run's end hands the save to the background writer, so the line
+// waits for it without holding a frame: only what is printed waits, never the bot's
+// course. The launch's last line, and any line before a later one, waits at once.
+void Bot::TellRun(bool wait) {
+    if (!lineWaiting_) return;
+    if (PlayerPrefs::WritesPending()) {
+        if (!wait) return;
+        PlayerPrefs::WaitForWrites();
+    }
+    std::fputs(line_, out_);
+    // Each line reaches a pipe at once: a launch stopped later keeps what it printed.
+    std::fflush(out_);
+    lineWaiting_ = false;
+}
+
 void Bot::BeginFrame() {
+    TellRun(finished());
     if (finished()) return;
     GameObject* gmObj = GameObject::FindWithTag("GameManager");
     GameManager* game = gmObj ? gmObj->GetComponent<GameManager>() : nullptr;
@@ -260,6 +278,7 @@ void Bot::BeginFrame() {
             if (menusScripted_) return;
             // The store opening instead of a run means the coins ran out: the bot cannot go on.
             if (GameObject* store = GameObject::Find("StoreUI"); store && !inRun_) {
+                TellRun(true);
                 std::fprintf(out_, "out of coins after %zu runs\n", results_.size());
                 outOfCoins_ = true;
                 return;
@@ -277,10 +296,11 @@ void Bot::BeginFrame() {
                 inRun_ = false;
                 BotRun run{ScoreManager::Instance() ? ScoreManager::Instance()->Score() : 0, player->count, lastDeath_, Time::frameCount() - runStartFrame_};
                 results_.push_back(run);
-                std::fprintf(out_, "run %zu: score=%d rows=%d death=%s frames=%llu\n", results_.size(), run.score,
-                             run.rows, DeathTypeName(run.death), static_cast<unsigned long long>(run.frames));
-                // Each line reaches a pipe at once: a launch stopped later keeps what it printed.
-                std::fflush(out_);
+                TellRun(true);
+                std::snprintf(line_, sizeof line_, "run %zu: score=%d rows=%d death=%s frames=%llu\n", results_.size(),
+                              run.score, run.rows, DeathTypeName(run.death), static_cast<unsigned long long>(run.frames));
+                lineWaiting_ = true;
+                TellRun(finished());
                 waitFrames_ = 100;  // past the retry guard, like a player reading the result
                 return;
             }
@@ -366,7 +386,8 @@ void Bot::BeginFrame() {
     }
 }
 
-void Bot::PrintSummary() const {
+void Bot::PrintSummary() {
+    TellRun(true);
     if (results_.empty()) {
         std::fprintf(out_, "summary: runs=0\n");
         return;

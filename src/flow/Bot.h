@@ -43,7 +43,8 @@ public:
     // The runs stopped early because the wallet could not pay another start.
     bool outOfCoins() const { return outOfCoins_; }
     const std::vector<BotRun>& results() const { return results_; }
-    void PrintSummary() const;
+    // Prints the summary, after any run line still waiting for its save.
+    void PrintSummary();
 
     // Whether a jump started now would land within the middle of a safe plane of the
     // next row, each plane moved ahead by its speed over the flight; a plane with a
@@ -68,6 +69,9 @@ public:
 private:
     static void OnPlayerDied(DeathType type);
     void Tap();
+    // Prints the line of the run that ended once its save is on disk; with `wait`,
+    // waits for that save.
+    void TellRun(bool wait);
     // The jump-up key, pressed and released as a finger would.
     static void UpJump();
     static void TapAt(Vector2 position);
@@ -86,6 +90,8 @@ private:
     bool wasStanding_ = false;
     int lookFrames_ = 0;  // the pause after a landing before the next forward jump
     bool outOfCoins_ = false;
+    char line_[160] = {};       // the last run's line, until its save is on disk
+    bool lineWaiting_ = false;
     static inline DeathType lastDeath_ = DeathType::Fall;
     static inline int lastScore_ = 0;
 };

@@ -178,8 +178,8 @@ Routine GameManager::CRGameOver() {
     if (AchievementManager* achievements = AchievementManager::Instance())
         for (std::string_view key : AchievementKeys::GamePlay) achievements->AddAchievementProgress(key, 1, true, true);
     // The finished run is kept the moment it ends, not when its screen comes up: a
-    // game killed in between would lose it.
-    if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
+    // game killed in between would lose it. The write starts now, off this frame.
+    if (SavedGameManager* store = SavedGameManager::Instance()) store->SaveSoon(false);
     if (playerHasFallen) {
         freezeAllMovement = true;
         co_await WaitForSeconds(2);
@@ -188,7 +188,7 @@ Routine GameManager::CRGameOver() {
     }
     if (levelManager) levelManager->CallOpenEventUI();
     // A map opened by the run pays its reward with the announcement: kept at once too.
-    if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);
+    if (SavedGameManager* store = SavedGameManager::Instance()) store->SaveSoon(false);
 }
 
 Routine GameManager::CRRestartGame(float delay) {
@@ -196,8 +196,9 @@ Routine GameManager::CRRestartGame(float delay) {
     World::Current().LoadScene(World::Current().activeScene().name());
 }
 
-// Sent to the background, the game saves first: the system may end it there without
-// a word. Mid-run, the run waits under the pause panel; coming back leaves it up.
+// Sent to the background, the game saves first, and waits for the saves still on their
+// way: the system may end it there without a word. Mid-run, the run waits under the
+// pause panel; coming back leaves it up.
 void GameManager::OnApplicationPause(bool paused) {
     if (!paused) return;
     if (SavedGameManager* store = SavedGameManager::Instance()) store->Save(false);

@@ -206,6 +206,11 @@ void SavedGameManager::Save(bool with_savedgame) {
     if (with_savedgame) WriteSavedGame();
 }
 
+void SavedGameManager::SaveSoon(bool with_savedgame) {
+    PlayerPrefs::SaveSoon();
+    if (with_savedgame) WriteSavedGame();
+}
+
 // ---- Opening ---------------------------------------------------------------------------
 
 void SavedGameManager::OpenSavedGame() {

@@ -66,7 +66,11 @@ public:
     void SetTime(std::string_view key, DateTime time);
     DateTime GetTime(std::string_view key, DateTime defaultTime);
     // Flushes the stored preferences; with the flag, also writes the cloud copy.
+    // Waits for the disk, and for what SaveSoon handed over (a quit, a pause).
     void Save(bool with_savedgame);
+    // The same, with the stored preferences written by the background writer: the
+    // write starts at once and the frame does not wait for it (a run's end).
+    void SaveSoon(bool with_savedgame);
 
     // ---- Cloud saved game ----
     bool IsOpenSavedGame() const { return static_cast<bool>(selectedSavedGame); }

@@ -47,6 +47,9 @@ protected:
         PrepareDataFolder();
         Application::SetPersistentDataPath(dataDir.string());
         PlayerPrefs::SetFolder(dataDir.string());
+        // Each test is a launch of its own: the games counted by the one before (in the
+        // same process when a binary runs all its tests) were not played in this one.
+        GameManager::SetGameCount(0);
         Screen::SetSize(540, 960);
         ASSERT_TRUE(GameContent::Load(ZORVIK_CONTENT_DIR));
         RegisterMainScene(engine.world());

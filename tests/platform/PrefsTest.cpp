@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/SaveFailures.h"
+#include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -24,6 +33,16 @@ protected:
 
     fs::path Main() const { return dir.path() / PlayerPrefs::kFileName; }
     fs::path Backup() const { return dir.path() / (std::string(PlayerPrefs::kFileName) + ".bak"); }
+    fs::path Temp() const { return dir.path() / (std::string(PlayerPrefs::kFileName) + ".tmp"); }
+    // The value of "n" in a stored file, -1 when the file does not read back.
+    static int StoredN(const std::string& text) {
+        std::vector<PlayerPrefs::Entry> entries;
+        std::string error;
+        if (!PlayerPrefs::Decode(text, entries, error)) return -1;
+        for (const auto& e : entries)
+            if (e.key == "n") return e.intValue;
+        return -1;
+    }
     int CountAside() const { return static_cast<int>(zorvik::test::SetAsideFiles(dir.path()).size()); }
     // Saves the current values and reads them back from disk.
     void SaveAndReload() {
@@ -227,6 +246,148 @@ TEST_F(PrefsTest, AFailedWriteIsToldAndTheValuesAreWrittenByTheNextSave) {
     EXPECT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Load();
     EXPECT_EQ(PlayerPrefs::GetInt("n"), 2);
+}
+
+// A named pipe where the temporary file goes holds the background writer in the middle
+// of a text larger than the pipe, for as long as the test does not read it; read, the
+// write then fails (a pipe cannot be synced) and the writer removes the pipe.
+class HeldWrite {
+public:
+    explicit HeldWrite(const fs::path& temp) {
+        EXPECT_EQ(::mkfifo(temp.c_str(), 0600), 0);
+        fd_ = ::open(temp.c_str(), O_RDONLY | O_NONBLOCK);
+        EXPECT_GE(fd_, 0);
+    }
+    ~HeldWrite() { ::close(fd_); }
+    // Returns once the writer has begun a text: it now waits for room in the pipe.
+    void WaitUntilHeld() const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int queued = 0;
+        while ((::ioctl(fd_, FIONREAD, &queued) != 0 || queued == 0) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_GT(queued, 0) << "the writer never began";
+    }
+    // Lets the held text through; answers it once the writer has closed the pipe.
+    std::string Drain() const {
+        std::string text;
+        char buffer[65536];
+        for (;;) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 30000) <= 0) break;
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n == 0) break;
+            if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+        }
+        return text;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// A text larger than a pipe holds.
+const std::string kPad(256 * 1024, 'x');
+
+TEST_F(PrefsTest, AHandedOverSaveLeavesTheCallerAtOnceAndTheNewestTextWaitingTakesTheOthersPlace) {
+    PlayerPrefs::SetString("pad", kPad);
+    PlayerPrefs::SetInt("n", 0);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    HeldWrite held(Temp());
+    LogCapture log;
+    const std::uint64_t before = SaveFailures::count();
+
+    PlayerPrefs::SetInt("n", 1);
+    PlayerPrefs::SaveSoon();
+    held.WaitUntilHeld();
+    // Back here while the disk holds text 1: the two next wait, and 3 replaces 2.
+    PlayerPrefs::SetInt("n", 2);
+    PlayerPrefs::SaveSoon();
+    PlayerPrefs::SetInt("n", 3);
+    PlayerPrefs::SaveSoon();
+    EXPECT_TRUE(PlayerPrefs::WritesPending());
+    EXPECT_EQ(StoredN(held.Drain()), 1);
+
+    // Text 1 was lost, but 3 holds all it held: nothing is the player's loss, and the
+    // failed write is a warning in the log.
+    EXPECT_TRUE(PlayerPrefs::WaitForWrites());
+    EXPECT_FALSE(PlayerPrefs::WritesPending());
+    EXPECT_EQ(SaveFailures::count(), before);
+    EXPECT_EQ(StoredN(ReadText(Main())), 3);
+    EXPECT_EQ(StoredN(ReadText(Backup())), 0) << "text 2 was written, though 3 replaced it while it waited";
+    EXPECT_EQ(log.errors.size(), 0u);
+    EXPECT_EQ(log.others.size(), 1u);
+}
+
+// Quitting and pausing save with nothing new since the run's end: that save must not
+// be done before the one handed over is, and a loss must not read as success.
+TEST_F(PrefsTest, ASaveWithNothingNewWaitsForTheHandedOverOneAndWritesWhatItLost) {
+    PlayerPrefs::SetString("pad", kPad);
+    PlayerPrefs::SetInt("n", 0);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    HeldWrite held(Temp());
+    LogCapture log;
+    const std::uint64_t before = SaveFailures::count();
+    PlayerPrefs::SetInt("n", 1);
+    PlayerPrefs::SaveSoon();
+    held.WaitUntilHeld();
+
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        held.Drain();
+    });
+    const bool saved = PlayerPrefs::Save();
+    // Read before the reader is joined: a save that had not waited finds the old file.
+    const int stored = StoredN(ReadText(Main()));
+    reader.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(stored, 1);
+    // The lost write is logged; the player is not told, as this save wrote it.
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(SaveFailures::count(), before);
+}
+
+TEST_F(PrefsTest, ASaveWithNothingNewReportsTheHandedOverOnesLossWhenTheDiskStaysFull) {
+    PlayerPrefs::SetInt("n", 0);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    fs::create_directories(Temp());
+    WriteText(Temp() / "in-the-way", "x");
+    LogCapture log;
+    const std::uint64_t before = SaveFailures::count();
+    PlayerPrefs::SetInt("n", 1);
+    PlayerPrefs::SaveSoon();
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(SaveFailures::count(), before + 1);
+    EXPECT_EQ(StoredN(ReadText(Main())), 0);
+    fs::remove_all(Temp());
+    EXPECT_TRUE(PlayerPrefs::Save()) << "the values are still to be written";
+    EXPECT_EQ(StoredN(ReadText(Main())), 1);
+}
+
+// The save at a run's end is made in a frame of play: once its buffers have grown it
+// allocates nothing, on the frame's thread or on the writer's.
+TEST_F(PrefsTest, SavesAllocateNothingOnceWarm) {
+    PlayerPrefs::SetString("text", "a stored state");
+    for (int i = 0; i < 3; ++i) {
+        PlayerPrefs::SetInt("n", i);
+        PlayerPrefs::SaveSoon();
+        ASSERT_TRUE(PlayerPrefs::WaitForWrites());
+        PlayerPrefs::SetInt("n", -i);
+        ASSERT_TRUE(PlayerPrefs::Save());
+    }
+    const long long frameBefore = alloc::threadAllocations;
+    const long long allBefore = alloc::allocations.load();
+    for (int i = 10; i < 20; ++i) {
+        PlayerPrefs::SetInt("n", i);
+        PlayerPrefs::SaveSoon();
+        ASSERT_TRUE(PlayerPrefs::WaitForWrites());
+        PlayerPrefs::SetInt("n", -i);
+        ASSERT_TRUE(PlayerPrefs::Save());
+    }
+    const long long onTheFrame = alloc::threadAllocations - frameBefore;
+    const long long inAll = alloc::allocations.load() - allBefore;
+    EXPECT_EQ(onTheFrame, 0);
+    EXPECT_EQ(inAll, 0);
+    EXPECT_EQ(StoredN(ReadText(Main())), -19);
 }
 
 }  // namespace

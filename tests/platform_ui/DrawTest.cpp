@@ -302,6 +302,47 @@ TEST_P(DrawTest, QuadsThatShowNothingCostNoDrawAndUnchangedOnesNoUpload) {
     EXPECT_TRUE(Near(ReadPixel(35, 35), 255, 0, 0));
 }
 
+// Buttons side by side, each a rounded background and a label, take one draw for the
+// backgrounds and one for the labels; a quad over one it covers still shows on top.
+TEST_P(DrawTest, QuadsThatDoNotOverlapShareDrawsAndOverlappingOnesKeepTheirOrder) {
+    Canvas& canvas = MakeCanvas();
+    Transform* root = &canvas.transform();
+    for (int i = 0; i < 3; ++i) {
+        Image& button = UIFactory::CreateImage(root, "Button", Color{0, 0, 1, 1}, {0, 0});
+        button.SetCornerRadius(20);
+        AtPixels(button, 10.0f + 90.0f * static_cast<float>(i), 10, 80, 50);
+        Text& label = UIFactory::CreateText(&button.transform(), "Label", "HH", 120, Color::white());
+        label.GetComponent<RectTransform>()->Stretch();
+    }
+    DrawFrame();
+    EXPECT_EQ(ui().renderer().lastFrame().drawCalls, 2u) << "the backgrounds, then the labels";
+    EXPECT_EQ(ui().renderer().lastFrame().quads, 3u + 3u * 2u);
+
+    // A red square over the first button's label, and a picture over that: each drawn over what came before.
+    Image& cover = UIFactory::CreateImage(root, "Cover", Color{1, 0, 0, 1}, {0, 0});
+    AtPixels(cover, 10, 10, 80, 50);
+    auto green = std::make_shared<Texture2D>(2, 2);
+    green->Fill(Color{0, 1, 0, 1});
+    green->Apply();
+    Image& top = UIFactory::CreateImage(root, "Top", Color::white(), {0, 0});
+    top.SetSprite(Sprite::Whole(green));
+    AtPixels(top, 20, 20, 20, 20);
+    DrawFrame();
+    EXPECT_EQ(ui().renderer().lastFrame().drawCalls, 4u) << "the cover and the picture over the labels: draws of their own";
+    EXPECT_TRUE(Near(ReadPixel(30, 30), 0, 255, 0)) << "the picture over the cover";
+    auto lit = [](int x0, int x1) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = 10; y < 60; ++y) {
+                Rgba p = ReadPixel(x, y);
+                n += (p.r > 200 && p.g > 200 && p.b > 200) ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_EQ(lit(10, 90), 0) << "the cover hides the first label whole";
+    EXPECT_GT(lit(100, 270), 20) << "the other labels still show over their backgrounds";
+}
+
 // An outline is one quad that samples its picture four times; it must cover what four offset
 // copies of the picture's silhouette did, edges on pixel centres included.
 TEST_P(DrawTest, AnOutlineQuadCoversWhatItsFourCopiesWould) {

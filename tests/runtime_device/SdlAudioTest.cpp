@@ -8,10 +8,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <span>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/audio/Score.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/audio/SoundSynth.h"
 #include "support/TempFolder.h"
@@ -197,4 +201,56 @@ TEST(SdlAudioMix, VoicesAreSummedAtTheirVolumesInBothChannelsAtTheirOwnRateAndCl
         EXPECT_EQ(heard[after], 0) << "the voices end with their clips";
         EXPECT_EQ(heard[after + 1], 0);
     }
+}
+
+// A streamed clip (the music) is fed from its voice's cursor, block by block: looping, the
+// device hears its samples, then its samples again from the start.
+TEST(SdlAudioMix, AStreamedClipLoopsThroughItsSamplesAsAHeldOneWould) {
+    auto score = std::make_shared<synth::Score>(0.12f);  // several of the stream's blocks
+    score->Tone(0, 0.12f, 440, 880, 0.6f, synth::Wave::Triangle);
+    score->Noise(0.03f, 0.05f, 0.3f, 7u);
+    const AudioClipRef clip = synth::StreamedClip("loop", score, 0.7f);
+    std::vector<std::int16_t> want;
+    {
+        std::unique_ptr<AudioStream> cursor = clip->OpenStream();
+        while (want.size() < clip->frameCount()) {
+            std::span<const std::int16_t> block = cursor->Read(want.size());
+            want.insert(want.end(), block.begin(), block.end());
+        }
+    }
+    zorvik::test::TempFolder folder;
+    const std::string file = (folder.path() / "heard.raw").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    SdlAudioBackend device;
+    std::string why;
+    if (!device.Open(&why)) GTEST_SKIP() << "no disk audio driver: " << why;
+    const AudioBackend::Voice voice = device.Play(clip, 1, true);
+    ASSERT_NE(voice, 0u);
+    // Until three times through the clip are written (the driver plays in real time, later under load).
+    const std::uintmax_t enough = 3 * want.size() * 2 * sizeof(std::int16_t);
+    for (int i = 0; i < 500; ++i) {
+        std::error_code ec;
+        if (std::filesystem::file_size(file, ec) >= enough && !ec) break;
+        SDL_Delay(10);
+    }
+    device.Close();
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_AUDIODRIVER");
+
+    const std::string bytes = zorvik::test::ReadText(file);
+    std::vector<std::int16_t> heard(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(std::int16_t));
+    std::size_t first = 0;
+    while (first + 1 < heard.size() && heard[first] == 0 && heard[first + 1] == 0) first += 2;
+    // The clip starts at silence (its fade), so the first sound heard is a little way in.
+    std::size_t lead = 0;
+    while (lead < want.size() && want[lead] == 0) ++lead;
+    ASSERT_LT(first + 2 * (2 * want.size()), heard.size()) << "two loops were not heard";
+    int wrong = 0;
+    for (std::size_t i = 0; i < 2 * want.size() - lead; ++i) {
+        const std::int16_t expected = want[(lead + i) % want.size()];
+        if (heard[first + 2 * i] != expected || heard[first + 2 * i + 1] != expected) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "frames unlike the clip's, from the first one heard";
 }

@@ -141,10 +141,8 @@ void SdlAudioBackend::Mix(std::int16_t* out, int frames) {
         std::fill(acc, acc + 2 * n, 0);
         for (Channel& c : channels_) {
             if (!c.sounding()) continue;
-            const std::int16_t* samples = c.clip->samples().data();
             const int stride = c.clip->channels();
-            const std::uint64_t end = (static_cast<std::uint64_t>(c.clip->samples().size()) / static_cast<unsigned>(stride))
-                                      << kFraction;
+            const std::uint64_t end = static_cast<std::uint64_t>(c.clip->frameCount()) << kFraction;
             for (int i = 0; i < n; ++i) {
                 if (c.position >= end) {
                     if (!c.loop) {
@@ -153,9 +151,9 @@ void SdlAudioBackend::Mix(std::int16_t* out, int frames) {
                     }
                     c.position %= end;
                 }
-                const std::size_t at = static_cast<std::size_t>(c.position >> kFraction) * static_cast<unsigned>(stride);
-                const std::int32_t left = samples[at];
-                const std::int32_t right = stride > 1 ? samples[at + 1] : left;
+                const std::int16_t* frame = c.Frame(static_cast<std::size_t>(c.position >> kFraction));
+                const std::int32_t left = frame[0];
+                const std::int32_t right = stride > 1 ? frame[1] : left;
                 acc[2 * i] += (left * c.gain) >> 15;
                 acc[2 * i + 1] += (right * c.gain) >> 15;
                 c.position += c.step;
@@ -164,6 +162,16 @@ void SdlAudioBackend::Mix(std::int16_t* out, int frames) {
         std::int16_t* o = out + 2 * done;
         for (int i = 0; i < 2 * n; ++i) o[i] = static_cast<std::int16_t>(std::clamp(acc[i], -32768, 32767));
     }
+}
+
+const std::int16_t* SdlAudioBackend::Channel::Frame(std::size_t frame) {
+    const auto stride = static_cast<std::size_t>(clip->channels());
+    if (!stream) return clip->samples().data() + frame * stride;
+    if (frame < blockFirst || frame >= blockFirst + block.size() / stride) {
+        block = stream->Read(frame);
+        blockFirst = frame;
+    }
+    return block.data() + (frame - blockFirst) * stride;
 }
 
 int SdlAudioBackend::ChannelOf(Voice v) const {
@@ -205,13 +213,13 @@ void SettleWaiting(W& w, bool listenerPaused) {
 
 // Under the device lock.
 int SdlAudioBackend::PlayOnDevice(const AudioClipRef& clip, float volume, bool loop) {
-    if (clip->channels() < 1 || clip->frequency() <= 0 || clip->samples().size() < static_cast<std::size_t>(clip->channels()))
-        return -1;
+    if (clip->channels() < 1 || clip->frequency() <= 0 || clip->frameCount() == 0) return -1;
     for (int ch = 0; ch < kChannels; ++ch) {
         Channel& c = channels_[ch];
         if (c.busy()) continue;
         c = {};
         c.clip = clip;
+        c.stream = clip->OpenStream();
         c.step = (static_cast<std::uint64_t>(clip->frequency()) << kFraction) / kDeviceRate;
         c.gain = ToGain(volume);
         c.loop = loop;
@@ -222,7 +230,7 @@ int SdlAudioBackend::PlayOnDevice(const AudioClipRef& clip, float volume, bool l
 }
 
 AudioBackend::Voice SdlAudioBackend::Play(const AudioClipRef& clip, float volume, bool loop) {
-    if (!clip || clip->samples().empty()) return 0;
+    if (!clip || clip->frameCount() == 0) return 0;
     if (!open_ && !opening_) return 0;
     Voice voice = next_++;
     if (next_ == 0) next_ = 1;

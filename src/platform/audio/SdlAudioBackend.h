@@ -3,8 +3,9 @@
 //
 // The game's sounds are short synthesised mono clips and one looping track, played with a
 // volume each; that is all the mixing it needs, so it is done here, in SDL's audio
-// callback, straight from the clips' own samples: no converted (stereo) copy of a clip is
-// made, and no mixing library (with its music decoders and synthesisers) is loaded.
+// callback, straight from the clips' own samples (or, for a streamed clip, the block its
+// voice's cursor made last): no converted (stereo) copy of a clip is made, and no mixing
+// library (with its music decoders and synthesisers) is loaded.
 // The device is asked for 16-bit stereo at kDeviceRate; SDL converts to the hardware's
 // format where it differs. A clip of another rate is stepped through at its own rate.
 //
@@ -16,6 +17,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,6 +64,9 @@ private:
     struct Channel {
         Voice voice = 0;
         AudioClipRef clip;          // held here, so the callback's samples stay alive
+        std::unique_ptr<AudioStream> stream;  // a streamed clip's cursor
+        std::span<const std::int16_t> block;  // and the samples it made last, from frame blockFirst
+        std::size_t blockFirst = 0;
         std::uint64_t position = 0; // in the clip's frames, 16 fraction bits
         std::uint64_t step = 0;     // clip frames per device frame, 16 fraction bits
         std::int32_t gain = 0;      // 1.0 is 1 << 15
@@ -70,6 +76,8 @@ private:
         bool ended = false;         // an effect played to its end: free, its clip let go later
         bool busy() const { return voice != 0 && !ended; }
         bool sounding() const { return busy() && !ownPause && !held; }
+        // The samples of `frame` (the clip's channels, interleaved).
+        const std::int16_t* Frame(std::size_t frame);
     };
     // A voice given while the device is being probed.
     struct Waiting {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
+#include "platform/audio/Score.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/audio/SynthTools.h"
 #include "platform/math/Mathf.h"
@@ -15,12 +17,14 @@ namespace {
 using namespace synth;
 constexpr float kTwoPi = 2 * Mathf::PI;
 
+// The music is made as it plays (Score): held whole it would be 1.5 MB for the launch.
 AudioClipRef Music() {
     // Eight bars at 112 beats a minute in C major pentatonic: a soft triangle
     // lead over a sine bass and a quiet pad; every note ends inside the loop.
     const float beat = 60.0f / 112.0f;
     const int bars = 8;
-    Buffer b(beat * 4 * bars);
+    auto score = std::make_shared<Score>(beat * 4 * bars);
+    Score& music = *score;
     const int chords[4] = {-9, -4, -7, -2};                  // C, F, A minor, G (as bass roots from A4)
     const int melody[32] = {3, 7, 10, 7, 8, 7, 3, 5,        // C pentatonic steps, two per beat
                             8, 12, 10, 8, 7, 5, 3, 5,
@@ -29,20 +33,20 @@ AudioClipRef Music() {
     for (int bar = 0; bar < bars; ++bar) {
         int root = chords[bar % 4];
         float t0 = static_cast<float>(bar) * 4 * beat;
-        for (int k = 0; k < 4; ++k) Tone(b, t0 + k * beat, beat * 0.9f, Note(root - 12), Note(root - 12), 0.30f, Wave::Sine, 0.01f);
-        Tone(b, t0, beat * 3.9f, Note(root), Note(root), 0.06f, Wave::Triangle, 0.3f);
-        Tone(b, t0, beat * 3.9f, Note(root + 4), Note(root + 4), 0.05f, Wave::Triangle, 0.3f);
+        for (int k = 0; k < 4; ++k) music.Tone(t0 + k * beat, beat * 0.9f, Note(root - 12), Note(root - 12), 0.30f, Wave::Sine, 0.01f);
+        music.Tone(t0, beat * 3.9f, Note(root), Note(root), 0.06f, Wave::Triangle, 0.3f);
+        music.Tone(t0, beat * 3.9f, Note(root + 4), Note(root + 4), 0.05f, Wave::Triangle, 0.3f);
         for (int k = 0; k < 4; ++k) {
             int idx = (bar % 4) * 8 + k * 2 + (bar >= 4 ? 1 : 0);
             float start = t0 + k * beat;
-            Tone(b, start, beat * 0.45f, Note(melody[idx]), Note(melody[idx]), 0.22f, Wave::Triangle, 0.008f);
+            music.Tone(start, beat * 0.45f, Note(melody[idx]), Note(melody[idx]), 0.22f, Wave::Triangle, 0.008f);
             int idx2 = (idx + 1) % 32;
-            Tone(b, start + beat * 0.5f, beat * 0.45f, Note(melody[idx2]), Note(melody[idx2]), 0.16f, Wave::Triangle, 0.008f);
+            music.Tone(start + beat * 0.5f, beat * 0.45f, Note(melody[idx2]), Note(melody[idx2]), 0.16f, Wave::Triangle, 0.008f);
         }
         // A light tick on every off-beat.
-        for (int k = 0; k < 4; ++k) Noise(b, t0 + (k + 0.5f) * beat, 0.03f, 0.05f, 77u + static_cast<unsigned>(bar * 4 + k));
+        for (int k = 0; k < 4; ++k) music.Noise(t0 + (k + 0.5f) * beat, 0.03f, 0.05f, 77u + static_cast<unsigned>(bar * 4 + k));
     }
-    return Finish("music", b, 0.5f);
+    return StreamedClip("music", std::move(score), 0.5f);
 }
 
 }  // namespace

@@ -32,51 +32,76 @@ float Envelope(float t, float length, float attack) {
     return fall * fall;
 }
 
-}  // namespace
-
-void Tone(Buffer& b, float at, float length, float f0, float f1, float gain, Wave w, float attack, float vibratoHz,
-          float vibratoDepth) {
-    double phase = 0;
-    std::size_t start = static_cast<std::size_t>(at * kRate);
-    std::size_t n = static_cast<std::size_t>(length * kRate);
-    for (std::size_t i = 0; i < n && start + i < b.s.size(); ++i) {
-        float t = static_cast<float>(i) / kRate;
-        float f = f0 * std::pow(f1 / f0, t / length);
-        if (vibratoDepth > 0) f *= 1 + vibratoDepth * std::sin(kTwoPi * vibratoHz * t);
-        phase += f / kRate;
-        b.s[start + i] += gain * Envelope(t, length, attack) * Osc(w, static_cast<float>(phase));
-    }
+Strike Placed(Strike::Kind kind, float at, float length, float gain) {
+    Strike s;
+    s.kind = kind;
+    s.start = static_cast<std::size_t>(at * kRate);
+    s.count = static_cast<std::size_t>(length * kRate);
+    s.length = length;
+    s.gain = gain;
+    return s;
 }
 
-void Noise(Buffer& b, float at, float length, float gain, std::uint32_t seed, float cutoff) {
-    std::size_t start = static_cast<std::size_t>(at * kRate);
-    std::size_t n = static_cast<std::size_t>(length * kRate);
-    float y = 0;
-    for (std::size_t i = 0; i < n && start + i < b.s.size(); ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        float white = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
-        float t = static_cast<float>(i) / kRate;
-        float c = cutoff * (1 - t / length) + 0.01f;
-        y += c * (white - y);
-        b.s[start + i] += gain * Envelope(t, length, 0.004f) * y;
+}  // namespace
+
+Strike ToneStrike(float at, float length, float f0, float f1, float gain, Wave w, float attack, float vibratoHz,
+                  float vibratoDepth) {
+    Strike s = Placed(Strike::Kind::Tone, at, length, gain);
+    s.f0 = f0;
+    s.f1 = f1;
+    s.wave = w;
+    s.attack = attack;
+    s.vibratoHz = vibratoHz;
+    s.vibratoDepth = vibratoDepth;
+    return s;
+}
+
+Strike NoiseStrike(float at, float length, float gain, std::uint32_t seed, float cutoff) {
+    Strike s = Placed(Strike::Kind::Noise, at, length, gain);
+    s.seed = seed;
+    s.cutoff = cutoff;
+    return s;
+}
+
+float StrikeVoice::Next() {
+    const Strike& s = *strike_;
+    const float t = static_cast<float>(at_++) / kRate;
+    if (s.kind == Strike::Kind::Tone) {
+        float f = s.f0 * std::pow(s.f1 / s.f0, t / s.length);
+        if (s.vibratoDepth > 0) f *= 1 + s.vibratoDepth * std::sin(kTwoPi * s.vibratoHz * t);
+        phase_ += f / kRate;
+        return s.gain * Envelope(t, s.length, s.attack) * Osc(s.wave, static_cast<float>(phase_));
     }
+    seed_ = seed_ * 1664525u + 1013904223u;
+    float white = static_cast<float>(seed_ >> 8) / 8388608.0f - 1.0f;
+    float c = s.cutoff * (1 - t / s.length) + 0.01f;
+    low_ += c * (white - low_);
+    return s.gain * Envelope(t, s.length, 0.004f) * low_;
+}
+
+void Add(Buffer& b, const Strike& strike) {
+    StrikeVoice voice(strike);
+    for (std::size_t i = 0; i < strike.count && strike.start + i < b.s.size(); ++i) b.s[strike.start + i] += voice.Next();
 }
 
 float Note(int semitones) { return 440.0f * std::pow(2.0f, static_cast<float>(semitones) / 12.0f); }
 
+Finisher::Finisher(std::size_t size, float loudest, float peak)
+    : size_(size), fade_(std::min<std::size_t>(size / 4, kRate / 200)), scale_(loudest > 0 ? peak / loudest : 0) {}
+
+std::int16_t Finisher::operator()(std::size_t i, float v) const {
+    float g = 1;
+    if (i < fade_) g = static_cast<float>(i) / static_cast<float>(fade_);
+    if (size_ - 1 - i < fade_) g = std::min(g, static_cast<float>(size_ - 1 - i) / static_cast<float>(fade_));
+    return static_cast<std::int16_t>(std::lround(std::clamp(v * scale_ * g, -1.0f, 1.0f) * 32767.0f));
+}
+
 AudioClipRef Finish(const std::string& name, Buffer& b, float peak) {
     float m = 0;
     for (float v : b.s) m = std::max(m, std::abs(v));
-    float scale = m > 0 ? peak / m : 0;
-    // A few milliseconds of fade at both ends guard against any leftover step.
-    std::size_t fade = std::min<std::size_t>(b.s.size() / 4, kRate / 200);
+    const Finisher finish(b.s.size(), m, peak);
     std::vector<std::int16_t> out(b.s.size());
-    for (std::size_t i = 0; i < b.s.size(); ++i) {
-        float g = 1;
-        if (i < fade) g = static_cast<float>(i) / static_cast<float>(fade);
-        if (b.s.size() - 1 - i < fade) g = std::min(g, static_cast<float>(b.s.size() - 1 - i) / static_cast<float>(fade));
-        out[i] = static_cast<std::int16_t>(std::lround(std::clamp(b.s[i] * scale * g, -1.0f, 1.0f) * 32767.0f));
-    }
+    for (std::size_t i = 0; i < b.s.size(); ++i) out[i] = finish(i, b.s[i]);
     return std::make_shared<AudioClip>(name, kRate, 1, std::move(out));
 }
 

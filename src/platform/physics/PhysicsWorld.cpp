@@ -118,7 +118,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.bodyVersion_ = 0;
     c.boundsVersion_ = c.linearVersion_ = Collider::kNoBounds;
     colliders_.push_back(&c);
-    proxies_.emplace_back();  // not sorted yet: the next step's sort takes it in
+    proxies_.emplace_back();  // not live yet: the next step takes it in
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -144,7 +144,7 @@ void PhysicsWorld::Unregister(Collider& c) {
     proxies_.pop_back();
     c.world_ = nullptr;
     c.slot_ = -1;
-    orderDirty_ = true;
+    groupsDirty_ = true;  // a slot moved
 
     for (const Event& e : exits) {
         // A pair whose enter is still waiting in this step's delivery was never announced.
@@ -180,6 +180,7 @@ void PhysicsWorld::UnregisterBody(Rigidbody& b) {
         if (p.body == &b) {
             p.body = nullptr;
             p.live = false;
+            groupsDirty_ = true;
         }
 }
 
@@ -241,12 +242,16 @@ void PhysicsWorld::IntegrateBodies(float dt) {
 }
 
 void PhysicsWorld::RefreshProxies() {
+    live_.clear();
     solid_.clear();
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
         Proxy& p = proxies_[i];
-        p.live = false;
-        if (!c.enabled_ || !c.gameObject().activeInHierarchy()) continue;
+        if (!c.enabled_ || !c.gameObject().activeInHierarchy()) {
+            if (p.live) groupsDirty_ = true;
+            p.live = false;
+            continue;
+        }
         const Transform& t = c.transform();
         if (t.version() != c.boundsVersion_ || c.bodyVersion_ != bodyVersion_) {
             // The transform changed, or a body came or went: the body is looked up again
@@ -271,17 +276,18 @@ void PhysicsWorld::RefreshProxies() {
             }
         }
         Rigidbody* body = c.cachedBody_;
-        p.live = true;
-        p.trigger = c.isTrigger_;
-        p.body = body;
-        p.bodyKey = body ? Key(body->Handle()) : 0;
-        p.dynamic = body && !body->isKinematic_;
-        p.passive = !p.trigger && !p.dynamic;
-        if (!p.trigger) solid_.push_back(static_cast<int>(i));
-        if (!p.sorted) {
-            p.sorted = true;
-            arrivals_.push_back(static_cast<int>(i));
+        const bool trigger = c.isTrigger_, dynamic = body && !body->isKinematic_;
+        if (!p.live || p.body != body || p.trigger != trigger || p.dynamic != dynamic) {
+            groupsDirty_ = true;
+            p.live = true;
+            p.trigger = trigger;
+            p.body = body;
+            p.bodyKey = body ? Key(body->Handle()) : 0;
+            p.dynamic = dynamic;
+            p.passive = !trigger && !dynamic;
         }
+        live_.push_back(static_cast<int>(i));
+        if (!trigger) solid_.push_back(static_cast<int>(i));
     }
 }
 
@@ -357,6 +363,64 @@ void PhysicsWorld::ResolveBody(Rigidbody& body) {
     }
 }
 
+void PhysicsWorld::BuildGroups() {
+    // The live colliders by body, in slot order within each group; a static collider
+    // stands alone. Counted first, so the members of a group sit side by side.
+    groups_.clear();
+    groupOfBody_.assign(bodies_.size(), -1);
+    std::vector<int>& groupOf = groupOfProxy_;
+    groupOf.clear();
+    for (int i : live_) {
+        const Proxy& p = proxies_[static_cast<std::size_t>(i)];
+        int g = -1;
+        if (p.body) {
+            int& ofBody = groupOfBody_[static_cast<std::size_t>(p.body->slot_)];
+            if (ofBody < 0) {
+                ofBody = static_cast<int>(groups_.size());
+                groups_.emplace_back();
+            }
+            g = ofBody;
+        } else {
+            g = static_cast<int>(groups_.size());
+            groups_.emplace_back();
+        }
+        Group& group = groups_[static_cast<std::size_t>(g)];
+        ++group.count;
+        group.passive = group.passive && p.passive;
+        groupOf.push_back(g);
+    }
+    int next = 0;
+    for (Group& g : groups_) {
+        g.first = next;
+        next += g.count;
+        g.count = 0;
+    }
+    members_.resize(static_cast<std::size_t>(next));
+    for (std::size_t k = 0; k < live_.size(); ++k) {
+        Group& g = groups_[static_cast<std::size_t>(groupOf[k])];
+        members_[static_cast<std::size_t>(g.first + g.count++)] = live_[k];
+    }
+    groupBoxes_.resize(groups_.size());
+    groupsDirty_ = false;
+    orderDirty_ = true;
+}
+
+void PhysicsWorld::MeasureGroups() {
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        const Group& group = groups_[g];
+        const int* m = members_.data() + group.first;
+        // The same sums as each member's own min() and max().
+        const Bounds& first = proxies_[static_cast<std::size_t>(m[0])].box;
+        Vector3 lo = first.center - first.extents, hi = first.center + first.extents;
+        for (int k = 1; k < group.count; ++k) {
+            const Bounds& b = proxies_[static_cast<std::size_t>(m[k])].box;
+            lo = Vector3::Min(lo, b.center - b.extents);
+            hi = Vector3::Max(hi, b.center + b.extents);
+        }
+        groupBoxes_[g] = {lo, hi};
+    }
+}
+
 void PhysicsWorld::ChooseSweepAxis() {
     // Sweep along the axis that gives the fewest candidate pairs. Counting them
     // for real (a sort per axis) now and then beats guessing from the spread:
@@ -366,11 +430,10 @@ void PhysicsWorld::ChooseSweepAxis() {
     for (int k = 0; k < 3; ++k) {
         activeSweep_.clear();
         passiveSweep_.clear();
-        for (std::size_t i = 0; i < proxies_.size(); ++i) {
-            const Proxy& p = proxies_[i];
-            if (!p.live) continue;
-            const float lo = p.box.center[k] - p.box.extents[k], hi = p.box.center[k] + p.box.extents[k];
-            (p.passive ? passiveSweep_ : activeSweep_).push_back({lo, hi + kContactSkin, 0, 0, 0, 0, static_cast<int>(i)});
+        for (std::size_t g = 0; g < groups_.size(); ++g) {
+            const GroupBox& b = groupBoxes_[g];
+            (groups_[g].passive ? passiveSweep_ : activeSweep_)
+                .push_back({b.lo[k], b.hi[k] + kContactSkin, 0, 0, 0, 0, static_cast<int>(g)});
         }
         auto byLow = [](const SweepEntry& x, const SweepEntry& y) { return x.lo < y.lo; };
         std::sort(activeSweep_.begin(), activeSweep_.end(), byLow);
@@ -402,43 +465,28 @@ void PhysicsWorld::BuildSweepAlong() {
     // meet along the sweep are told apart by height least often, and the pair test
     // stops at the first axis that separates them.
     constexpr int kAxis1 = kAxis == 2 ? 0 : 2, kAxis2 = kAxis == 1 ? 0 : 1;
-    // Room for every box that may be live, in each list; the lists never shrink, so
-    // a warm world writes into the same memory step after step.
-    const std::size_t room = orderDirty_ ? proxies_.size() : order_.size() + arrivals_.size();
-    if (activeSweep_.size() < room) activeSweep_.resize(room);
-    if (passiveSweep_.size() < room) passiveSweep_.resize(room);
+    // Room for every group, in each list; the lists never shrink, so a warm world
+    // writes into the same memory step after step.
+    if (activeSweep_.size() < groups_.size()) activeSweep_.resize(groups_.size());
+    if (passiveSweep_.size() < groups_.size()) passiveSweep_.resize(groups_.size());
     std::size_t na = 0, np = 0;
-    auto add = [&](int i) {
-        const Proxy& p = proxies_[static_cast<std::size_t>(i)];
-        const Vector3 c = p.box.center, e = p.box.extents;
-        SweepEntry& s = p.passive ? passiveSweep_[np++] : activeSweep_[na++];
-        s = {c[kAxis] - e[kAxis],   c[kAxis] + e[kAxis] + kContactSkin,   c[kAxis1] - e[kAxis1],
-             c[kAxis1] + e[kAxis1] + kContactSkin, c[kAxis2] - e[kAxis2], c[kAxis2] + e[kAxis2] + kContactSkin,
-             i};
+    auto add = [&](int g) {
+        const GroupBox& b = groupBoxes_[static_cast<std::size_t>(g)];
+        SweepEntry& s = groups_[static_cast<std::size_t>(g)].passive ? passiveSweep_[np++] : activeSweep_[na++];
+        s = {b.lo[kAxis],  b.hi[kAxis] + kContactSkin,  b.lo[kAxis1], b.hi[kAxis1] + kContactSkin,
+             b.lo[kAxis2], b.hi[kAxis2] + kContactSkin, g};
     };
     auto byLow = [](const SweepEntry& x, const SweepEntry& y) { return x.lo < y.lo; };
     if (orderDirty_) {
-        // Slots moved or the axis changed: start from scratch.
-        for (std::size_t i = 0; i < proxies_.size(); ++i) {
-            proxies_[i].sorted = proxies_[i].live;
-            if (proxies_[i].live) add(static_cast<int>(i));
-        }
+        // The groups were made again or the axis changed: start from scratch.
+        for (std::size_t g = 0; g < groups_.size(); ++g) add(static_cast<int>(g));
         std::sort(activeSweep_.begin(), activeSweep_.begin() + static_cast<std::ptrdiff_t>(na), byLow);
         std::sort(passiveSweep_.begin(), passiveSweep_.begin() + static_cast<std::ptrdiff_t>(np), byLow);
         orderDirty_ = false;
     } else {
-        // Last step's order without the boxes that left, then the ones that came,
-        // which the insertion sort carries to their place.
-        for (int i : order_) {
-            Proxy& p = proxies_[static_cast<std::size_t>(i)];
-            if (p.live)
-                add(i);
-            else
-                p.sorted = false;
-        }
-        for (int i : arrivals_) add(i);
-        // Insertion sort: the boxes moved a little since the last step, so the
-        // order is nearly right and this is about one comparison a box.
+        // Last step's order: the groups moved a little since, so the order is nearly
+        // right and the insertion sort is about one comparison a group.
+        for (int g : order_) add(g);
         for (auto [v, count] : {std::pair{activeSweep_.data(), na}, std::pair{passiveSweep_.data(), np}}) {
             for (std::size_t i = 1; i < count; ++i) {
                 if (!(v[i].lo < v[i - 1].lo)) continue;
@@ -452,16 +500,18 @@ void PhysicsWorld::BuildSweepAlong() {
             }
         }
     }
-    arrivals_.clear();
     activeCount_ = na;
     passiveCount_ = np;
     order_.resize(na + np);
-    for (std::size_t k = 0; k < na; ++k) order_[k] = activeSweep_[k].proxy;
-    for (std::size_t k = 0; k < np; ++k) order_[na + k] = passiveSweep_[k].proxy;
+    for (std::size_t k = 0; k < na; ++k) order_[k] = activeSweep_[k].group;
+    for (std::size_t k = 0; k < np; ++k) order_[na + k] = passiveSweep_[k].group;
 }
 
 void PhysicsWorld::FindPairs() {
-    if (orderDirty_) axisCountdown_ = 0;
+    if (groupsDirty_) BuildGroups();
+    MeasureGroups();
+    // The axis is counted again now and then, not at each new set of groups: bullets
+    // come and go every few steps while the layout's spread changes over seconds.
     if (axisCountdown_-- <= 0) {
         axisCountdown_ = kAxisCheckEvery - 1;
         ChooseSweepAxis();
@@ -471,8 +521,14 @@ void PhysicsWorld::FindPairs() {
     SweepCandidates(activeSweep_.data(), activeCount_, passiveSweep_.data(), passiveCount_,
                     [&](const SweepEntry& se, const SweepEntry& te) {
         if (te.lo1 > se.hi1 || se.lo1 > te.hi1 || te.lo2 > se.hi2 || se.lo2 > te.hi2) return;
-        AddContactIfTouching(se.proxy, te.proxy);
+        AddContactsBetween(groups_[static_cast<std::size_t>(se.group)], groups_[static_cast<std::size_t>(te.group)]);
     });
+}
+
+void PhysicsWorld::AddContactsBetween(const Group& g, const Group& h) {
+    for (int a = g.first; a < g.first + g.count; ++a)
+        for (int b = h.first; b < h.first + h.count; ++b)
+            AddContactIfTouching(members_[static_cast<std::size_t>(a)], members_[static_cast<std::size_t>(b)]);
 }
 
 void PhysicsWorld::AddContactIfTouching(int i, int j) {

@@ -10,8 +10,13 @@
 //
 // What a step costs follows what changed: a collider takes its bounds again only
 // when its transform, shape or activation changed; the sweep keeps its order from
-// the last step; pairs that can never report (two solid boxes neither of which the
-// world moves: static or kinematic) never enter the search.
+// the last step; pairs that can never report never enter the search: two colliders
+// of one body, and two solid boxes neither of which the world moves (static or
+// kinematic). For that the search runs on groups: the live colliders of one body
+// under the box that holds them all (a static collider is a group of its own), and
+// only the colliders of two groups whose boxes meet are tested against each other.
+// A sliding plane with its items is then one entry of the sweep instead of several
+// that all overlap each other.
 //
 // Which pairs report (the rules of the engines we follow):
 //   trigger:   at least one collider is a trigger and at least one has a body
@@ -80,7 +85,6 @@ private:
         // Solid and not moved by the world (static or kinematic): two such never
         // report, so their pairs are never looked at.
         bool passive = false;
-        bool sorted = false;  // in order_ or arrivals_
     };
     struct Contact {
         std::uint64_t a = 0, b = 0;  // collider handles, a < b
@@ -96,7 +100,18 @@ private:
         float lo, hi;    // along the sweep axis (hi includes the contact skin)
         float lo1, hi1;  // along the other horizontal axis (z, or x when sweeping along z)
         float lo2, hi2;  // along the remaining one (y, or x when sweeping along y)
-        int proxy;
+        int group;
+    };
+    // The live colliders of one body (or one static collider): members_[first, first + count).
+    struct Group {
+        int first = 0, count = 0;
+        // No trigger and not moved by the world: two such groups never report.
+        bool passive = true;
+    };
+    // The box around a group's members, as the ends of each axis: taken from the members'
+    // own ends, so it holds each of them to the bit and the search misses no pair.
+    struct GroupBox {
+        Vector3 lo, hi;
     };
     struct Event {
         Contact contact;
@@ -112,11 +127,14 @@ private:
     void IntegrateBodies(float dt);
     void MoveDynamicBodies(float dt);
     void ResolveBody(Rigidbody& body);
+    void BuildGroups();
+    void MeasureGroups();
     void ChooseSweepAxis();
     void BuildSweep();
     template <int kAxis>
     void BuildSweepAlong();
     void FindPairs();
+    void AddContactsBetween(const Group& g, const Group& h);
     void AddContactIfTouching(int i, int j);
     void DiffContacts();
     void MoveBody(Rigidbody& body, Vector3 delta);
@@ -130,11 +148,16 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Proxy> proxies_;       // parallel to colliders_
     std::vector<Vector3> preVelocity_;  // parallel to bodies_, velocities before resolution
-    std::vector<int> solid_;           // the live solid proxies of this step, in slot order
-    std::vector<int> order_;           // the proxies of the last sweep: the active ones in order, then the passive
-    std::vector<int> arrivals_;        // proxies live since the last sweep
-    std::vector<SweepEntry> activeSweep_;   // live boxes that may report with anything, in sweep order
-    std::vector<SweepEntry> passiveSweep_;  // live passive boxes, in sweep order
+    std::vector<int> live_;            // the live proxies of this step, in slot order
+    std::vector<int> solid_;           // ... and the solid ones among them
+    std::vector<Group> groups_;        // the live colliders by body, while none came, went or changed body
+    std::vector<int> members_;         // proxies, group by group
+    std::vector<int> groupOfBody_;     // scratch of BuildGroups: the group of each body, by its slot
+    std::vector<int> groupOfProxy_;    // ... and of each live proxy, parallel to live_
+    std::vector<GroupBox> groupBoxes_;  // parallel to groups_, this step's
+    std::vector<int> order_;           // the groups of the last sweep: the active ones in order, then the passive
+    std::vector<SweepEntry> activeSweep_;   // groups that may report with anything, in sweep order
+    std::vector<SweepEntry> passiveSweep_;  // passive groups, in sweep order
     std::size_t activeCount_ = 0, passiveCount_ = 0;  // how much of each list the last sweep filled
     std::vector<Contact> found_;
     std::vector<Contact> contacts_;    // the pairs in contact after the last step, sorted
@@ -144,6 +167,7 @@ private:
     int sweepAxis_ = 0;
     int axisCountdown_ = 0;
     bool orderDirty_ = true;
+    bool groupsDirty_ = true;  // a collider came, went, or changed body, trigger or motion
     bool delivering_ = false;
     std::size_t deliveryIndex_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -45,9 +46,30 @@ Store& State() {
     return store;
 }
 
-std::string Folder() {
+const std::string& Folder() {
     const Store& s = State();
     return s.folder.empty() ? Application::persistentDataPath() : s.folder;
+}
+
+// The names of one folder's files, made when the folder is first written: a save
+// builds no path. Shared with the background writer, which may still be writing
+// for a folder the store has left.
+struct FilePaths {
+    fs::path folder, main, backup, temp;
+};
+
+const std::shared_ptr<const FilePaths>& Paths() {
+    static std::shared_ptr<const FilePaths> paths;
+    const std::string& folder = Folder();
+    if (!paths || paths->folder.native() != folder) {
+        auto made = std::make_shared<FilePaths>();
+        made->folder = folder;
+        made->main = made->folder / PlayerPrefs::kFileName;
+        made->backup = made->main.native() + ".bak";
+        made->temp = made->main.native() + ".tmp";
+        paths = std::move(made);
+    }
+    return paths;
 }
 
 // ---- Text encoding -------------------------------------------------------------
@@ -132,8 +154,9 @@ void LoadNow() {
     s.loaded = true;
     s.dirty = false;
 
-    const fs::path main = fs::path(Folder()) / PlayerPrefs::kFileName;
-    const fs::path backup = main.string() + ".bak";
+    const std::shared_ptr<const FilePaths> paths = Paths();
+    const fs::path& main = paths->main;
+    const fs::path& backup = paths->backup;
     std::vector<PlayerPrefs::Entry> entries;
     std::string error;
     ReadResult r = ReadFile(main, entries, error);
@@ -258,43 +281,42 @@ void PlayerPrefs::DeleteAll() {
 
 namespace {
 
-// Writes `text` as the file in `folder`: a temporary file, synced, the previous
-// file kept as the backup, then renamed into place. False with `error` filled.
-// The writer's lock is held by the caller: one write at a time.
-bool WriteNow(const fs::path& folder, const std::string& text, std::string& error) {
-    const fs::path main = folder / PlayerPrefs::kFileName;
-    const fs::path backup = main.string() + ".bak";
-    const fs::path temp = main.string() + ".tmp";
+// Writes `text` as the file: a temporary file, synced, the previous file kept as
+// the backup, then renamed into place. False with `error` filled. The writer's
+// file lock is held by the caller: one write at a time.
+bool WriteNow(const FilePaths& paths, const std::string& text, std::string& error) {
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    fs::create_directories(paths.folder, ec);
     std::string why;
-    if (!WriteAndSync(temp.string(), text, why)) {
-        error = fmt::format("Could not write stored preferences {}: {}", temp.string(), why);
-        fs::remove(temp, ec);
+    if (!WriteAndSync(paths.temp.native(), text, why)) {
+        error = fmt::format("Could not write stored preferences {}: {}", paths.temp.native(), why);
+        fs::remove(paths.temp, ec);
         return false;
     }
-    if (fs::exists(main, ec)) {
+    if (fs::exists(paths.main, ec)) {
         // A hard link keeps the previous file as the backup without a moment in
         // which neither name holds a whole copy.
-        fs::remove(backup, ec);
-        fs::create_hard_link(main, backup, ec);
-        if (ec) fs::copy_file(main, backup, fs::copy_options::overwrite_existing, ec);
+        fs::remove(paths.backup, ec);
+        fs::create_hard_link(paths.main, paths.backup, ec);
+        if (ec) fs::copy_file(paths.main, paths.backup, fs::copy_options::overwrite_existing, ec);
         // Not a lost save: the new copy still goes into place.
         if (ec) error = fmt::format("Could not keep the previous preferences: {}", ec.message());
     }
-    fs::rename(temp, main, ec);
+    fs::rename(paths.temp, paths.main, ec);
     if (ec) {
-        error = fmt::format("Could not replace stored preferences {}: {}", main.string(), ec.message());
-        fs::remove(temp, ec);
+        error = fmt::format("Could not replace stored preferences {}: {}", paths.main.native(), ec.message());
+        fs::remove(paths.temp, ec);
         return false;
     }
-    SyncFolder(folder.string());
+    SyncFolder(paths.folder.native());
     return true;
 }
 
 // The background writer of SaveSoon. Texts are numbered as they are captured; a
 // text older than the one on disk is never written over it, so a background write
-// and a later Save() land in the order they were asked for.
+// and a later Save() land in the order they were asked for. One text waits at a
+// time: a newer one takes its place. The text waiting and the one being written
+// are kept buffers that trade places, so a save copies into room it already has.
 class Writer {
 public:
     ~Writer() {
@@ -309,41 +331,56 @@ public:
     std::uint64_t NextNumber() { return ++captured_; }
 
     // Writes at once, on the calling thread, after any write in flight.
-    bool WriteNowInOrder(const fs::path& folder, const std::string& text, std::uint64_t number, std::string& error) {
+    bool WriteNowInOrder(const FilePaths& paths, const std::string& text, std::uint64_t number, std::string& error) {
         std::lock_guard file(fileMutex_);
         {
             std::lock_guard lock(mutex_);
-            if (pending_ && pending_->number < number) pending_.reset();  // this text supersedes it
+            if (queued_ && queuedNumber_ < number) queued_ = false;  // this text supersedes it
         }
+        idle_.notify_all();
         if (number <= written_) return true;
-        if (!WriteNow(folder, text, error)) return false;
+        if (!WriteNow(paths, text, error)) return false;
         written_ = number;
+        std::lock_guard lock(mutex_);
+        ForgetLossesBefore(number);
         return true;
     }
 
-    void HandOver(fs::path folder, std::string text, std::uint64_t number) {
+    void HandOver(std::shared_ptr<const FilePaths> paths, const std::string& text, std::uint64_t number) {
         {
             std::lock_guard lock(mutex_);
-            pending_ = Pending{std::move(folder), std::move(text), number};
+            queuedPaths_ = std::move(paths);
+            // A text that grows (the values gain a digit) finds room the next times.
+            if (text.size() > queuedText_.capacity()) queuedText_.reserve(2 * text.size());
+            queuedText_.assign(text);
+            queuedNumber_ = number;
+            queued_ = true;
             if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
         }
         wake_.notify_all();
     }
 
+    bool Busy() {
+        std::lock_guard lock(mutex_);
+        return queued_ || writing_;
+    }
+
     void Wait() {
         std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return !pending_ && !busy_; });
+        idle_.wait(lock, [this] { return !queued_ && !writing_; });
     }
 
     // What a background write left to tell: a warning, or a write that failed.
     struct Outcome {
-        bool lost = false;    // the values did not reach the disk
-        std::string message;  // for the log
+        bool lost = false;        // the values did not reach the disk
+        std::uint64_t number = 0;  // the text that was written or lost
+        std::string message;      // for the log
     };
     // The outcome not yet told, if any (main thread).
     bool TakeOutcome(Outcome& out) {
         if (!untold_.load(std::memory_order_acquire)) return false;
         std::lock_guard lock(mutex_);
+        if (!untold_) return false;
         untold_ = false;
         out = std::move(outcome_);
         outcome_ = Outcome{};
@@ -351,47 +388,55 @@ public:
     }
 
 private:
-    struct Pending {
-        fs::path folder;
-        std::string text;
-        std::uint64_t number = 0;
-    };
-
     void Run() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return pending_ || stopping_; });
-            if (!pending_) return;  // stopping with nothing left
-            Pending job = std::move(*pending_);
-            pending_.reset();
-            busy_ = true;
+            wake_.wait(lock, [this] { return queued_ || stopping_; });
+            if (!queued_) return;  // stopping with nothing left
+            flightText_.swap(queuedText_);
+            flightPaths_ = queuedPaths_;
+            const std::uint64_t number = queuedNumber_;
+            queued_ = false;
+            writing_ = true;
             lock.unlock();
             std::string error;
             bool ok = true;
             {
                 std::lock_guard file(fileMutex_);
-                if (job.number > written_) {
-                    ok = WriteNow(job.folder, job.text, error);
-                    if (ok) written_ = job.number;
+                if (number > written_) {
+                    ok = WriteNow(*flightPaths_, flightText_, error);
+                    if (ok) written_ = number;
                 }
             }
             lock.lock();
-            busy_ = false;
+            writing_ = false;
+            if (ok) ForgetLossesBefore(number);
             if (!ok || !error.empty()) {
                 // A loss is never hidden behind a later warning.
-                if (!outcome_.lost) outcome_ = Outcome{!ok, std::move(error)};
+                if (!outcome_.lost) outcome_ = Outcome{!ok, number, std::move(error)};
                 untold_.store(true, std::memory_order_release);
             }
             idle_.notify_all();
         }
     }
 
+    // A text that reached the disk holds everything an older one held: that one's
+    // failure is no longer the player's loss, only the log's warning (mutex_ held).
+    void ForgetLossesBefore(std::uint64_t number) {
+        if (outcome_.lost && outcome_.number < number) outcome_.lost = false;
+    }
+
     std::mutex fileMutex_;  // one write of the file at a time; guards written_
     std::uint64_t written_ = 0;
     std::mutex mutex_;      // guards what follows
     std::condition_variable wake_, idle_;
-    std::optional<Pending> pending_;  // only the newest text waits
-    bool busy_ = false;
+    bool queued_ = false;   // queuedText_ waits to be written
+    std::string queuedText_;
+    std::shared_ptr<const FilePaths> queuedPaths_;
+    std::uint64_t queuedNumber_ = 0;
+    std::string flightText_;  // the writer thread's, between the swap and the next
+    std::shared_ptr<const FilePaths> flightPaths_;
+    bool writing_ = false;
     bool stopping_ = false;
     Outcome outcome_;
     std::atomic<bool> untold_{false};
@@ -412,8 +457,10 @@ const std::string& Snapshot(const Store& s) {
     return writer.Finish();
 }
 
-// Logs and reports what a background write left behind; true when one failed.
-bool DeliverFailure() {
+// Logs and reports what a background write left behind; true when one failed. With
+// `tell` false the caller writes the values again at once, and tells the player
+// only if that write fails too.
+bool DeliverFailure(bool tell = true) {
     Writer::Outcome outcome;
     if (!BackgroundWriter().TakeOutcome(outcome)) return false;
     if (!outcome.lost) {
@@ -423,24 +470,26 @@ bool DeliverFailure() {
     Debug::LogError(outcome.message);
     // The values are still in memory: the next save writes them again.
     State().dirty = true;
-    SaveFailures::Report("stored preferences");
+    if (tell) SaveFailures::Report("stored preferences");
     return true;
 }
 
 }  // namespace
 
-// The text is written into kept buffers (PrefsText), so encoding allocates nothing once
-// they have grown.
-// FIXME: the file is still written and synced on the calling thread, as the save-now rule
-// asks, and its paths are built as strings each time: the save at a run's end still waits
-// for the disk in that frame and allocates a dozen times there.
+// The text is written into kept buffers (PrefsText) and the paths are made once per
+// folder, so a save allocates nothing once they have grown. This one writes on the
+// calling thread; SaveSoon is the save of a frame in play.
 bool PlayerPrefs::Save() {
-    DeliverFailure();
     Store& s = Loaded();
+    // Nothing changed since the last save, but that one may still be on its way:
+    // this save is done when it is (a quit or a pause relies on it).
+    if (!s.dirty) BackgroundWriter().Wait();
+    // A background write that failed leaves its values to be written now.
+    DeliverFailure(false);
     if (!s.dirty) return true;
     const std::string& text = Snapshot(s);
     std::string error;
-    const bool ok = BackgroundWriter().WriteNowInOrder(Folder(), text, BackgroundWriter().NextNumber(), error);
+    const bool ok = BackgroundWriter().WriteNowInOrder(*Paths(), text, BackgroundWriter().NextNumber(), error);
     if (!ok) {
         Debug::LogError(error);
         SaveFailures::Report("stored preferences");
@@ -455,7 +504,7 @@ void PlayerPrefs::SaveSoon() {
     DeliverFailure();
     Store& s = Loaded();
     if (!s.dirty) return;
-    BackgroundWriter().HandOver(Folder(), Snapshot(s), BackgroundWriter().NextNumber());
+    BackgroundWriter().HandOver(Paths(), Snapshot(s), BackgroundWriter().NextNumber());
     s.dirty = false;
 }
 
@@ -463,6 +512,8 @@ bool PlayerPrefs::WaitForWrites() {
     BackgroundWriter().Wait();
     return !DeliverFailure();
 }
+
+bool PlayerPrefs::WritesPending() { return BackgroundWriter().Busy(); }
 
 void PlayerPrefs::DeliverWriteFailures() { DeliverFailure(); }
 
@@ -485,7 +536,7 @@ void PlayerPrefs::Load() {
 
 void PlayerPrefs::ResetForTests() { SetFolder({}); }
 
-std::string PlayerPrefs::FilePath() { return (fs::path(Folder()) / kFileName).string(); }
+std::string PlayerPrefs::FilePath() { return Paths()->main.native(); }
 
 // ---- File text ---------------------------------------------------------------------
 

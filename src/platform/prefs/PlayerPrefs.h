@@ -5,6 +5,8 @@
 // (Application::persistentDataPath() unless SetFolder chose another) by writing a
 // temporary file, syncing it, keeping the previous file as "prefs.json.bak" and
 // renaming the new one into place; SaveSoon does the same off the main thread.
+// The paths are made once per folder and the text goes into kept buffers, so a
+// save in play allocates nothing.
 // A file that cannot be read back is set aside as "prefs.json.corrupt-<UTC time>"
 // with a logged error and the previous copy is used.
 //
@@ -30,16 +32,20 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Writes the values to disk if they changed since the last save; false when the
-    // write failed (logged and told to SaveFailures; the values stay in memory).
+    // Writes the values to disk if they changed since the last save, and waits for
+    // what SaveSoon handed over: on true, every value set so far is on disk. False
+    // when a write failed (logged and told to SaveFailures; the values stay in memory).
     static bool Save();
     // The same write by a background thread, so a frame never waits for the disk:
-    // the values are captured now and written in order with every other save (a
-    // later Save() is never overwritten by an older text). A failure is told on the
-    // main thread by the next call that writes or by DeliverWriteFailures.
+    // the values are captured now and the write starts at once, in order with every
+    // other save (a later Save() is never overwritten by an older text; a later
+    // SaveSoon replaces a text still waiting). A failure is told on the main thread
+    // by the next call that writes or by DeliverWriteFailures.
     static void SaveSoon();
     // Blocks until what SaveSoon handed over is on disk; false when that write failed.
     static bool WaitForWrites();
+    // Whether what SaveSoon handed over is still on its way to the disk.
+    static bool WritesPending();
     // Tells a failed background write now (the frame's poll of the save notice).
     static void DeliverWriteFailures();
 

@@ -1,6 +1,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -18,6 +19,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameWindow.h"
+#include "platform/ui/UIModule.h"
 #include "platform/input/Input.h"
 
 #include <memory>
@@ -38,9 +40,22 @@ private:
     GameWindow& window_;
 };
 
+// Lets the driver drop its shader compiler (a hint it may ignore): a software driver
+// otherwise keeps the compiler's built-in library, some 7 MB, for the rest of the launch.
+void ReleaseShaderCompiler() {
+    if (SDL_GL_GetCurrentContext()) glReleaseShaderCompiler();
+}
+
 }  // namespace
 
+void LimitAllocatorArenas() {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 void ReleaseStartScratch() {
+    ReleaseShaderCompiler();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
@@ -97,6 +112,11 @@ RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::func
     }
     RenderModule* render = engine.GetModule<RenderModule>();
     if (render) render->SetBackend(&window.renderer());
+    // Every program the game draws with is linked once the UI's are: the 3D renderer's were
+    // as the window opened. The compiler goes now, before the first frame's work (the scene,
+    // the driver's first draws) piles up on top of it: that is the start's peak.
+    if (UIModule* ui = engine.GetModule<UIModule>()) ui->StartGraphics();
+    ReleaseShaderCompiler();
 
     // The sound device is probed on a worker while the first frames are drawn: the start
     // waits for no sound card. The mixer keeps the voices given meanwhile and hands the

@@ -52,11 +52,21 @@ constexpr int kDefaultHeadlessFrames = 600;
 RunResult RunHeadless(Engine& engine, const RunOptions& options, const std::function<void()>& ready);
 RunResult RunWindowed(Engine& engine, const RunOptions& options, const std::function<void()>& ready);
 
+// Keeps the allocator to two arenas, the main thread's and one the other threads share.
+// glibc otherwise gives each thread that allocates an arena of its own (35 in a window's
+// play: our workers and the driver's rasteriser threads), each keeping pages of its own;
+// the workers allocate mostly during the start, so sharing costs them nothing measurable.
+// Called first in main, before any thread starts; nothing elsewhere than glibc.
+void LimitAllocatorArenas();
+
 // Hands the memory the start freed back to the system: the scratch of the content built on
 // workers, of the pictures packed once painted and of the driver's first compiles is free
 // once the start is over, but the allocator keeps its pages resident, scattered between
-// live blocks. It takes about a millisecond and leaves the game some megabytes smaller for
-// as long as it runs; the windowed loop does it once, when its start is over.
+// live blocks. With a GL context current it first lets the driver drop its shader
+// compiler, as the windowed loop already did before its first frame (every program the
+// game draws with is linked by then), in case a program linked since brought it back.
+// It takes about a millisecond and leaves the game some megabytes smaller for as long as
+// it runs; the windowed loop does it once, when its start is over.
 void ReleaseStartScratch();
 
 }  // namespace zorvik

@@ -57,6 +57,9 @@ void Advertising::Reset() {
     state_.networks.clear();
     state_.showing = false;
     state_.show = AdShow{};
+    // A new engine numbers its shows from the first again: what a screen picks by the
+    // show's number must not depend on the shows of an engine before it.
+    state_.nextShowId = 1;
     state_.bannerShown = false;
     state_.bannerPosition = BannerAdPosition::Bottom;
 }

@@ -30,15 +30,18 @@ void UIModule::BuildMesh(UIMesh& mesh) {
     for (const RenderEntry& e : list_.entries()) DrawGraphic(*e.graphic, mesh, scratch_, e.ctx);
 }
 
+bool UIModule::StartGraphics() {
+    if (rendererFailed_ || !Screen::hasGraphics()) return false;
+    if (!renderer_.initialized() && !renderer_.Initialize()) rendererFailed_ = true;
+    return !rendererFailed_;
+}
+
 void UIModule::PrepareOverlay() {
     prepared_ = false;
     opaque_.clear();
     if (!Screen::hasGraphics() || !World::HasCurrent() || rendererFailed_) return;
     // A UI that cannot draw must not hide the scene.
-    if (!renderer_.initialized() && !renderer_.Initialize()) {
-        rendererFailed_ = true;
-        return;
-    }
+    if (!StartGraphics()) return;
     BuildMesh(mesh_);
     FindOpaqueRects(mesh_, Screen::width(), Screen::height(), opaque_);
     prepared_ = true;
@@ -48,10 +51,7 @@ void UIModule::Render() {
     const bool prepared = prepared_;
     prepared_ = false;
     if (!Screen::hasGraphics() || !World::HasCurrent() || rendererFailed_) return;
-    if (!renderer_.initialized() && !renderer_.Initialize()) {
-        rendererFailed_ = true;
-        return;
-    }
+    if (!StartGraphics()) return;
     // Nothing runs between the cameras and this, so the quads built before them still hold.
     if (!prepared) BuildMesh(mesh_);
     renderer_.Draw(mesh_, Screen::width(), Screen::height());

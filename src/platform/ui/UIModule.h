@@ -30,6 +30,9 @@ public:
     void BuildMesh(UIMesh& mesh);
     const UIMesh& lastMesh() const { return mesh_; }
     const UIRenderer& renderer() const { return renderer_; }
+    // Readies the GL side (links its programs) ahead of the first frame that draws; false
+    // when the UI cannot draw.
+    bool StartGraphics();
     // Frees GL objects; call while the context is still current.
     void ShutdownGraphics() { renderer_.Shutdown(); }
 

@@ -278,6 +278,98 @@ bool Shows(const UIQuad& q, float sw, float sh) {
 
 }  // namespace
 
+namespace {
+
+// The screen rectangle a quad's pixels lie in: an outline's reaches past its picture by its
+// offset, and a clip cuts it.
+Rect Extent(const UIQuad& q) {
+    const float ax = q.mode == QuadMode::Outline ? std::abs(q.outline.x) : 0.0f;
+    const float ay = q.mode == QuadMode::Outline ? std::abs(q.outline.y) : 0.0f;
+    float x0 = std::min(q.rect.xMin(), q.rect.xMax()) - ax, x1 = std::max(q.rect.xMin(), q.rect.xMax()) + ax;
+    float y0 = std::min(q.rect.yMin(), q.rect.yMax()) - ay, y1 = std::max(q.rect.yMin(), q.rect.yMax()) + ay;
+    if (q.clipped) {
+        x0 = std::max(x0, q.clip.xMin());
+        x1 = std::min(x1, q.clip.xMax());
+        y0 = std::max(y0, q.clip.yMin());
+        y1 = std::min(y1, q.clip.yMax());
+    }
+    return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
+
+}  // namespace
+
+unsigned UIRenderer::ProgramOf(const UIQuad& q) const {
+    switch (q.mode) {
+        case QuadMode::Solid:
+        case QuadMode::Rounded: return fill_.id;
+        case QuadMode::Textured:
+        case QuadMode::AlphaMask: return picture_.id;
+        case QuadMode::Radial: return radial_.id;
+        case QuadMode::Outline: return outline_.id;
+    }
+    return fill_.id;
+}
+
+void UIRenderer::AddVertices(const UIQuad& q) {
+    float x0 = q.rect.xMin(), x1 = q.rect.xMax(), y0 = q.rect.yMin(), y1 = q.rect.yMax();
+    float u0 = q.uv.xMin(), u1 = q.uv.xMax(), v0 = q.uv.yMin(), v1 = q.uv.yMax();
+    float hw = q.rect.width * 0.5f, hh = q.rect.height * 0.5f;
+    // See the fragment shaders for what the parameters mean to each.
+    float kind = 0, p1 = 0, p2 = 1, p3 = 1, lx = 0, ly = 0;
+    float bounds[4] = {0, 0, 0, 0};
+    switch (q.mode) {
+        case QuadMode::Solid: break;
+        case QuadMode::Textured: kind = 1; break;
+        case QuadMode::AlphaMask: kind = 2; break;
+        case QuadMode::Rounded:
+            p1 = std::min(q.radius, std::min(hw, hh));
+            p2 = hw;
+            p3 = hh;
+            lx = hw;  // local coordinates in pixels
+            ly = hh;
+            break;
+        case QuadMode::Radial:
+            p1 = q.fill;
+            p2 = static_cast<float>(q.fillOrigin);
+            p3 = q.clockwise ? 1.0f : 0.0f;
+            lx = ly = 1;
+            break;
+        case QuadMode::Outline: {
+            bounds[0] = std::min(u0, u1);
+            bounds[1] = std::min(v0, v1);
+            bounds[2] = std::max(u0, u1);
+            bounds[3] = std::max(v0, v1);
+            // The quad grows by the offset on every side; the texture coordinates with it.
+            const float ax = std::abs(q.outline.x), ay = std::abs(q.outline.y);
+            const float su = (u1 - u0) / (x1 - x0), sv = (v1 - v0) / (y1 - y0);
+            p2 = ax * su;
+            p3 = ay * sv;
+            x0 -= ax;
+            x1 += ax;
+            y0 -= ay;
+            y1 += ay;
+            u0 -= p2;
+            u1 += p2;
+            v0 -= p3;
+            v1 += p3;
+            break;
+        }
+    }
+    const Color& c = q.color;
+    // The bottom of the rectangle takes the bottom of the picture (v grows downwards).
+    const float* b = bounds;
+    Vertex bl{x0, y0, u0, v1, -lx, -ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3, b[0], b[1], b[2], b[3]};
+    Vertex br{x1, y0, u1, v1, lx, -ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3, b[0], b[1], b[2], b[3]};
+    Vertex tl{x0, y1, u0, v0, -lx, ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3, b[0], b[1], b[2], b[3]};
+    Vertex tr{x1, y1, u1, v0, lx, ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3, b[0], b[1], b[2], b[3]};
+    vertices_.push_back(bl);
+    vertices_.push_back(br);
+    vertices_.push_back(tr);
+    vertices_.push_back(bl);
+    vertices_.push_back(tr);
+    vertices_.push_back(tl);
+}
+
 void UIRenderer::Draw(const UIMesh& mesh, int sw, int sh) {
     last_ = UIRenderStats{};
     if (!fill_.id || sw <= 0 || sh <= 0) return;
@@ -285,67 +377,21 @@ void UIRenderer::Draw(const UIMesh& mesh, int sw, int sh) {
     for (const UIQuad& q : mesh.quads())
         if (Shows(q, static_cast<float>(sw), static_cast<float>(sh))) shown_.push_back(&q);
     if (shown_.empty()) return;
-    vertices_.clear();
+
+    plan_.Clear();
     for (const UIQuad* shown : shown_) {
         const UIQuad& q = *shown;
-        float x0 = q.rect.xMin(), x1 = q.rect.xMax(), y0 = q.rect.yMin(), y1 = q.rect.yMax();
-        float u0 = q.uv.xMin(), u1 = q.uv.xMax(), v0 = q.uv.yMin(), v1 = q.uv.yMax();
-        float hw = q.rect.width * 0.5f, hh = q.rect.height * 0.5f;
-        // See the fragment shaders for what the parameters mean to each.
-        float kind = 0, p1 = 0, p2 = 1, p3 = 1, lx = 0, ly = 0;
-        float bounds[4] = {0, 0, 0, 0};
-        switch (q.mode) {
-            case QuadMode::Solid: break;
-            case QuadMode::Textured: kind = 1; break;
-            case QuadMode::AlphaMask: kind = 2; break;
-            case QuadMode::Rounded:
-                p1 = std::min(q.radius, std::min(hw, hh));
-                p2 = hw;
-                p3 = hh;
-                lx = hw;  // local coordinates in pixels
-                ly = hh;
-                break;
-            case QuadMode::Radial:
-                p1 = q.fill;
-                p2 = static_cast<float>(q.fillOrigin);
-                p3 = q.clockwise ? 1.0f : 0.0f;
-                lx = ly = 1;
-                break;
-            case QuadMode::Outline: {
-                bounds[0] = std::min(u0, u1);
-                bounds[1] = std::min(v0, v1);
-                bounds[2] = std::max(u0, u1);
-                bounds[3] = std::max(v0, v1);
-                // The quad grows by the offset on every side; the texture coordinates with it.
-                const float ax = std::abs(q.outline.x), ay = std::abs(q.outline.y);
-                const float su = (u1 - u0) / (x1 - x0), sv = (v1 - v0) / (y1 - y0);
-                p2 = ax * su;
-                p3 = ay * sv;
-                x0 -= ax;
-                x1 += ax;
-                y0 -= ay;
-                y1 += ay;
-                u0 -= p2;
-                u1 += p2;
-                v0 -= p3;
-                v1 += p3;
-                break;
-            }
-        }
-        const Color& c = q.color;
-        // The bottom of the rectangle takes the bottom of the picture (v grows downwards).
-        const float* b = bounds;
-        Vertex bl{x0, y0, u0, v1, -lx, -ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3, b[0], b[1], b[2], b[3]};
-        Vertex br{x1, y0, u1, v1, lx, -ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3, b[0], b[1], b[2], b[3]};
-        Vertex tl{x0, y1, u0, v0, -lx, ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3, b[0], b[1], b[2], b[3]};
-        Vertex tr{x1, y1, u1, v0, lx, ly, c.r, c.g, c.b, c.a, kind, p1, p2, p3, b[0], b[1], b[2], b[3]};
-        vertices_.push_back(bl);
-        vertices_.push_back(br);
-        vertices_.push_back(tr);
-        vertices_.push_back(bl);
-        vertices_.push_back(tr);
-        vertices_.push_back(tl);
+        UIBatchKey key;
+        key.program = ProgramOf(q);
+        // A plain or rounded colour samples nothing, whatever texture it names.
+        key.texture = q.mode == QuadMode::Solid || q.mode == QuadMode::Rounded ? 0 : BindTexture(q.texture);
+        key.clipped = q.clipped;
+        if (q.clipped) key.clip = q.clip;
+        plan_.Add(key, Extent(q));
     }
+    plan_.Finish();
+    vertices_.clear();
+    for (int i : plan_.order()) AddVertices(*shown_[static_cast<std::size_t>(i)]);
 
     glViewport(0, 0, sw, sh);
     glDisable(GL_DEPTH_TEST);
@@ -373,54 +419,27 @@ void UIRenderer::Draw(const UIMesh& mesh, int sw, int sh) {
         ++last_.vertexUploads;
     }
 
-    // A plain or rounded colour samples nothing, whatever texture it names.
-    auto samplesNothing = [](const UIQuad& q) { return q.mode == QuadMode::Solid || q.mode == QuadMode::Rounded; };
-    auto programOf = [&](const UIQuad& q) {
-        switch (q.mode) {
-            case QuadMode::Solid:
-            case QuadMode::Rounded: return fill_.id;
-            case QuadMode::Textured:
-            case QuadMode::AlphaMask: return picture_.id;
-            case QuadMode::Radial: return radial_.id;
-            case QuadMode::Outline: return outline_.id;
-        }
-        return fill_.id;
-    };
-    std::size_t start = 0;
-    unsigned tex = 0;  // the batch's texture; 0 while it has only quads that sample nothing
-    auto flush = [&](std::size_t end) {
-        const UIQuad& first = *shown_[start];
-        if (programOf(first) != program) {
-            program = programOf(first);
+    for (const UIBatchPlan::Batch& b : plan_.batches()) {
+        if (b.key.program != program) {
+            program = b.key.program;
             glUseProgram(program);
         }
-        Flush(start * 6, (end - start) * 6, tex ? tex : white_, first);
-    };
-    for (std::size_t i = 0; i < shown_.size(); ++i) {
-        const UIQuad& q = *shown_[i];
-        const unsigned want = samplesNothing(q) ? 0 : BindTexture(q.texture);
-        const UIQuad& first = *shown_[start];
-        const bool clipBreak = first.clipped != q.clipped || (q.clipped && !(first.clip == q.clip));
-        if (i > start && (clipBreak || programOf(q) != programOf(first) || (want && tex && want != tex))) {
-            flush(i);
-            start = i;
-            tex = 0;
-        }
-        if (want) tex = want;
+        Flush(static_cast<std::size_t>(b.first) * 6, static_cast<std::size_t>(b.count) * 6,
+              b.key.texture ? b.key.texture : white_, b.key);
     }
-    flush(shown_.size());
     last_.quads = shown_.size();
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
 }
 
-void UIRenderer::Flush(std::size_t first, std::size_t count, unsigned texture, const UIQuad& q) {
+void UIRenderer::Flush(std::size_t first, std::size_t count, unsigned texture, const UIBatchKey& key) {
     if (count == 0) return;
-    if (q.clipped) {
+    if (key.clipped) {
         glEnable(GL_SCISSOR_TEST);
-        GLint x = static_cast<GLint>(std::floor(q.clip.xMin())), y = static_cast<GLint>(std::floor(q.clip.yMin()));
-        GLsizei w = static_cast<GLsizei>(std::ceil(q.clip.xMax())) - x, h = static_cast<GLsizei>(std::ceil(q.clip.yMax())) - y;
+        const Rect& clip = key.clip;
+        GLint x = static_cast<GLint>(std::floor(clip.xMin())), y = static_cast<GLint>(std::floor(clip.yMin()));
+        GLsizei w = static_cast<GLsizei>(std::ceil(clip.xMax())) - x, h = static_cast<GLsizei>(std::ceil(clip.yMax())) - y;
         glScissor(x, y, w < 0 ? 0 : w, h < 0 ? 0 : h);
     } else {
         glDisable(GL_SCISSOR_TEST);

@@ -1,6 +1,7 @@
 #pragma once
-// UIRenderer: draws UI quads with OpenGL, batching neighbouring quads that share
-// a texture, a clip rectangle and a program into one draw call. Each kind of quad
+// UIRenderer: draws UI quads with OpenGL, batching quads that share a texture, a
+// clip rectangle and a program into one draw call wherever that leaves the pixels
+// as the quads' order draws them (UIBatchPlan). Each kind of quad
 // has a program doing only its own work a pixel: plain and rounded colours (which
 // sample nothing), pictures (textured and alpha-masked), radial fills and outlines.
 // Textures are uploaded only when their pixels changed, and only the rows that
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/ui/UIBatchPlan.h"
 #include "platform/ui/UIMesh.h"
 
 namespace zorvik {
@@ -53,7 +55,10 @@ private:
         int screen = -1, texture = -1;
     };
     unsigned BindTexture(Texture2D* t);
-    void Flush(std::size_t first, std::size_t count, unsigned texture, const UIQuad& q);
+    unsigned ProgramOf(const UIQuad& q) const;
+    // The quad's two triangles onto vertices_.
+    void AddVertices(const UIQuad& q);
+    void Flush(std::size_t first, std::size_t count, unsigned texture, const UIBatchKey& key);
 
     Program fill_;     // solid and rounded colours
     Program picture_;  // textured and alpha-masked quads
@@ -62,6 +67,7 @@ private:
     unsigned vao_ = 0, vbo_ = 0, white_ = 0;
     std::size_t vboCapacity_ = 0;
     std::vector<const UIQuad*> shown_;  // this frame's quads that show
+    UIBatchPlan plan_;                  // their draws
     std::vector<Vertex> vertices_;      // this frame's
     std::vector<Vertex> sent_;          // what the vertex buffer holds
     UIRenderStats last_;

@@ -89,7 +89,7 @@ void GameOverScreen::ShowForGameOver() {
     }
     if (SavedGameManager* store = SavedGameManager::Instance()) {
         store->SavedGameSuccessSavedForWaitProcess = false;
-        store->Save(HasInternet());
+        store->SaveSoon(HasInternet());
     }
 }
 
