@@ -29,7 +29,10 @@
 namespace zorvik {
 
 Bot::Bot(int runs, std::FILE* out, int maxRows, bool menusScripted)
-    : runs_(runs), maxRows_(maxRows), menusScripted_(menusScripted), out_(out) { PlayerController::PlayerDied.Add(&Bot::OnPlayerDied); }
+    : runs_(runs), maxRows_(maxRows), menusScripted_(menusScripted), out_(out) {
+    PlayerController::PlayerDied.Add(&Bot::OnPlayerDied);
+    nextRow_.reserve(16);
+}
 
 Bot::~Bot() { PlayerController::PlayerDied.Remove(&Bot::OnPlayerDied); }
 
@@ -52,12 +55,9 @@ bool Bot::PressButton(std::string_view name) {
     // Two dialogs open at once (a map opened and an achievement's reward) each have
     // such a button, and the one found first may lie under the other: a finger
     // presses the one on top.
-    bool pressed = false;
-    World::Current().ForEachObject([&](const GameObject& o) {
-        if (!pressed && &o != go && o.activeInHierarchy() && o.name() == name)
-            pressed = PressButton(const_cast<GameObject*>(&o));
-    });
-    return pressed;
+    for (GameObject* o : World::Current().ObjectsNamed(name))
+        if (o != go && o->activeInHierarchy() && PressButton(o)) return true;
+    return false;
 }
 
 bool Bot::PressButton(GameObject* go) {
@@ -74,11 +74,8 @@ bool Bot::PressButton(GameObject* go) {
     return true;
 }
 
-namespace {
-// Calls `f(plane, controller)` for every live plane of the row one jump ahead of
-// the player, until `f` returns true; true when it did.
-template <class F>
-bool AnyPlaneOfNextRow(const GameManager& game, const PlayerController& player, F&& f) {
+void Bot::ViewNextRow(const GameManager& game, const PlayerController& player, std::vector<PlaneView>& out) {
+    out.clear();
     float targetZ = player.transform().position().z + game.jumpDistance;
     for (const Ref<GameObject>& rowRef : game.SpawnerLists) {
         const GameObject* row = rowRef.Get();
@@ -86,49 +83,68 @@ bool AnyPlaneOfNextRow(const GameManager& game, const PlayerController& player, 
         for (const Transform* child : row->transform().children()) {
             const GameObject& plane = child->gameObject();
             const PlaneController* pc = plane.GetComponent<PlaneController>();
-            if (pc && plane.activeInHierarchy() && f(plane, *pc)) return true;
+            if (pc && plane.activeInHierarchy()) out.push_back({&plane, pc});
         }
     }
-    return false;
 }
-}  // namespace
+
+bool Bot::PlaneView::Damaging() {
+    if (damage < 0) damage = PlayerController::CheckDamage(*plane) ? 1 : 0;
+    return damage > 0;
+}
 
 bool Bot::LandingLooksSafe(const GameManager& game, const PlayerController& player, float margin, bool shielded) {
-    Vector3 p = player.transform().position();
-    float flight = player.JumpLength();
-    return AnyPlaneOfNextRow(game, player, [&](const GameObject& plane, const PlaneController& pc) {
-        // A trap or a hazard on the plane: wait for another one.
-        if (!shielded && PlayerController::CheckDamage(plane)) return false;
-        float half = plane.transform().lossyScale().x * 0.5f;
-        float moved = pc.stopMoving ? 0 : pc.speed * flight;
-        float x = plane.transform().position().x + pc.dir.x * moved;
-        return std::abs(p.x - x) <= half * (1 - margin);
-    });
+    std::vector<PlaneView> planes;
+    ViewNextRow(game, player, planes);
+    return LandingLooksSafe(planes, player, margin, shielded);
 }
 
 float Bot::SecondsToWarp(const GameManager& game, const PlayerController& player, float horizon) {
+    std::vector<PlaneView> planes;
+    ViewNextRow(game, player, planes);
+    return SecondsToWarp(planes, player, horizon);
+}
+
+bool Bot::LandingLooksSafe(std::vector<PlaneView>& planes, const PlayerController& player, float margin, bool shielded) {
+    Vector3 p = player.transform().position();
+    float flight = player.JumpLength();
+    for (PlaneView& view : planes) {
+        const GameObject& plane = *view.plane;
+        const PlaneController& pc = *view.controller;
+        // A trap or a hazard on the plane: wait for another one.
+        if (!shielded && view.Damaging()) continue;
+        float half = plane.transform().lossyScale().x * 0.5f;
+        float moved = pc.stopMoving ? 0 : pc.speed * flight;
+        float x = plane.transform().position().x + pc.dir.x * moved;
+        if (std::abs(p.x - x) <= half * (1 - margin)) return true;
+    }
+    return false;
+}
+
+float Bot::SecondsToWarp(std::vector<PlaneView>& planes, const PlayerController& player, float horizon) {
     Vector3 p = player.transform().position();
     float flight = player.JumpLength();
     // The item's trigger and the player's body overlap across this much.
     constexpr float kReach = 0.35f;
     float best = -1;
-    AnyPlaneOfNextRow(game, player, [&](const GameObject& plane, const PlaneController& pc) {
-        if (PlayerController::CheckDamage(plane)) return false;
+    for (PlaneView& view : planes) {
+        const GameObject& plane = *view.plane;
+        const PlaneController& pc = *view.controller;
+        if (view.Damaging()) continue;
         const WarpController* warp = plane.GetComponentInChildren<WarpController>();
         const BoxCollider* box = warp ? warp->GetComponent<BoxCollider>() : nullptr;
-        if (!box || !box->enabled()) return false;
+        if (!box || !box->enabled()) continue;
         float v = pc.stopMoving ? 0 : pc.speed * pc.dir.x;
         // Where the item will be when a jump started t seconds from now lands.
         float x = warp->transform().position().x + v * flight;
         float gap = p.x - x;
         float t = 0;
         if (std::abs(gap) > kReach) {
-            if (v == 0 || gap * v < 0) return false;  // still, or moving away
+            if (v == 0 || gap * v < 0) continue;  // still, or moving away
             t = (std::abs(gap) - kReach) / std::abs(v);
         }
         if (t <= horizon && (best < 0 || t < best)) best = t;
-        return false;
-    });
+    }
     return best;
 }
 
@@ -231,6 +247,17 @@ bool Bot::BulletInFlightPath(const GameManager& game, const PlayerController& pl
     return blocked;
 }
 
+GameManager* Bot::FindGame() {
+    // The game controller lives as long as its scene: a search by tag walks the scene,
+    // so it is made again only once the one found last is gone (a reload) or hidden.
+    if (GameManager* kept = game_.Get(); kept && kept->gameObject().activeInHierarchy() && kept->CompareTag("GameManager"))
+        return kept;
+    GameObject* gmObj = GameObject::FindWithTag("GameManager");
+    GameManager* game = gmObj ? gmObj->GetComponent<GameManager>() : nullptr;
+    game_ = game;
+    return game;
+}
+
 void Bot::UpJump() {
     Input::KeyPressed(KeyCode::UpArrow);
     Input::KeyReleased(KeyCode::UpArrow);
@@ -255,8 +282,7 @@ void Bot::TellRun(bool wait) {
 void Bot::BeginFrame() {
     TellRun(finished());
     if (finished()) return;
-    GameObject* gmObj = GameObject::FindWithTag("GameManager");
-    GameManager* game = gmObj ? gmObj->GetComponent<GameManager>() : nullptr;
+    GameManager* game = FindGame();
     PlayerController* player = game ? game->playerController.Get() : nullptr;
     if (!game || !player) return;
     if (waitFrames_ > 0) {
@@ -328,7 +354,8 @@ void Bot::BeginFrame() {
                 return;
             }
             // Bullets cannot hurt a shielded player (nor anyone under the developer flag).
-            bool bulletsHarmless = player->HasBuff(BuffType::Shield) || AppSettings::GameMasterOn();
+            const bool shielded = player->HasBuff(BuffType::Shield);
+            bool bulletsHarmless = shielded || AppSettings::GameMasterOn();
             // A bullet about to arrive is hopped over at once, the look after a landing or not.
             if (player->IsJumpReady() && !bulletsHarmless) {
                 float clearBy = 0;
@@ -362,7 +389,10 @@ void Bot::BeginFrame() {
                 if (sx < 0.1f || sx > 0.9f) margin = 0.0f;
                 lastChance = sx < -0.12f || sx > 1.12f;
             }
-            if (lastChance && LandingLooksSafe(*game, *player, -0.1f, true)) {
+            // The next row is read once for every question below; each plane is walked
+            // for traps and hazards at most once.
+            ViewNextRow(*game, *player, nextRow_);
+            if (lastChance && LandingLooksSafe(nextRow_, *player, -0.1f, true)) {
                 Tap();
                 return;
             }
@@ -370,15 +400,14 @@ void Bot::BeginFrame() {
             // closer call than the bot likes: the warp itself carries the player on to a
             // safe plane. Standing to wait for one coming by lost more rows than the warps
             // won in the bot's runs, so it does not wait.
-            if (SecondsToWarp(*game, *player, 0) == 0 ||
-                LandingLooksSafe(*game, *player, margin, player->HasBuff(BuffType::Shield))) {
+            if (SecondsToWarp(nextRow_, *player, 0) == 0 || LandingLooksSafe(nextRow_, *player, margin, shielded)) {
                 Tap();
                 return;
             }
             // Only a hazard stands in the way: a stocked shield, from the pad, breaks it.
             const ItemManager* items = ItemManager::Instance();
-            if (items && items->ShieldCount() > 0 && !player->HasBuff(BuffType::Shield) &&
-                LandingLooksSafe(*game, *player, margin, true) && PressButton("ShieldButton"))
+            if (items && items->ShieldCount() > 0 && !shielded && LandingLooksSafe(nextRow_, *player, margin, true) &&
+                PressButton("ShieldButton"))
                 waitFrames_ = 2;
             return;
         }

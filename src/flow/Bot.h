@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/math/Vector.h"
 #include "platform/runtime/EngineModule.h"
 #include "player/DeathType.h"
@@ -21,6 +22,7 @@ namespace zorvik {
 
 class GameManager;
 class GameObject;
+class PlaneController;
 class PlayerController;
 
 struct BotRun {
@@ -67,7 +69,22 @@ public:
     static bool BulletInFlightPath(const GameManager& game, const PlayerController& player);
 
 private:
+    // A live plane of the row one jump ahead of the player, as one frame's decision reads it.
+    struct PlaneView {
+        const GameObject* plane;
+        const PlaneController* controller;
+        signed char damage = -1;  // a trap or a hazard on it: not looked for yet
+        bool Damaging();
+    };
+    // The next row's planes, in the order of the row's lists.
+    static void ViewNextRow(const GameManager& game, const PlayerController& player, std::vector<PlaneView>& out);
+    static bool LandingLooksSafe(std::vector<PlaneView>& planes, const PlayerController& player, float margin,
+                                 bool shielded);
+    static float SecondsToWarp(std::vector<PlaneView>& planes, const PlayerController& player, float horizon);
+
     static void OnPlayerDied(DeathType type);
+    // The scene's game controller, found once a scene.
+    GameManager* FindGame();
     void Tap();
     // Prints the line of the run that ended once its save is on disk; with `wait`,
     // waits for that save.
@@ -84,6 +101,8 @@ private:
     bool menusScripted_;
     std::FILE* out_;
     std::vector<BotRun> results_;
+    Ref<GameManager> game_;
+    std::vector<PlaneView> nextRow_;
     std::uint64_t runStartFrame_ = 0;
     bool inRun_ = false;
     int waitFrames_ = 0;

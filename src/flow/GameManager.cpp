@@ -61,6 +61,7 @@ GameManager::GameManager() {
     candidates_.reserve(16);
     planeScratch_.reserve(16);
     colliderScratch_.reserve(16);
+    planesBelow_.reserve(4);
     cached_.reserve(16);
     safe_.reserve(16);
 }
@@ -478,21 +479,63 @@ bool GameManager::IsTrapCandidate(const GameObject& plane) {
     return PlayerController::CheckDamage(plane);
 }
 
+namespace {
+// The box colliders of `go` and of its active descendants, depth first, as
+// GetComponentsInChildren lists them; the descendants holding a plane go to `planesBelow`,
+// once for each plane they hold, in the same order.
+void GatherPlaneColliders(const GameObject& go, bool top, std::vector<BoxCollider*>& colliders,
+                          std::vector<const GameObject*>& planesBelow) {
+    if (!go.activeInHierarchy()) return;
+    for (const auto& c : go.components()) {
+        if (auto* box = ComponentCast<BoxCollider>(c.get()))
+            colliders.push_back(box);
+        else if (!top && ComponentCast<PlaneController>(c.get()))
+            planesBelow.push_back(&go);
+    }
+    for (const Transform* child : go.transform().children())
+        GatherPlaneColliders(child->gameObject(), false, colliders, planesBelow);
+}
+}  // namespace
+
+void GameManager::TakeLandings(const Bounds& box, bool skipTraps, std::vector<GameObject*>& out) const {
+    for (BoxCollider* c : colliderScratch_) {
+        if (!c->CompareTag("Plane") || !c->enabled() || !c->bounds().Intersects(box)) continue;
+        if (skipTraps && IsTrapCandidate(c->gameObject())) continue;
+        out.push_back(&c->gameObject());
+    }
+}
+
+// Every landing asks this, and a row holds a few hundred objects: the planes are found
+// and their colliders gathered in one walk, in the order of a list of the row's planes,
+// each followed by the colliders below it.
+void GameManager::CollectPlaneLandings(const GameObject& go, const Bounds& box, bool skipTraps,
+                                       std::vector<GameObject*>& out) {
+    if (!go.activeInHierarchy()) return;
+    int planes = 0;
+    for (const auto& c : go.components()) planes += ComponentCast<PlaneController>(c.get()) ? 1 : 0;
+    if (planes == 0) {
+        for (const Transform* child : go.transform().children()) CollectPlaneLandings(child->gameObject(), box, skipTraps, out);
+        return;
+    }
+    colliderScratch_.clear();
+    planesBelow_.clear();
+    GatherPlaneColliders(go, true, colliderScratch_, planesBelow_);
+    for (int i = 0; i < planes; ++i) TakeLandings(box, skipTraps, out);
+    // A plane inside a plane (the content has none) comes after its holder, with the
+    // colliders below it once more, as such a list has it.
+    std::vector<const GameObject*> deeper;
+    for (std::size_t i = 0; i < planesBelow_.size(); ++i) {
+        colliderScratch_.clear();
+        GatherPlaneColliders(*planesBelow_[i], true, colliderScratch_, deeper);
+        TakeLandings(box, skipTraps, out);
+    }
+}
+
 void GameManager::CollectCandidates(const Bounds& box, bool stopAtFirstSafeRow, std::vector<GameObject*>& out) {
     for (const Ref<GameObject>& rowRef : SpawnerLists) {
         GameObject* row = rowRef.Get();
         if (!row) continue;
-        planeScratch_.clear();
-        row->GetComponentsInChildren(planeScratch_);
-        for (PlaneController* pc : planeScratch_) {
-            colliderScratch_.clear();
-            pc->gameObject().GetComponentsInChildren(colliderScratch_);
-            for (BoxCollider* c : colliderScratch_) {
-                if (!c->CompareTag("Plane") || !c->enabled() || !c->bounds().Intersects(box)) continue;
-                if (stopAtFirstSafeRow && IsTrapCandidate(c->gameObject())) continue;
-                out.push_back(&c->gameObject());
-            }
-        }
+        CollectPlaneLandings(*row, box, stopAtFirstSafeRow, out);
         if (stopAtFirstSafeRow && !out.empty()) return;
     }
 }

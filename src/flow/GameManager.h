@@ -143,6 +143,10 @@ private:
     // `stopAtFirstSafeRow`, hazardous planes are skipped and the walk ends after
     // the first row that yields one.
     void CollectCandidates(const Bounds& box, bool stopAtFirstSafeRow, std::vector<GameObject*>& out);
+    // The same below `go`, one row or a part of it.
+    void CollectPlaneLandings(const GameObject& go, const Bounds& box, bool skipTraps, std::vector<GameObject*>& out);
+    // The gathered colliders that are landings overlapping `box` (and safe, with `skipTraps`).
+    void TakeLandings(const Bounds& box, bool skipTraps, std::vector<GameObject*>& out) const;
     GameObject* GetClosetPlane(const std::vector<GameObject*>& Collect);
     void RetireRow(GameObject& row, bool ImmediatlyDestroy);
     void PoolOrDestroyRow(GameObject& row);
@@ -157,6 +161,7 @@ private:
     std::vector<GameObject*> candidates_;
     std::vector<PlaneController*> planeScratch_;
     std::vector<BoxCollider*> colliderScratch_;
+    std::vector<const GameObject*> planesBelow_;
     std::vector<CachedPlaneForDistance> cached_;
     std::vector<CachedPlaneForDistance> safe_;
 

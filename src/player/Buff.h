@@ -21,7 +21,7 @@ namespace zorvik {
 class ParticleSystem;
 class Transform;
 
-class Buff : public DestroyAfterDelay {
+class Buff final : public DestroyAfterDelay {
     ZV_COMPONENT(Buff)
 public:
     // ---- Set in the template ----

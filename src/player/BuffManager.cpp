@@ -11,7 +11,7 @@ namespace zorvik {
 
 void BuffManager::Awake() {
     instance_ = this;
-    givenOut_.reserve(4);
+    givenOut_.reserve(16);  // the living buffs, a few of each kind at most
     World::Current().activeSceneUnloading.Add(this, &BuffManager::OnSceneUnloading);
 }
 

@@ -13,7 +13,7 @@ namespace zorvik {
 class BulletManager;
 class GameManager;
 
-class BulletController : public Behaviour {
+class BulletController final : public Behaviour {
     ZV_COMPONENT(BulletController)
 public:
     float speed = 5;

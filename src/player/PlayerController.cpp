@@ -60,6 +60,9 @@ void PlayerController::Start() {
     voices_ = Random::Stream(kVoicesSalt + static_cast<std::uint64_t>(GameManager::GameCount()));  // each run its own
     rigidBody = GetComponent<Rigidbody>();
     animator = GetComponent<Animator>();
+    // Room made before the run for the buffs a warp rescales: the player is made
+    // again with each run, so a first use in play would allocate.
+    buffScratch_.reserve(16);
     if (rigidBody) rigidBody->SetIsKinematic(true);
     transform().Translate({0, 15, 0}, Space::World);
     startScale = transform().localScale();
@@ -449,7 +452,6 @@ Buff* PlayerController::GetBuff(BuffType InType) const {
 
 const std::vector<Buff*>& PlayerController::GetAllBuff() {
     buffScratch_.clear();
-    if (buffScratch_.capacity() < 4) buffScratch_.reserve(4);
     transform().gameObject().GetComponentsInChildren<Buff>(buffScratch_);
     return buffScratch_;
 }

@@ -6,7 +6,7 @@
 
 namespace zorvik {
 
-class WarpController : public ItemController {
+class WarpController final : public ItemController {
     ZV_COMPONENT(WarpController)
 public:
     WarpController();

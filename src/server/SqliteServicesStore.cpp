@@ -172,10 +172,11 @@ void SqliteServicesStore::CheckpointLoop() {
         if (checkpointStopping_) return;
         checkpointDue_ = false;
         lock.unlock();
-        checkpointRunning_ = true;
-        sqlite3_wal_checkpoint_v2(checkpointer_->db->getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                  nullptr);
-        checkpointRunning_ = false;
+        {
+            std::lock_guard run(checkpointRun_);
+            sqlite3_wal_checkpoint_v2(checkpointer_->db->getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                      nullptr);
+        }
         lock.lock();
     }
 }
@@ -265,10 +266,15 @@ void SqliteServicesStore::WriterLoop() {
         }
         // The checkpoint thread copies while commits go on, so it never quite
         // catches up, and the journal can start again from its beginning only once
-        // everything in it is copied: past twice the usual length, the writer
-        // copies the last few pages itself, after its callers are answered.
-        if (walPages_ >= 2 * kCheckpointPages && !checkpointRunning_)
+        // everything in it is copied: past twice the usual length, the writer copies
+        // the rest itself, after its callers are answered and before it commits
+        // again. A round of the checkpoint thread under way is waited for, not
+        // skipped: on a slow machine one may last for many commits, and the journal
+        // would grow for as long.
+        if (walPages_ >= 2 * kCheckpointPages) {
+            std::lock_guard run(checkpointRun_);
             sqlite3_wal_checkpoint_v2(c.db->getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
     }
 }
 

@@ -117,7 +117,7 @@ private:
     std::condition_variable checkpointWake_;
     bool checkpointDue_ = false;
     bool checkpointStopping_ = false;
-    std::atomic<bool> checkpointRunning_ = false;  // the writer leaves the journal to a checkpoint under way
+    std::mutex checkpointRun_;  // held by whoever copies the journal: one checkpoint at a time
     std::thread checkpointThread_;
 
     std::mutex readMutex_;

@@ -9,7 +9,7 @@
 
 namespace zorvik {
 
-class Deco : public Behaviour {
+class Deco final : public Behaviour {
     ZV_COMPONENT(Deco)
 public:
     DecoType type = DecoType::None;

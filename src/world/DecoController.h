@@ -14,7 +14,7 @@ namespace zorvik {
 
 struct LevelInfo;
 
-class DecoController : public Behaviour {
+class DecoController final : public Behaviour {
     ZV_COMPONENT(DecoController)
 public:
     std::vector<DecoSubType> subtype;               // kinds allowed for the main decoration

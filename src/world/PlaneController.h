@@ -16,7 +16,7 @@ class DecoController;
 class GameManager;
 class Rigidbody;
 
-class PlaneController : public Behaviour {
+class PlaneController final : public Behaviour {
     ZV_COMPONENT(PlaneController)
 public:
     PlaneController();

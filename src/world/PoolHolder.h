@@ -10,11 +10,15 @@
 // scene changes they also make what the next runs may need beyond that: decorations
 // and items for every level of the map at the size of the field, as many bullets as
 // the free list may keep, more of any kind whose pool ran short in play.
+// The lists that hold what is in play get their room ahead too: an animator's defaults
+// (one per bound track), the physics step's lists (one entry per collider), the live
+// animators (every one that woke), the scene's objects (every copy kept here).
 // FIXME: a run that outdoes every run before it (more of a kind at once than twice a
 // field's average, a burst shown more often within its second than the two kept, as a
-// player crushing a row of decorations does on Snow) still makes those copies in play;
-// an animator's list of defaults and the physics step's pair and contact lists still
-// grow now and then.
+// player crushing a row of decorations does on Snow) still makes those copies in play.
+// Lists still grow when a run holds more at once than any before it: the routines
+// running, the world's update lists, a row's planes; and an achievement completed in a
+// run queues its popup with texts of its own (AchieveCompleteUI).
 
 #include <utility>
 #include <vector>

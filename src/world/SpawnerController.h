@@ -13,7 +13,7 @@ namespace zorvik {
 
 class GameManager;
 
-class SpawnerController : public Behaviour {
+class SpawnerController final : public Behaviour {
     ZV_COMPONENT(SpawnerController)
 public:
     int initialPlanes = 7;

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "Probe.h"
 
 using namespace zorvik;
@@ -217,6 +220,41 @@ TEST_F(EngineTest, FindsByNamePathTagAndType) {
     EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
     EXPECT_EQ(FindObjectOfType<Probe>(), nullptr);
     EXPECT_NE(FindObjectOfType<Probe>(true), nullptr);
+}
+
+// Each search follows a change made since the one before: what is found by name must
+// never be what an earlier search saw.
+TEST_F(EngineTest, FindByNameSeesEveryChangeSinceTheSearchBefore) {
+    World& w = World::Current();
+    w.RegisterScene("Next", [] { GameObject::Create("Target"); });
+    GameObject& first = GameObject::Create("Target");
+    GameObject* second = nullptr;
+    GameObject* kept = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<GameObject*()> expected;
+    };
+    const std::vector<Step> steps = {
+        {"the only one", [] {}, [&] { return &first; }},
+        {"one made later comes after it", [&] { second = &GameObject::Create("Other"); second->set_name("Target"); },
+         [&] { return &first; }},
+        {"hidden, the next is found", [&] { first.SetActive(false); }, [&] { return second; }},
+        {"renamed away", [&] { second->set_name("Renamed"); }, [] { return nullptr; }},
+        {"renamed back", [&] { second->set_name("Target"); }, [&] { return second; }},
+        {"destroyed", [&] { DestroyImmediate(*second); }, [] { return nullptr; }},
+        {"shown again", [&] { first.SetActive(true); }, [&] { return &first; }},
+        {"kept across loads", [&] { kept = &first; DontDestroyOnLoad(first); }, [&] { return kept; }},
+        {"the new scene's own before the kept one", [&] { w.LoadSceneImmediate("Next"); },
+         [&] { return w.activeScene().objects().front().get(); }},
+        {"the kept one once the scene's is gone", [&] { DestroyImmediate(*w.activeScene().objects().front()); },
+         [&] { return kept; }},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(GameObject::Find("Target"), s.expected()) << s.what;
+    }
+    EXPECT_EQ(GameObject::Find("Renamed"), nullptr);
 }
 
 TEST_F(EngineTest, TemplatesDoNotShareStateWithTheirCopies) {

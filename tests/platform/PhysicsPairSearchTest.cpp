@@ -42,8 +42,11 @@ private:
     const Collider* Own() const { return GetComponent<Collider>(); }
 };
 
+bool TakesPart(const Collider& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
+
 // The contact rules written out for one pair, on the boxes the step used.
 bool Reports(const PhysicsWorld& physics, const Collider& a, const Collider& b) {
+    if (!TakesPart(a) || !TakesPart(b)) return false;
     const Bounds* ba = physics.SteppedBounds(a);
     const Bounds* bb = physics.SteppedBounds(b);
     if (!ba || !bb) return false;
@@ -192,15 +195,22 @@ TEST_P(PairSearch, TheContactsAreThoseEveryPairTestedAgainstEveryOtherFinds) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PairSearch, ::testing::ValuesIn(kCases));
 
-TEST(PairSearch, ADisabledOrDeactivatedColliderLeavesItsGroupAndComesBack) {
+TEST(PairSearch, AColliderChangingEnabledActivationParentOrKindIsSeenAtTheNextStep) {
     Layout f;
     Transform& plane = f.Body({0, 0, 0}, true);
     BoxCollider& landing = f.Box(&plane, {0, 0, 0}, {2, 0.4f, 2}, false);
     BoxCollider& item = f.Box(&plane, {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, true);
     BoxCollider& shot = f.Box(nullptr, {0.9f, 0.5f, 0}, {0.4f, 0.4f, 0.4f}, true);
+    GameObject& hidden = GameObject::Create("Hidden");
+    hidden.SetActive(false);
     const std::vector<std::function<void()>> changes = {
         [&] { item.gameObject().SetActive(false); },
         [&] { shot.transform().SetPosition({0, 0.5f, 0}); },
+        [&] { shot.transform().SetParent(&hidden.transform()); },
+        [&] { hidden.SetActive(true); },
+        [&] { plane.gameObject().SetActive(false); },
+        [&] { plane.gameObject().SetActive(true); },
+        [&] { shot.transform().SetParent(nullptr); },
         [&] { landing.SetEnabled(false); },
         [&] { item.gameObject().SetActive(true); },
         [&] { landing.SetEnabled(true); },

@@ -152,6 +152,10 @@ TEST_P(KeptWorld, IsTheMatrixMadeFromScratchToTheBit) {
     box.SetSize({0.9f, 1.7f, 0.4f});
     engine.Frame(0.02f);
     (void)ch.leaf->localToWorldMatrix();
+    // A step taken now is kept for the next one of the same size.
+    const Vector3 step{0.3f, -0.0f, 1.25f};
+    ch.leaf->Translate(step, Space::Self);
+    (void)ch.leaf->localToWorldMatrix();
     (void)ch.leaf->rotation();  // everything clean
     const std::uint64_t linear = ch.leaf->linearVersion(), lineage = ch.leaf->lineageVersion();
 
@@ -171,6 +175,19 @@ TEST_P(KeptWorld, IsTheMatrixMadeFromScratchToTheBit) {
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(stepped->center[k], fresh.center[k]) << "centre " << k;
         EXPECT_EQ(stepped->extents[k], fresh.extents[k]) << "extents " << k;
+    }
+
+    // The same step after the change, and then in world units, as if taken afresh.
+    const Transform& parent = *ch.leaf->parent();
+    const Vector3 before = ch.leaf->localPosition();
+    ch.leaf->Translate(step, Space::Self);
+    const Vector3 self = before + parent.InverseTransformVector(RotationFromScratch(*ch.leaf) * step);
+    const Vector3 afterSelf = ch.leaf->localPosition();
+    ch.leaf->Translate(step, Space::World);
+    const Vector3 world = afterSelf + parent.InverseTransformVector(step);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(afterSelf[k], self[k]) << "own step " << k;
+        EXPECT_EQ(ch.leaf->localPosition()[k], world[k]) << "world step " << k;
     }
 }
 

@@ -37,6 +37,11 @@ void AnimationSystem::Add(Animator& a) {
     animators_.push_back(&a);
 }
 
+void AnimationSystem::CountWoken(int change) {
+    woken_ = static_cast<std::size_t>(static_cast<long long>(woken_) + change);
+    if (animators_.capacity() < woken_) animators_.reserve(2 * woken_);
+}
+
 void AnimationSystem::Remove(Animator& a) {
     if (a.system_ != this) return;
     animators_[static_cast<std::size_t>(a.slot_)] = nullptr;

@@ -26,8 +26,13 @@ private:
     void Add(Animator& a);
     void Remove(Animator& a);
     void Compact();
+    // Every animator that woke may be enabled at any time (a pooled copy taken back
+    // into play): the list keeps room for all of them, made as they wake and not
+    // when one is enabled.
+    void CountWoken(int change);
 
     std::vector<Animator*> animators_;
+    std::size_t woken_ = 0;
     std::size_t holes_ = 0;
     bool walking_ = false;
 };

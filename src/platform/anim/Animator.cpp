@@ -27,6 +27,8 @@ Animator::Animator(const Animator& other)
 
 Animator::~Animator() {
     if (system_) system_->Remove(*this);
+    // The engine's modules outlive its objects.
+    if (counted_) counted_->CountWoken(-1);
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
@@ -39,7 +41,14 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 // ---- Lifecycle ----------------------------------------------------------------------
 
-void Animator::Awake() { EnsureInit(); }
+void Animator::Awake() {
+    EnsureInit();
+    if (!counted_)
+        if (AnimationSystem* s = AnimationSystem::Current()) {
+            counted_ = s;
+            s->CountWoken(1);
+        }
+}
 
 void Animator::OnEnable() {
     EnsureInit();
@@ -397,6 +406,12 @@ Animator::ClipBindings& Animator::BindingsFor(const ClipPtr& clip) {
         made.bindings.push_back(b);
     }
     bindings_.push_back(std::move(boxed));
+    // Each default belongs to a track's live target, and a gone target's place is taken
+    // again: with room for one per bound track, a target found in play (a character
+    // model made for a run) records its default without the list growing.
+    std::size_t tracks = 0;
+    for (const auto& bound : bindings_) tracks += bound->bindings.size();
+    defaults_.reserve(tracks);
     return made;
 }
 

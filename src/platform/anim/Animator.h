@@ -147,6 +147,7 @@ private:
     std::vector<std::unique_ptr<ClipBindings>> bindings_;  // boxed: entries stay put as the list grows
     std::vector<DefaultValue> defaults_;
     AnimationSystem* system_ = nullptr;
+    AnimationSystem* counted_ = nullptr;  // the system that counts this animator among the woken
     int slot_ = -1;
 };
 

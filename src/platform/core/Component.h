@@ -56,6 +56,12 @@ protected:
     virtual void OnAttached() {}
     // Called just before the component is destroyed, after any OnDestroy.
     virtual void OnDetached() {}
+    // Called when the object's activeInHierarchy changed, for a component that asked
+    // with HearActivation(true): a system can then keep its own list of the live ones
+    // instead of asking every component every step.
+    virtual void OnActiveInHierarchyChanged() {}
+    // Each true must be matched by a false before the component goes.
+    void HearActivation(bool on);
 
 private:
     friend class GameObject;
@@ -129,6 +135,11 @@ public:                                                                         
                                                                                                 \
 private:
 
-// A behaviour that does not override a call still names the base's function.
-#define ZV_TICK_BIT_(Fn, Bit) \
-    (std::is_same_v<decltype(&Self_::Fn), void (::zorvik::Behaviour::*)()> ? 0u : static_cast<unsigned>(Bit))
+// A behaviour that does not override a call still names the base's function; one whose
+// function of that name takes arguments (an animator's Update(dt), driven by its own
+// module) hides the base's and is no tick either.
+#define ZV_TICK_BIT_(Fn, Bit)                                                                   \
+    (requires { static_cast<void (Self_::*)()>(&Self_::Fn); } &&                               \
+             !std::is_same_v<decltype(&Self_::Fn), void (::zorvik::Behaviour::*)()>             \
+         ? static_cast<unsigned>(Bit)                                                           \
+         : 0u)

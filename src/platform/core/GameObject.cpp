@@ -27,27 +27,19 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
     return go;
 }
 
-namespace {
-GameObject* FindIn(const Scene& scene, std::string_view nameOrPath) {
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    if (nameOrPath.empty()) return nullptr;
+    if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
     std::size_t slash = nameOrPath.find('/');
-    std::string_view first = nameOrPath.substr(0, slash);
-    for (const auto& o : scene.objects()) {
-        if (!o->activeInHierarchy() || o->name() != first) continue;
-        if (slash == std::string_view::npos) return o.get();   // a plain name matches at any depth
-        if (o->transform().parent()) continue;                 // a path starts at a root
+    // The active scene's objects first, then the persistent ones, each in scene order.
+    for (GameObject* o : World::Current().ObjectsNamed(nameOrPath.substr(0, slash))) {
+        if (!o->activeInHierarchy()) continue;
+        if (slash == std::string_view::npos) return o;   // a plain name matches at any depth
+        if (o->transform().parent()) continue;           // a path starts at a root
         Transform* t = o->transform().Find(nameOrPath.substr(slash + 1));
         if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
     }
     return nullptr;
-}
-}  // namespace
-
-GameObject* GameObject::Find(std::string_view nameOrPath) {
-    if (nameOrPath.empty()) return nullptr;
-    if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
-    World& w = World::Current();
-    if (GameObject* g = FindIn(w.activeScene(), nameOrPath)) return g;
-    return FindIn(w.persistentScene(), nameOrPath);
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
@@ -71,6 +63,8 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (activationHearers_)
+        for (const auto& c : components_) c->OnActiveInHierarchyChanged();
     for (Transform* child : transform_->children()) child->gameObject().RefreshActiveInHierarchy();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // GameObject: a named node of a scene with a Transform and components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,6 +95,7 @@ public:
 private:
     friend class World;
     friend class Scene;
+    friend class Component;
     friend class Transform;
     friend class RectTransform;
     GameObject(std::string name, Scene* scene);
@@ -111,6 +113,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
+    // How many of the components hear of activation changes (Component::HearActivation).
+    std::uint16_t activationHearers_ = 0;
     std::size_t sceneIndex_ = 0;
     // Kept by the RectTransform as it comes and goes: every UI pass asks for it at every node.
     RectTransform* rectTransform_ = nullptr;

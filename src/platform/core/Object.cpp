@@ -6,6 +6,7 @@ std::vector<Object::Slot> Object::slots_;
 std::vector<std::uint32_t> Object::freeSlots_;
 std::size_t Object::liveCount_ = 0;
 std::int64_t Object::nextInstanceId_ = 1;
+std::uint64_t Object::renames_ = 0;
 
 Object::Object() { Register(); }
 

@@ -26,7 +26,12 @@ public:
     std::int64_t GetInstanceID() const { return instanceId_; }
 
     const std::string& name() const { return name_; }
-    void set_name(std::string n) { name_ = std::move(n); }
+    void set_name(std::string n) {
+        name_ = std::move(n);
+        ++renames_;
+    }
+    // Bumped by every rename: what was found by name may have changed.
+    static std::uint64_t Renames() { return renames_; }
 
     // Looks a handle up: the object, or null once it has been destroyed.
     static Object* Resolve(ObjectHandle h) {
@@ -59,6 +64,7 @@ private:
     static std::vector<std::uint32_t> freeSlots_;
     static std::size_t liveCount_;
     static std::int64_t nextInstanceId_;
+    static std::uint64_t renames_;
 };
 
 // Orders objects by when they were made. A list gathered from a scene takes the scene's

@@ -17,6 +17,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> object) {
+    ++changes_;
     object->scene_ = this;
     object->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(object));
@@ -24,6 +25,7 @@ GameObject& Scene::Adopt(std::unique_ptr<GameObject> object) {
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
+    ++changes_;
     std::size_t i = object.sceneIndex_;
     std::unique_ptr<GameObject> out = std::move(objects_[i]);
     if (i + 1 != objects_.size()) {

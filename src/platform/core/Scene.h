@@ -2,6 +2,7 @@
 // Scene: owns its objects. The world keeps the active scene, the set of objects
 // kept across loads, and the template library (objects that never run).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ public:
 
     // Every object of the scene, roots and children (removal moves the last one into the gap).
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Bumped whenever an object joins or leaves the scene, the only changes of objects()
+    // and of its order.
+    std::uint64_t changes() const { return changes_; }
     std::vector<GameObject*> GetRootGameObjects() const;
 
 private:
@@ -37,6 +41,7 @@ private:
     std::string name_;
     Kind kind_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace zorvik

@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -54,6 +55,8 @@ namespace {
 // Exact, unlike Vector3's ==: a small step is still a step.
 bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+// The same to the bit, signed zeros and all: what a kept result is keyed on.
+bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
 // Writing the value a transform already has changes nothing, so nothing below it (world
@@ -164,9 +167,19 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
+    // The step taken last time, when nothing that turns or scales it has changed since: a
+    // clean linear part cannot have had a turn or a scale here or above without its
+    // version moving (see MarkWorldStale).
+    const KeptStep& k = keptStep_;
+    if (k.valid && !linearDirty_ && k.linearVersion == linearVersion_ && k.space == relativeTo && SameBits(k.delta, delta)) {
+        SetLocalPosition(localPosition_ + k.local);
+        return;
+    }
     // A move is linear: the parent's inverse takes the world delta into local units.
     Vector3 world = relativeTo == Space::World ? delta : TransformDirection(delta);
-    SetLocalPosition(localPosition_ + (parent_ ? parent_->InverseTransformVector(world) : world));
+    const Vector3 local = parent_ ? parent_->InverseTransformVector(world) : world;
+    keptStep_ = {delta, local, linearVersion_, relativeTo, !linearDirty_};
+    SetLocalPosition(localPosition_ + local);
 }
 
 void Transform::Rotate(Vector3 eulers, Space relativeTo) {

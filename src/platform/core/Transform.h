@@ -163,6 +163,17 @@ private:
     std::uint64_t version_ = 0;
     std::uint64_t linearVersion_ = 0;
     std::uint64_t lineageVersion_ = 0;
+    // The last Translate's step and what it came to in local units, which stays exact while
+    // the turns and scales of this transform and above stand: a plane slides by the same
+    // step every frame.
+    struct KeptStep {
+        Vector3 delta;
+        Vector3 local;
+        std::uint64_t linearVersion = 0;
+        Space space = Space::Self;
+        bool valid = false;
+    };
+    KeptStep keptStep_;
 };
 
 }  // namespace zorvik

@@ -36,6 +36,7 @@ void World::Clear() {
         for (const auto& o : s->objects())
             for (auto it = o->components_.rbegin(); it != o->components_.rend(); ++it) (*it)->OnDetached();
         while (!s->objects_.empty()) s->objects_.pop_back();
+        ++s->changes_;
     }
     for (auto& t : ticks_) t.clear();
     pendingStart_.clear();
@@ -72,9 +73,31 @@ void World::LoadSceneImmediate(std::string_view name) {
     const std::size_t room = active_ ? active_->objects_.capacity() : 0;
     UnloadActiveScene();
     active_ = std::make_unique<Scene>(std::string(name), Scene::Kind::Regular);
+    ++sceneLoads_;
     active_->objects_.reserve(room);
     SceneBuilder builder = it->second;  // a builder may register scenes
     Build(builder);
+    // A run may take back every copy the pools keep across loads (margins made for
+    // this load among them), beyond what the last scene ever held at once.
+    active_->objects_.reserve(active_->objects_.size() + persistent_.objects_.size());
+}
+
+const std::vector<GameObject*>& World::ObjectsNamed(std::string_view name) {
+    auto it = named_.find(name);
+    if (it == named_.end()) it = named_.emplace(std::string(name), NamedObjects{}).first;
+    NamedObjects& n = it->second;
+    const bool fresh = n.sceneLoads == sceneLoads_ && n.activeChanges == active_->changes() &&
+                       n.persistentChanges == persistent_.changes() && n.renames == Object::Renames();
+    if (fresh) return n.objects;
+    n.objects.clear();
+    ForEachObject([&](const GameObject& o) {
+        if (o.name() == name) n.objects.push_back(const_cast<GameObject*>(&o));
+    });
+    n.sceneLoads = sceneLoads_;
+    n.activeChanges = active_->changes();
+    n.persistentChanges = persistent_.changes();
+    n.renames = Object::Renames();
+    return n.objects;
 }
 
 void World::UnloadActiveScene() {

@@ -90,6 +90,12 @@ public:
     void OnStartRequested(Behaviour& behaviour);
     bool holdingLifecycle() const { return holdDepth_ > 0; }
 
+    // Every object of the live scenes called `name`, active or not, in the order
+    // ForEachObject visits them. The list is made again only once an object has joined or
+    // left either scene or anything was renamed: a search by name (the bot's, a screen's)
+    // then reads a few entries instead of walking every object.
+    const std::vector<GameObject*>& ObjectsNamed(std::string_view name);
+
     // Every behaviour a visitor sees, in live scenes (persistent last).
     template <class F>
     void ForEachObject(F&& f) const {
@@ -137,6 +143,15 @@ private:
     std::deque<std::vector<ObjectHandle>> scratch_;  // deque: nested walks keep their references
     int scratchDepth_ = 0;
     std::uint64_t instantiateCount_ = 0;
+    // What ObjectsNamed found for each name, and the state of the scenes it was found in.
+    struct NamedObjects {
+        std::uint64_t sceneLoads = 0, activeChanges = 0, persistentChanges = 0, renames = 0;
+        std::vector<GameObject*> objects;
+    };
+    std::map<std::string, NamedObjects, std::less<>> named_;
+    // Bumped with each new active scene, whose changes count from 0 again; a list never
+    // made has 0, so it is never taken for a fresh one.
+    std::uint64_t sceneLoads_ = 1;
 
     static World* current_;
 };

@@ -12,6 +12,18 @@ Collider::Collider(const Collider& other) : Component(other), enabled_(other.ena
 
 Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
 
+void Collider::SetEnabled(bool value) {
+    if (value == enabled_) return;
+    enabled_ = value;
+    if (world_) world_->Touch(*this);
+}
+
+void Collider::SetIsTrigger(bool value) {
+    if (value == isTrigger_) return;
+    isTrigger_ = value;
+    if (world_) world_->Touch(*this);
+}
+
 void Collider::OnAttached() {
     // Colliders in the template library never take part.
     Scene* scene = gameObject().scene();
@@ -21,6 +33,10 @@ void Collider::OnAttached() {
 
 void Collider::OnDetached() {
     if (world_) world_->Unregister(*this);
+}
+
+void Collider::OnActiveInHierarchyChanged() {
+    if (world_) world_->Touch(*this);
 }
 
 }  // namespace zorvik

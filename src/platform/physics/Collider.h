@@ -20,9 +20,9 @@ public:
     ~Collider() override = default;
 
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool value) { enabled_ = value; }
+    void SetEnabled(bool value);
     bool isTrigger() const { return isTrigger_; }
-    void SetIsTrigger(bool value) { isTrigger_ = value; }
+    void SetIsTrigger(bool value);
 
     // The world-space axis-aligned box that encloses the shape.
     Bounds bounds() const {
@@ -40,6 +40,7 @@ protected:
     virtual Bounds BoundsAndOffset(Float4& centreOffset) const = 0;
     void OnAttached() override;
     void OnDetached() override;
+    void OnActiveInHierarchyChanged() override;
     // For shapes whose settings change: the physics world takes the bounds again.
     void ShapeChanged() { boundsVersion_ = linearVersion_ = kNoBounds; }
 
@@ -52,6 +53,7 @@ private:
     // Bookkeeping of the physics world.
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;
+    bool touched_ = false;  // enabled, trigger or activation changed since the world's last step
     static constexpr std::uint64_t kNoBounds = ~0ull;
     std::uint64_t lineageVersion_ = kNoBounds;  // the transform's lineage when the body was looked up
     std::uint64_t bodyVersion_ = 0;             // the world's body-set version at that time

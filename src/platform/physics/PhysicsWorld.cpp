@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -94,8 +95,10 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : colliders_) {
+        c->HearActivation(false);
         c->world_ = nullptr;
         c->slot_ = -1;
+        c->touched_ = false;
     }
     for (Rigidbody* b : bodies_) {
         b->world_ = nullptr;
@@ -119,6 +122,37 @@ void PhysicsWorld::Register(Collider& c) {
     c.boundsVersion_ = c.linearVersion_ = Collider::kNoBounds;
     colliders_.push_back(&c);
     proxies_.emplace_back();  // not live yet: the next step takes it in
+    // A step's lists hold at most one entry per collider (its contacts, which need a body
+    // on one side, seldom come near that): their room is made here, as colliders come,
+    // so a step that sees more at once than any before it does not grow them.
+    if (live_.capacity() < colliders_.capacity()) {
+        const std::size_t room = colliders_.capacity();
+        for (std::vector<int>* list : {&live_, &solid_, &members_, &groupOfProxy_, &order_}) list->reserve(room);
+        touched_.reserve(room);
+        awake_.reserve(room / 64 + 1);
+        groups_.reserve(room);
+        groupBoxes_.reserve(room);
+        activeSweep_.reserve(room);
+        passiveSweep_.reserve(room);
+        found_.reserve(room);
+        contacts_.reserve(room);
+        events_.reserve(2 * room);
+    }
+    if (awake_.size() * 64 < colliders_.size()) awake_.push_back(0);
+    c.HearActivation(true);
+    Touch(c);
+}
+
+void PhysicsWorld::Touch(Collider& c) {
+    if (c.touched_) return;
+    c.touched_ = true;
+    touched_.push_back(&c);
+}
+
+void PhysicsWorld::SetAwake(int slot, bool awake) {
+    const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+    std::uint64_t& word = awake_[static_cast<std::size_t>(slot / 64)];
+    word = awake ? word | bit : word & ~bit;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -137,11 +171,19 @@ void PhysicsWorld::Unregister(Collider& c) {
     contacts_.resize(w);
 
     std::size_t slot = static_cast<std::size_t>(c.slot_);
+    const std::size_t last = colliders_.size() - 1;
+    SetAwake(static_cast<int>(slot), IsAwake(last));
+    SetAwake(static_cast<int>(last), false);
     colliders_[slot] = colliders_.back();
     colliders_[slot]->slot_ = static_cast<int>(slot);
     colliders_.pop_back();
     proxies_[slot] = proxies_.back();
     proxies_.pop_back();
+    if (c.touched_) {
+        touched_.erase(std::find(touched_.begin(), touched_.end(), &c));
+        c.touched_ = false;
+    }
+    c.HearActivation(false);
     c.world_ = nullptr;
     c.slot_ = -1;
     groupsDirty_ = true;  // a slot moved
@@ -164,6 +206,7 @@ void PhysicsWorld::RegisterBody(Rigidbody& b) {
     b.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
     ++bodyVersion_;
+    bodiesChanged_ = true;
 }
 
 void PhysicsWorld::UnregisterBody(Rigidbody& b) {
@@ -175,6 +218,7 @@ void PhysicsWorld::UnregisterBody(Rigidbody& b) {
     b.world_ = nullptr;
     b.slot_ = -1;
     ++bodyVersion_;
+    bodiesChanged_ = true;
     // Proxies may still name the body until the next refresh; forget it now.
     for (Proxy& p : proxies_)
         if (p.body == &b) {
@@ -242,60 +286,97 @@ void PhysicsWorld::IntegrateBodies(float dt) {
 }
 
 void PhysicsWorld::RefreshProxies() {
+    if (touched_.empty() && !bodiesChanged_ && !groupsDirty_) {
+        // The common step: the same colliders as the last, with the same bodies and
+        // flags; only what moved takes its bounds again.
+        for (int i : live_) {
+            Collider& c = *colliders_[static_cast<std::size_t>(i)];
+            if (c.transform().version() != c.boundsVersion_) RefreshBounds(c, proxies_[static_cast<std::size_t>(i)]);
+        }
+        return;
+    }
+    bodiesChanged_ = false;
+    for (Collider* c : touched_) {
+        c->touched_ = false;
+        const bool awake = c->enabled_ && c->gameObject().activeInHierarchy();
+        SetAwake(c->slot_, awake);
+        Proxy& p = proxies_[static_cast<std::size_t>(c->slot_)];
+        if (!awake && p.live) {
+            p.live = false;
+            groupsDirty_ = true;
+        }
+    }
+    touched_.clear();
     live_.clear();
     solid_.clear();
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        Collider& c = *colliders_[i];
-        Proxy& p = proxies_[i];
-        if (!c.enabled_ || !c.gameObject().activeInHierarchy()) {
-            if (p.live) groupsDirty_ = true;
-            p.live = false;
-            continue;
+    // The awake colliders in slot order, a word of the bit set at a time.
+    for (std::size_t w = 0; w < awake_.size(); ++w)
+        for (std::uint64_t bits = awake_[w]; bits; bits &= bits - 1) {
+            const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            RefreshProxy(i);
         }
-        const Transform& t = c.transform();
-        if (t.version() != c.boundsVersion_ || c.bodyVersion_ != bodyVersion_) {
-            // The transform changed, or a body came or went: the body is looked up again
-            // only when its ancestors or the set of bodies changed.
-            if (t.lineageVersion() != c.lineageVersion_ || c.bodyVersion_ != bodyVersion_) {
-                c.cachedBody_ = c.attachedRigidbody();
-                c.lineageVersion_ = t.lineageVersion();
-                c.bodyVersion_ = bodyVersion_;
-            }
-            if (t.version() != c.boundsVersion_) {
-                // Most colliders ride on a sliding plane: moved, never turned or scaled.
-                const Matrix4x4& m = t.localToWorldMatrix();
-                if (t.linearVersion() == c.linearVersion_) {
-                    const Float4 centre = p.centreOffset + LoadFloat4(m.m[3]);
-                    p.box.center = {centre[0], centre[1], centre[2]};
-                } else {
-                    p.box = c.BoundsAndOffset(p.centreOffset);
-                    c.linearVersion_ = t.linearVersion();
-                }
-                c.boundsVersion_ = t.version();  // read after the world matrix was brought up to date
-                ++boundsRefreshes_;
-            }
-        }
+}
+
+void PhysicsWorld::RefreshProxy(std::size_t i) {
+    Collider& c = *colliders_[i];
+    Proxy& p = proxies_[i];
+    const Transform& t = c.transform();
+    if (c.bodyVersion_ != bodyVersion_) {
+        c.cachedBody_ = c.attachedRigidbody();
+        c.lineageVersion_ = t.lineageVersion();
+        c.bodyVersion_ = bodyVersion_;
+    }
+    if (t.version() != c.boundsVersion_) RefreshBounds(c, p);
+    Rigidbody* body = c.cachedBody_;
+    const bool trigger = c.isTrigger_, dynamic = body && !body->isKinematic_;
+    if (!p.live || p.body != body || p.trigger != trigger || p.dynamic != dynamic) {
+        groupsDirty_ = true;
+        p.live = true;
+        p.trigger = trigger;
+        p.body = body;
+        p.bodyKey = body ? Key(body->Handle()) : 0;
+        p.dynamic = dynamic;
+        p.passive = !trigger && !dynamic;
+    }
+    live_.push_back(static_cast<int>(i));
+    if (!trigger) solid_.push_back(static_cast<int>(i));
+}
+
+inline void PhysicsWorld::RefreshBounds(Collider& c, Proxy& p) {
+    const Transform& t = c.transform();
+    // A new parent may have brought another body: it is looked up again only then.
+    if (t.lineageVersion() != c.lineageVersion_) {
+        c.cachedBody_ = c.attachedRigidbody();
+        c.lineageVersion_ = t.lineageVersion();
         Rigidbody* body = c.cachedBody_;
-        const bool trigger = c.isTrigger_, dynamic = body && !body->isKinematic_;
-        if (!p.live || p.body != body || p.trigger != trigger || p.dynamic != dynamic) {
+        if (body != p.body) {
             groupsDirty_ = true;
-            p.live = true;
-            p.trigger = trigger;
             p.body = body;
             p.bodyKey = body ? Key(body->Handle()) : 0;
-            p.dynamic = dynamic;
-            p.passive = !trigger && !dynamic;
+            p.dynamic = body && !body->isKinematic_;
+            p.passive = !p.trigger && !p.dynamic;
         }
-        live_.push_back(static_cast<int>(i));
-        if (!trigger) solid_.push_back(static_cast<int>(i));
     }
+    // Most colliders ride on a sliding plane: moved, never turned or scaled.
+    const Matrix4x4& m = t.localToWorldMatrix();
+    if (t.linearVersion() == c.linearVersion_) {
+        const Float4 centre = p.centreOffset + LoadFloat4(m.m[3]);
+        p.box.center = {centre[0], centre[1], centre[2]};
+    } else {
+        p.box = c.BoundsAndOffset(p.centreOffset);
+        c.linearVersion_ = t.linearVersion();
+    }
+    c.boundsVersion_ = t.version();  // read after the world matrix was brought up to date
+    ++boundsRefreshes_;
 }
 
 void PhysicsWorld::MoveBody(Rigidbody& body, Vector3 delta) {
     Transform& t = body.transform();
     t.SetPosition(t.position() + delta);
-    for (Proxy& p : proxies_)
-        if (p.live && p.body == &body) p.box.center += delta;
+    for (int i : live_) {
+        Proxy& p = proxies_[static_cast<std::size_t>(i)];
+        if (p.body == &body) p.box.center += delta;
+    }
 }
 
 void PhysicsWorld::MoveDynamicBodies(float dt) {

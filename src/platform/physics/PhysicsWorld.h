@@ -8,7 +8,9 @@
 // pairs that started or ended since the last step are delivered as enter/exit
 // messages after the step, so a callback may destroy or deactivate anything.
 //
-// What a step costs follows what changed: a collider takes its bounds again only
+// What a step costs follows what changed: a step looks only at the colliders that are
+// enabled on active objects (a pooled copy waiting hidden costs nothing), told of each
+// change by the collider; a collider takes its bounds again only
 // when its transform, shape or activation changed; the sweep keeps its order from
 // the last step; pairs that can never report never enter the search: two colliders
 // of one body, and two solid boxes neither of which the world moves (static or
@@ -120,10 +122,17 @@ private:
 
     void Register(Collider& c);
     void Unregister(Collider& c);
+    // The collider's enabled or trigger flag or its object's activation changed: the next
+    // step looks at it again.
+    void Touch(Collider& c);
+    void SetAwake(int slot, bool awake);
+    bool IsAwake(std::size_t slot) const { return (awake_[slot / 64] >> (slot % 64)) & 1u; }
     void RegisterBody(Rigidbody& b);
     void UnregisterBody(Rigidbody& b);
 
     void RefreshProxies();
+    void RefreshProxy(std::size_t slot);
+    void RefreshBounds(Collider& c, Proxy& p);
     void IntegrateBodies(float dt);
     void MoveDynamicBodies(float dt);
     void ResolveBody(Rigidbody& body);
@@ -148,6 +157,8 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Proxy> proxies_;       // parallel to colliders_
     std::vector<Vector3> preVelocity_;  // parallel to bodies_, velocities before resolution
+    std::vector<std::uint64_t> awake_;  // a bit per slot: the collider is enabled on an active object
+    std::vector<Collider*> touched_;   // colliders to look at again at the next step
     std::vector<int> live_;            // the live proxies of this step, in slot order
     std::vector<int> solid_;           // ... and the solid ones among them
     std::vector<Group> groups_;        // the live colliders by body, while none came, went or changed body
@@ -168,6 +179,9 @@ private:
     int axisCountdown_ = 0;
     bool orderDirty_ = true;
     bool groupsDirty_ = true;  // a collider came, went, or changed body, trigger or motion
+    // A body came, went or changed kinematic: every live collider's body and motion are
+    // looked at again, as after a touch.
+    bool bodiesChanged_ = true;
     bool delivering_ = false;
     std::size_t deliveryIndex_ = 0;
 };

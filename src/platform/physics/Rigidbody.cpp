@@ -28,6 +28,12 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     }
 }
 
+void Rigidbody::SetIsKinematic(bool value) {
+    if (value == isKinematic_) return;
+    isKinematic_ = value;
+    if (world_) world_->bodiesChanged_ = true;
+}
+
 Vector3 Rigidbody::position() const { return transform().position(); }
 
 void Rigidbody::SetPosition(Vector3 p) {

@@ -43,7 +43,7 @@ public:
     Rigidbody(const Rigidbody& other);
 
     bool isKinematic() const { return isKinematic_; }
-    void SetIsKinematic(bool value) { isKinematic_ = value; }
+    void SetIsKinematic(bool value);
     bool useGravity() const { return useGravity_; }
     void SetUseGravity(bool value) { useGravity_ = value; }
     float mass() const { return mass_; }

@@ -6,7 +6,7 @@
 
 namespace zorvik {
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button final : public Selectable, public IPointerClickHandler {
     ZV_COMPONENT(Button)
 public:
     UICallbacks<>& onClick() { return onClick_; }

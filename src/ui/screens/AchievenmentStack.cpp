@@ -26,8 +26,9 @@ void AchievenmentStack::Start() {
     const int shown = manager ? std::max(manager->NumberOnScreen, 0) : 0;
     for (const Ref<Transform>& panel : StackPanels)
         if (Transform* p = panel.Get()) p->ReserveChildren(p->childCount() + shown + 1);
-    // A card taken goes under the stack before it finds its panel.
-    transform().ReserveChildren(transform().childCount() + 1);
+    // A card taken goes under the stack before it finds its panel: several achievements
+    // completed by one landing are taken together.
+    transform().ReserveChildren(transform().childCount() + shown + 1);
     if (!AchievementTemplate) return;
     PoolHolder& holder = PoolHolder::Get();
     int waiting = 0;
