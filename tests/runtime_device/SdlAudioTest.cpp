@@ -142,6 +142,21 @@ AudioClipRef Constant(const Voice& v) {
     for (int i = 0; i < v.frames; ++i) samples.insert(samples.end(), v.frame.begin(), v.frame.end());
     return std::make_shared<AudioClip>("constant", v.rate, v.channels, std::move(samples));
 }
+// The stereo samples the disk driver wrote, and where the first frame that is not silence
+// starts in them (the device starts with silence before the first voice is mixed).
+struct Heard {
+    std::vector<std::int16_t> samples;
+    std::size_t first = 0;
+};
+Heard ReadHeard(const std::string& file) {
+    const std::string bytes = zorvik::test::ReadText(file);
+    Heard heard;
+    heard.samples.resize(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(heard.samples.data(), bytes.data(), heard.samples.size() * sizeof(std::int16_t));
+    const std::vector<std::int16_t>& s = heard.samples;
+    while (heard.first + 1 < s.size() && s[heard.first] == 0 && s[heard.first + 1] == 0) heard.first += 2;
+    return heard;
+}
 }  // namespace
 
 // Each voice starts in the same callback (the listener holds them until all are given), so
@@ -186,11 +201,7 @@ TEST(SdlAudioMix, VoicesAreSummedAtTheirVolumesInBothChannelsAtTheirOwnRateAndCl
         unsetenv("SDL_DISKAUDIOFILE");
         unsetenv("SDL_AUDIODRIVER");
 
-        const std::string bytes = zorvik::test::ReadText(file);
-        std::vector<std::int16_t> heard(bytes.size() / sizeof(std::int16_t));
-        std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(std::int16_t));
-        std::size_t first = 0;
-        while (first + 1 < heard.size() && heard[first] == 0 && heard[first + 1] == 0) first += 2;
+        const auto [heard, first] = ReadHeard(file);
         ASSERT_LT(first + 2 * static_cast<std::size_t>(c.frames), heard.size()) << "the voices were not heard whole";
         int wrong = 0;
         for (int i = 0; i < c.frames; ++i)
@@ -238,11 +249,7 @@ TEST(SdlAudioMix, AStreamedClipLoopsThroughItsSamplesAsAHeldOneWould) {
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_AUDIODRIVER");
 
-    const std::string bytes = zorvik::test::ReadText(file);
-    std::vector<std::int16_t> heard(bytes.size() / sizeof(std::int16_t));
-    std::memcpy(heard.data(), bytes.data(), heard.size() * sizeof(std::int16_t));
-    std::size_t first = 0;
-    while (first + 1 < heard.size() && heard[first] == 0 && heard[first + 1] == 0) first += 2;
+    const auto [heard, first] = ReadHeard(file);
     // The clip starts at silence (its fade), so the first sound heard is a little way in.
     std::size_t lead = 0;
     while (lead < want.size() && want[lead] == 0) ++lead;
